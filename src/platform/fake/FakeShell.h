@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Shell.h"
+
+#include <QStringList>
+
+class FakeShell : public Shell
+{
+public:
+    QString specialFolderPath(ShellFolder folder) const override
+    {
+        return folder == ShellFolder::ApplicationData ? FAppData : FPersonal;
+    }
+    QString programFolder() const override { return FProgramFolder; }
+    QString commandLine() const override { return FCommandLine; }
+    MemoryStatus memoryStatus() const override { return FMemory; }
+    bool open(const QString& target) override
+    {
+        FOpened << target;
+        return FOpenSucceeds;
+    }
+
+    // Test controls.
+    QString FAppData;
+    QString FPersonal;
+    QString FProgramFolder;
+    QString FCommandLine;
+    MemoryStatus FMemory;
+    bool FOpenSucceeds = true;
+    QStringList FOpened;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The registry kept as one INI-like file per hive in the user's config folder.
+
+#include "Registry.h"
+#include "RegistryStore.h"
+
+class IniRegistry : public Registry
+{
+public:
+    // Files "registry-HKCU.ini" and "registry-HKLM.ini" in configDir.
+    explicit IniRegistry(const QString& configDir);
+
+    bool keyExists(RegistryHive hive, const QString& keyPath) const override;
+    bool createKey(RegistryHive hive, const QString& keyPath) override;
+    std::optional<QString> readString(RegistryHive hive, const QString& keyPath, const QString& name) const override;
+    bool writeString(RegistryHive hive, const QString& keyPath, const QString& name, const QString& value) override;
+    bool deleteValue(RegistryHive hive, const QString& keyPath, const QString& name) override;
+    QStringList valueNames(RegistryHive hive, const QString& keyPath) const override;
+
+private:
+    QString filePath(RegistryHive hive) const;
+    // Reads the hive again so that another instance's writes are seen.
+    RegistryStore load(RegistryHive hive) const;
+    bool save(RegistryHive hive, const RegistryStore& store);
+
+    QString FConfigDir;
+};
