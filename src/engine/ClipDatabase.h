@@ -1,0 +1,42 @@
+#pragma once
+// "snipvault.db3": its schema, the two connections on it and the shared operations on clips and settings.
+
+#include "SqliteStatement.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class ClipDatabase
+{
+public:
+    // Opens FDb (creating the file with UTF-16le text) and gives FBlobDb the same path.
+    explicit ClipDatabase(const QString& dataDir);
+    ~ClipDatabase();
+
+    static QString databasePath(const QString& dataDir);
+
+    // The six CREATE TABLE IF NOT EXISTS statements.
+    void createSchema();
+    // Closes both connections and opens them again on another data folder (the schema is not run again).
+    void reopen(const QString& dataDir);
+    void close();
+
+    SqliteConnection& FDb() { return *FMain; }
+    SqliteConnection& FBlobDb() { return *FBlob; }
+
+    static int ColumnIndexByName(const SqliteStatement& statement, const QString& name);
+    QString GetSetting(const QString& name);
+    void SetSetting(const QString& name, const QString& value);
+
+    // The clip's content as a new BLOBS row; returns the BLOBS ROWID.
+    qint64 StoreClipBlobIncremental(const QByteArray& stream, qint64 clipId);
+    qint64 StoreClipBlob(const QByteArray& stream, qint64 clipId);
+    // Appends the clip's content to stream; leaves it as it was when the clip has no content row.
+    void LoadClipBlob(QByteArray& stream, qint64 clipId);
+    void MoveClipToCategory(qint64 categoryId, qint64 clipId);
+
+private:
+    std::unique_ptr<SqliteConnection> FMain;
+    std::unique_ptr<SqliteConnection> FBlob;
+};

@@ -1,0 +1,91 @@
+#pragma once
+// RAII over SQLite connections and statements; every failure throws EngineError with SQLite's message.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+enum class StepResult
+{
+    Row,
+    Done
+};
+
+class SqliteStatement
+{
+public:
+    SqliteStatement() = default;
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, int busyRetries);
+    SqliteStatement(SqliteStatement&&) noexcept;
+    SqliteStatement& operator=(SqliteStatement&&) noexcept;
+    ~SqliteStatement();
+
+    bool isValid() const { return FStmt != nullptr; }
+
+    // Parameters count from 1.
+    SqliteStatement& bindInt64(int index, qint64 value);
+    SqliteStatement& bindText(int index, const QString& value);
+    SqliteStatement& bindBlob(int index, const QByteArray& value);
+    SqliteStatement& bindZeroBlob(int index, qint64 size);
+    SqliteStatement& bindNull(int index);
+
+    StepResult step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    bool columnIsNull(int column) const;
+    QString columnText(int column) const;
+    qint64 columnInt64(int column) const;
+    QByteArray columnBlob(int column) const;
+
+    sqlite3_stmt* handle() const { return FStmt; }
+
+private:
+    void check(int rc) const;
+
+    sqlite3* FDbHandle = nullptr;
+    sqlite3_stmt* FStmt = nullptr;
+    int FBusyRetries = 0;
+};
+
+// One connection. The main one opens at once and may create the file; the blob connection opens
+// itself on its first statement, never creates the file and rides out short lock conflicts.
+class SqliteConnection
+{
+public:
+    enum class Mode
+    {
+        OpenOrCreateUtf16,
+        LazyNoCreateWithRetry
+    };
+
+    SqliteConnection(QString path, Mode mode);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    const QString& path() const { return FPath; }
+    bool isOpen() const { return FDb != nullptr; }
+
+    SqliteStatement prepare(const QString& sql);
+    // Prepares without throwing; an invalid statement when SQLite refuses the text.
+    SqliteStatement tryPrepare(const QString& sql);
+    // Runs each statement of the text in turn.
+    void execute(const QString& sql);
+    qint64 lastInsertRowId();
+    // Writes bytes into an existing blob in place (incremental blob I/O).
+    void writeBlob(const char* table, const char* column, qint64 rowId, const QByteArray& bytes);
+    QString errorMessage() const;
+    sqlite3* handle();
+
+private:
+    void open();
+
+    QString FPath;
+    Mode FMode;
+    sqlite3* FDb = nullptr;
+};
