@@ -1,5 +1,6 @@
 #include "Clipboard.h"
 #include "DropFiles.h"
+#include "HtmlFormat.h"
 #include "X11Platform.h"
 #include "X11TestSupport.h"
 
@@ -177,8 +178,8 @@ TEST_F(X11ClipboardTest, WrittenFormatsAreOfferedToOtherPrograms)
     const QString text = QStringLiteral(u"R\u00E9sum\u00E9 text");
     content.text = text;
     content.data.insert(FRtf, QByteArray("{\\rtf1 R\\'e9sum\\'e9}"));
-    content.data.insert(FHtml, QByteArray("Version:0.9\r\nStartHTML:0000000105\r\nEndHTML:0000000119\r\n"
-                                          "StartFragment:0000000105\r\nEndFragment:0000000119\r\n<b>bold</b> tail"));
+    const QByteArray html("<html><body><!--StartFragment--><b>bold</b><!--EndFragment--></body></html>");
+    content.data.insert(FHtml, HtmlFormat::makeBlock(html, QString()));
     {
         OpenClipboard open(FClipboard);
         ASSERT_TRUE(FClipboard.setContent(content));
@@ -187,7 +188,7 @@ TEST_F(X11ClipboardTest, WrittenFormatsAreOfferedToOtherPrograms)
     EXPECT_EQ(xclipRead(QStringLiteral("text/plain;charset=utf-8")), text.toUtf8());
     EXPECT_EQ(xclipRead(QStringLiteral("text/rtf")), content.data.value(FRtf));
     EXPECT_EQ(xclipRead(QStringLiteral("application/rtf")), content.data.value(FRtf));
-    EXPECT_EQ(xclipRead(QStringLiteral("text/html")), QByteArray("<b>bold</b> t"));
+    EXPECT_EQ(xclipRead(QStringLiteral("text/html")), html);
 
     ClipboardContent picture;
     QImage image(4, 3, QImage::Format_RGB32);

@@ -12,6 +12,8 @@
 namespace {
 
 const QString TextPlain = QStringLiteral("text/plain");
+// Qt names the target by its MIME type; its own text types it folds into text/plain.
+const QString TextUtf8 = QStringLiteral("text/plain;charset=utf-8");
 const QString UriList = QStringLiteral("text/uri-list");
 const QString GnomeFiles = QStringLiteral("x-special/gnome-copied-files");
 const QString TextHtml = QStringLiteral("text/html");
@@ -95,7 +97,7 @@ QString X11Clipboard::presentType(ClipboardFormat format) const
         return {};
     }
     if (format == CF_TEXT || format == CF_UNICODETEXT) {
-        return md->hasText() ? TextPlain : QString();
+        return md->hasText() ? TextPlain : md->hasFormat(TextUtf8) ? TextUtf8 : QString();
     }
     if (format == CF_BITMAP) {
         return md->hasImage() ? QStringLiteral("application/x-qt-image") : QString();
@@ -138,10 +140,16 @@ QList<ClipboardFormat> X11Clipboard::availableFormats()
 std::optional<QString> X11Clipboard::text()
 {
     const QMimeData* md = mimeData();
-    if (!FOpen || !md || !md->hasText()) {
+    if (!FOpen || !md) {
         return std::nullopt;
     }
-    return md->text();
+    if (md->hasText()) {
+        return md->text();
+    }
+    if (md->hasFormat(TextUtf8)) {
+        return QString::fromUtf8(md->data(TextUtf8));
+    }
+    return std::nullopt;
 }
 
 std::optional<QImage> X11Clipboard::image()
@@ -254,6 +262,7 @@ bool X11Clipboard::setContent(const ClipboardContent& content)
     auto md = std::make_unique<QMimeData>();
     if (content.text) {
         md->setText(*content.text);
+        md->setData(TextUtf8, content.text->toUtf8());
     }
     if (content.image) {
         md->setImageData(*content.image);

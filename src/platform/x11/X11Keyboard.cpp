@@ -61,15 +61,15 @@ qint16 X11Keyboard::vkKeyScan(char16_t character)
             const bool used = std::any_of(FSlots.cbegin(), FSlots.cend(),
                                           [keycode](const Slot& s) { return s.keycode == keycode; });
             if (!used) {
-                FSlots << Slot{SpareVirtualKeys[FSlots.size()], keycode, 0};
-                break;
+                FSlots << Slot{SpareVirtualKeys[FSlots.size()], keycode, character};
+                return FSlots.last().virtualKey;
             }
         }
     }
     if (FSlots.isEmpty()) {
         return -1;
     }
-    // The slot used longest ago takes the new character.
+    // Every slot is taken: the one used longest ago takes the new character.
     Slot& slot = FSlots[FNextSlot % FSlots.size()];
     FNextSlot = (FNextSlot + 1) % int(FSlots.size());
     slot.character = character;
