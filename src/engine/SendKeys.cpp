@@ -11,8 +11,8 @@ constexpr quint8 CtrlBit = 2;
 constexpr quint8 AltBit = 4;
 
 // Virtual keys of the codes 240 to 249.
-constexpr quint8 NavigationKeys[] = {VirtualKey::Home,  VirtualKey::End,  VirtualKey::Up,     VirtualKey::Down,
-                                     VirtualKey::Left,  VirtualKey::Right, VirtualKey::Prior, VirtualKey::Next,
+constexpr quint8 NavigationKeys[] = {VirtualKey::Home,   VirtualKey::End,   VirtualKey::Up,    VirtualKey::Down,
+                                     VirtualKey::Left,   VirtualKey::Right, VirtualKey::Prior, VirtualKey::Next,
                                      VirtualKey::Insert, VirtualKey::Delete};
 
 } // namespace

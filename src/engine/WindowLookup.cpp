@@ -41,11 +41,11 @@ WindowLookup::WindowLookup(Windows& windows, Registry& registry, DdeClient& dde,
 
 QString WindowLookup::GetBrowserWindowTitle()
 {
-    const QString title = FRegistry
-                              .readString(RegistryHive::LocalMachine,
-                                          QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main\\"),
-                                          QStringLiteral("Window Title"))
-                              .value_or(QString());
+    const QString title =
+        FRegistry
+            .readString(RegistryHive::LocalMachine, QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main\\"),
+                        QStringLiteral("Window Title"))
+            .value_or(QString());
     return title.trimmed().isEmpty() ? DefaultBrowserTitle : title;
 }
 
@@ -118,8 +118,8 @@ QString WindowLookup::ScanBrowserWindowForURL(const QString& targetTitle)
         }
     }
 
-    static const QString Prefixes[] = {QStringLiteral("http://"), QStringLiteral("ftp://"),
-                                       QStringLiteral("https://"), QStringLiteral("file://")};
+    static const QString Prefixes[] = {QStringLiteral("http://"), QStringLiteral("ftp://"), QStringLiteral("https://"),
+                                       QStringLiteral("file://")};
     QString result = BrowserURL;
     QString parentTitle;
     QString childTexts;
@@ -178,7 +178,9 @@ void WindowLookup::UpdateBrowserURL(WindowHandle foreground)
     if (!ie && !title.contains(QStringLiteral("Netscape")) && !opera) {
         return;
     }
-    const QString service = ie ? QStringLiteral("Iexplore") : opera ? QStringLiteral("Opera") : QStringLiteral("Netscape");
+    const QString service = ie      ? QStringLiteral("Iexplore")
+                            : opera ? QStringLiteral("Opera")
+                                    : QStringLiteral("Netscape");
     const std::optional<QByteArray> reply =
         FDde.requestText(service, QStringLiteral("WWW_GetWindowInfo"), QStringLiteral("0xFFFFFFFF"), 10000);
     if (reply) {

@@ -32,8 +32,8 @@ constexpr ClipboardFormat CF_HDROP = 15;
 // What a copy puts on the clipboard; every part left empty is not offered.
 struct ClipboardContent
 {
-    std::optional<QString> text;     // CF_UNICODETEXT (and CF_TEXT)
-    std::optional<QImage> image;     // CF_BITMAP
+    std::optional<QString> text;            // CF_UNICODETEXT (and CF_TEXT)
+    std::optional<QImage> image;            // CF_BITMAP
     QMap<ClipboardFormat, QByteArray> data; // byte formats as listed above
 };
 
@@ -72,8 +72,9 @@ public:
 
     // Viewer chain (systems without a listener). Joining gives the next viewer (0 when none);
     // onDraw is WM_DRAWCLIPBOARD, onChangeChain is WM_CHANGECBCHAIN(removed, next).
-    virtual WindowHandle setClipboardViewer(std::function<void()> onDraw,
-                                            std::function<void(WindowHandle removed, WindowHandle next)> onChangeChain) = 0;
+    virtual WindowHandle
+    setClipboardViewer(std::function<void()> onDraw,
+                       std::function<void(WindowHandle removed, WindowHandle next)> onChangeChain) = 0;
     virtual bool changeClipboardChain(WindowHandle next) = 0;
     // SendMessage to the next viewer: WM_DRAWCLIPBOARD, or WM_CHANGECBCHAIN handed on.
     virtual void sendDrawClipboard(WindowHandle next) = 0;

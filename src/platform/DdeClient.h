@@ -11,8 +11,6 @@ public:
     virtual ~DdeClient() = default;
 
     // No value when the link cannot be opened; the reply's bytes (possibly empty) otherwise.
-    virtual std::optional<QByteArray> requestText(const QString& service,
-                                                  const QString& topic,
-                                                  const QString& item,
-                                                  int timeoutMs) = 0;
+    virtual std::optional<QByteArray>
+    requestText(const QString& service, const QString& topic, const QString& item, int timeoutMs) = 0;
 };

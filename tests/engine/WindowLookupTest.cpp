@@ -1,5 +1,6 @@
-#include "FakePlatform.h"
 #include "WindowLookup.h"
+
+#include "FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -106,23 +107,37 @@ TEST_P(ScanTest, AddressFromChildWindows)
 }
 
 const ScanCase ScanCases[] = {
-    {"HttpsAfterText", {QStringLiteral("Toolbar"), QStringLiteral("see https://a.example/x")},
-     QStringLiteral("AltBrowser - page"), QStringLiteral("https://a.example/x")},
-    {"TwoFullStopsRemoved", {QStringLiteral("http://a.example/..")}, QStringLiteral("B"),
+    {"HttpsAfterText",
+     {QStringLiteral("Toolbar"), QStringLiteral("see https://a.example/x")},
+     QStringLiteral("AltBrowser - page"),
+     QStringLiteral("https://a.example/x")},
+    {"TwoFullStopsRemoved",
+     {QStringLiteral("http://a.example/..")},
+     QStringLiteral("B"),
      QStringLiteral("http://a.example/")},
-    {"OneFullStopKept", {QStringLiteral("http://a.example/.")}, QStringLiteral("B"),
+    {"OneFullStopKept",
+     {QStringLiteral("http://a.example/.")},
+     QStringLiteral("B"),
      QStringLiteral("http://a.example/.")},
-    {"FirstMatchWins", {QStringLiteral("ftp://one/"), QStringLiteral("http://two/")}, QStringLiteral("B"),
+    {"FirstMatchWins",
+     {QStringLiteral("ftp://one/"), QStringLiteral("http://two/")},
+     QStringLiteral("B"),
      QStringLiteral("ftp://one/")},
-    {"MyIE2LastMatchWins", {QStringLiteral("ftp://one/"), QStringLiteral("http://two/")},
-     QStringLiteral("MyIE2 browser"), QStringLiteral("http://two/")},
+    {"MyIE2LastMatchWins",
+     {QStringLiteral("ftp://one/"), QStringLiteral("http://two/")},
+     QStringLiteral("MyIE2 browser"),
+     QStringLiteral("http://two/")},
     // Only the first window with the title is searched: the scan ends at the next top-level line.
     {"NoAddressKeepsBrowserURL", {QStringLiteral("no address")}, QStringLiteral("B"), QStringLiteral("kept")},
-    {"HttpBeforeHttps", {QStringLiteral("https://s/ then http://p/")}, QStringLiteral("B"),
+    {"HttpBeforeHttps",
+     {QStringLiteral("https://s/ then http://p/")},
+     QStringLiteral("B"),
      QStringLiteral("http://p/")},
 };
 
-INSTANTIATE_TEST_SUITE_P(WindowScan, ScanTest, testing::ValuesIn(ScanCases),
+INSTANTIATE_TEST_SUITE_P(WindowScan,
+                         ScanTest,
+                         testing::ValuesIn(ScanCases),
                          [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowLookupTest, BrowserTickAsksTheBrowserOverDde)
@@ -135,8 +150,8 @@ TEST_F(WindowLookupTest, BrowserTickAsksTheBrowserOverDde)
     EXPECT_EQ(FP.ddeClient.FRequests, QStringList{QStringLiteral("Iexplore|WWW_GetWindowInfo|0xFFFFFFFF")});
     EXPECT_EQ(FP.ddeClient.FLastTimeout, 10000);
 
-    FP.ddeClient.answer(QStringLiteral("Iexplore"), QStringLiteral("WWW_GetWindowInfo"),
-                        QStringLiteral("0xFFFFFFFF"), QByteArray("\"http://caf\xE9.example/\",\"Title\"\0junk", 33));
+    FP.ddeClient.answer(QStringLiteral("Iexplore"), QStringLiteral("WWW_GetWindowInfo"), QStringLiteral("0xFFFFFFFF"),
+                        QByteArray("\"http://caf\xE9.example/\",\"Title\"\0junk", 33));
     FLookup.UpdateBrowserURL(ie);
     EXPECT_EQ(FLookup.BrowserURL, QStringLiteral(u"\"http://caf\u00E9.example/\",\"Title\"")) << "reply not parsed";
 }

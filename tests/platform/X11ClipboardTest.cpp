@@ -40,8 +40,7 @@ struct OpenClipboard
     explicit OpenClipboard(Clipboard& c)
         : clipboard(c)
         , ok(c.open())
-    {
-    }
+    {}
     ~OpenClipboard() { clipboard.close(); }
     Clipboard& clipboard;
     bool ok;
@@ -111,7 +110,8 @@ TEST_F(X11ClipboardTest, ReadsImagesAndFileLists)
         EXPECT_EQ(read.pixelColor(3, 3), QColor(Qt::red));
     }
 
-    ASSERT_TRUE(copyElsewhere(QStringLiteral("text/uri-list"), "file:///tmp/a%20b.txt\r\nfile:///home/x/%C3%A9.pdf\r\n"));
+    ASSERT_TRUE(
+        copyElsewhere(QStringLiteral("text/uri-list"), "file:///tmp/a%20b.txt\r\nfile:///home/x/%C3%A9.pdf\r\n"));
     {
         OpenClipboard open(FClipboard);
         EXPECT_TRUE(FClipboard.isFormatAvailable(CF_HDROP));
@@ -212,7 +212,8 @@ TEST_F(X11ClipboardTest, WrittenFormatsAreOfferedToOtherPrograms)
         OpenClipboard open(FClipboard);
         ASSERT_TRUE(FClipboard.setContent(files));
     }
-    EXPECT_EQ(xclipRead(QStringLiteral("text/uri-list")), QByteArray("file:///tmp/one%20file.txt\r\nfile:///tmp/two\r\n"));
+    EXPECT_EQ(xclipRead(QStringLiteral("text/uri-list")),
+              QByteArray("file:///tmp/one%20file.txt\r\nfile:///tmp/two\r\n"));
     EXPECT_EQ(xclipRead(QStringLiteral("x-special/gnome-copied-files")),
               QByteArray("copy\nfile:///tmp/one%20file.txt\nfile:///tmp/two"));
 }

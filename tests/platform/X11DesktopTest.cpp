@@ -1,6 +1,7 @@
 #include "Hotkeys.h"
 #include "Keyboard.h"
 #include "SendKeys.h"
+#include "Sound.h"
 #include "Windows.h"
 #include "X11Platform.h"
 #include "X11TestSupport.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,7 +29,7 @@ protected:
         const WindowHandle handle = edit->winId();
         EXPECT_TRUE(waitFor([&] { return FWindows.isWindowVisible(handle); }));
         FWindows.setForegroundWindow(handle);
-        EXPECT_TRUE(waitFor([&] { return FWindows.foregroundWindow() == handle && edit->hasFocus(); }));
+        EXPECT_TRUE(waitFor([&] { return FWindows.foregroundWindow() == handle; })) << qPrintable(title);
         return edit;
     }
 
@@ -72,6 +74,7 @@ TEST_F(X11DesktopTest, ActivatesMinimisesAndRestores)
 TEST_F(X11DesktopTest, TypesAMixedCaseStringWithPunctuation)
 {
     const auto edit = showWindow(QStringLiteral("Typing target"));
+    ASSERT_TRUE(waitFor([&] { return edit->hasFocus(); }));
     TSendKeys sender(FX11.platform().keyboard);
     // Ends with characters the US layout has no key for (typed through a spare keycode).
     const QString text = QStringLiteral(u"Hello, World! (x11) ~ \"q\" 42? a_b+c;d:e/f\\g|h`i <j> \u20AC\u00DF\u20AC");
@@ -120,6 +123,34 @@ TEST_F(X11DesktopTest, CombinationHeldByAnotherProgramIsRefused)
     other.waitForFinished();
     EXPECT_TRUE(hotkeys.registerHotKey(7, MOD_CONTROL | MOD_ALT, 'J')) << "free again once the other program ends";
     hotkeys.unregisterHotKey(7);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PulseSoundTest, PlaysToTheEndOrNothingWithoutADevice)
+{
+    X11Platform x11(QCoreApplication::applicationDirPath(), {});
+    Sound& sound = x11.platform().sound;
+    EXPECT_FALSE(sound.playSoundFile(QStringLiteral("/nonexistent/capture.wav")));
+    EXPECT_FALSE(sound.playSoundFile(QString()));
+
+    // 10 ms of silence, 8 kHz mono 16-bit.
+    QTemporaryDir dir;
+    QFile wav(dir.filePath(QStringLiteral("beep.wav")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    const QByteArray samples(160, '\0');
+    QByteArray header("RIFF");
+    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    header += le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000) +
+              le16(2) + le16(16) + "data" + le32(samples.size());
+    wav.write(header + samples);
+    wav.close();
+    // With a sound server it plays; without one it reports nothing played. Either way it returns.
+    const bool played = sound.playSoundFile(wav.fileName());
+    std::printf("sound played: %s\n", played ? "yes" : "no (no device)");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // One QApplication on the test display for every test; "--offer" and "--grab" make the same
 // program play another application for a test.
 
+#include "Hotkeys.h"
 #include "X11Platform.h"
 
 #include <QApplication>
@@ -10,8 +11,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
-
-#include "Hotkeys.h"
 
 namespace {
 

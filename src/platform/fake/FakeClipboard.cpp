@@ -103,9 +103,9 @@ std::optional<QByteArray> FakeClipboard::data(ClipboardFormat format)
     }
     fetched(format);
     if (format == CF_METAFILEPICT || format == CF_ENHMETAFILE) {
-        return FContent.data.contains(format) ? FContent.data.value(format)
-                                              : FContent.data.value(format == CF_ENHMETAFILE ? CF_METAFILEPICT
-                                                                                             : CF_ENHMETAFILE);
+        return FContent.data.contains(format)
+                   ? FContent.data.value(format)
+                   : FContent.data.value(format == CF_ENHMETAFILE ? CF_METAFILEPICT : CF_ENHMETAFILE);
     }
     return FContent.data.value(format);
 }

@@ -9,10 +9,8 @@
 class FakeDdeClient : public DdeClient
 {
 public:
-    std::optional<QByteArray> requestText(const QString& service,
-                                          const QString& topic,
-                                          const QString& item,
-                                          int timeoutMs) override
+    std::optional<QByteArray>
+    requestText(const QString& service, const QString& topic, const QString& item, int timeoutMs) override
     {
         FRequests << service + u'|' + topic + u'|' + item;
         FLastTimeout = timeoutMs;

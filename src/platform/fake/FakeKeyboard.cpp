@@ -16,9 +16,9 @@ FakeKeyboard::FakeKeyboard()
     {
         char16_t plain, shifted;
         qint16 vk;
-    } oem[] = {{u';', u':', 0xBA}, {u'=', u'+', 0xBB}, {u',', u'<', 0xBC}, {u'-', u'_', 0xBD}, {u'.', u'>', 0xBE},
-               {u'/', u'?', 0xBF}, {u'`', u'~', 0xC0}, {u'[', u'{', 0xDB}, {u'\\', u'|', 0xDC}, {u']', u'}', 0xDD},
-               {u'\'', u'"', 0xDE}};
+    } oem[] = {{u';', u':', 0xBA},  {u'=', u'+', 0xBB}, {u',', u'<', 0xBC}, {u'-', u'_', 0xBD},
+               {u'.', u'>', 0xBE},  {u'/', u'?', 0xBF}, {u'`', u'~', 0xC0}, {u'[', u'{', 0xDB},
+               {u'\\', u'|', 0xDC}, {u']', u'}', 0xDD}, {u'\'', u'"', 0xDE}};
     for (const auto& key : oem) {
         FLayout.insert(key.plain, key.vk);
         FLayout.insert(key.shifted, qint16(Shifted | key.vk));

@@ -28,6 +28,6 @@ public:
 
     // Test controls.
     QVector<Event> FEvents;
-    QMap<char16_t, qint16> FLayout;   // character -> VkKeyScan result
+    QMap<char16_t, qint16> FLayout;    // character -> VkKeyScan result
     QMap<quint32, quint32> FScanCodes; // virtual key -> scan code
 };

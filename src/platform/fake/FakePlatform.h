@@ -26,5 +26,6 @@ struct FakePlatform
     FakeDdeClient ddeClient;
     FakeSound sound;
 
-    Platform platform{registry, singleInstance, shell, dataProtection, clipboard, windows, keyboard, hotkeys, ddeClient, sound};
+    Platform platform{registry, singleInstance, shell,   dataProtection, clipboard,
+                      windows,  keyboard,       hotkeys, ddeClient,      sound};
 };

@@ -79,7 +79,8 @@ public:
         w.className = className;
         return addWindow(w);
     }
-    WindowHandle addChild(WindowHandle parentWindow, const QString& title, const QString& className = QStringLiteral("Edit"))
+    WindowHandle
+    addChild(WindowHandle parentWindow, const QString& title, const QString& className = QStringLiteral("Edit"))
     {
         const WindowHandle handle = FNext++;
         Window w;

@@ -74,8 +74,7 @@ constexpr qint64 RefreshAfterMs = 2000;
 
 KeyboardMap::KeyboardMap(XcbSession& session)
     : FSession(session)
-{
-}
+{}
 
 quint32 KeyboardMap::keysymOfVirtualKey(quint32 vk)
 {
@@ -144,8 +143,8 @@ void KeyboardMap::load()
     const xcb_setup_t* setup = xcb_get_setup(c);
     FMinKeycode = setup->min_keycode;
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    auto reply = makeReply(
-        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, FMinKeycode, quint8(count)), nullptr));
+    auto reply =
+        makeReply(xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, FMinKeycode, quint8(count)), nullptr));
     if (!reply) {
         return;
     }

@@ -13,8 +13,8 @@ bool PulseSound::playSoundFile(const QString& path)
         return false;
     }
     SF_INFO info{};
-    const std::unique_ptr<SNDFILE, decltype(&sf_close)> file(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info),
-                                                             &sf_close);
+    const std::unique_ptr<SNDFILE, decltype(&sf_close)> file(
+        sf_open(QFile::encodeName(path).constData(), SFM_READ, &info), &sf_close);
     if (!file || info.channels <= 0 || info.channels > 8 || info.samplerate <= 0) {
         return false;
     }

@@ -43,8 +43,7 @@ X11Clipboard::X11Clipboard(XcbSession& session)
     : FSession(session)
     , FRtf(FNames.registerName(QStringLiteral("Rich Text Format")))
     , FHtml(FNames.registerName(QStringLiteral("HTML Format")))
-{
-}
+{}
 
 const QMimeData* X11Clipboard::mimeData() const
 {
@@ -283,10 +282,10 @@ bool X11Clipboard::setContent(const ClipboardContent& content)
             md->setData(TextHtml, HtmlFormat::htmlOfBlock(it.value()));
         } else if (format == CF_UNICODETEXT || format == CF_TEXT) {
             if (!content.text) {
-                md->setText(format == CF_TEXT ? QString::fromLatin1(it.value())
-                                              : QString::fromUtf16(reinterpret_cast<const char16_t*>(
-                                                                       it.value().constData()),
-                                                                   it.value().size() / 2));
+                md->setText(format == CF_TEXT
+                                ? QString::fromLatin1(it.value())
+                                : QString::fromUtf16(reinterpret_cast<const char16_t*>(it.value().constData()),
+                                                     it.value().size() / 2));
             }
         } else {
             for (const QString& type : mimeTypesOf(format)) {
@@ -326,8 +325,8 @@ void X11Clipboard::changed()
     // An owner that exits leaves the selection without owner: nothing was copied.
     if (FSession.isValid() && !ownsClipboard()) {
         xcb_connection_t* c = FSession.connection();
-        auto owner = makeReply(xcb_get_selection_owner_reply(
-            c, xcb_get_selection_owner(c, FSession.atom("CLIPBOARD")), nullptr));
+        auto owner = makeReply(
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, FSession.atom("CLIPBOARD")), nullptr));
         if (owner && owner->owner == XCB_NONE) {
             return;
         }

@@ -16,8 +16,7 @@ constexpr quint8 SpareVirtualKeys[] = {0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D,
 X11Keyboard::X11Keyboard(XcbSession& session, KeyboardMap& map)
     : FSession(session)
     , FMap(map)
-{
-}
+{}
 
 X11Keyboard::~X11Keyboard()
 {
@@ -58,8 +57,8 @@ qint16 X11Keyboard::vkKeyScan(char16_t character)
     if (FSlots.size() < int(std::size(SpareVirtualKeys))) {
         const QList<quint8> spare = FMap.spareKeycodes();
         for (const quint8 keycode : spare) {
-            const bool used = std::any_of(FSlots.cbegin(), FSlots.cend(),
-                                          [keycode](const Slot& s) { return s.keycode == keycode; });
+            const bool used =
+                std::any_of(FSlots.cbegin(), FSlots.cend(), [keycode](const Slot& s) { return s.keycode == keycode; });
             if (!used) {
                 FSlots << Slot{SpareVirtualKeys[FSlots.size()], keycode, character};
                 return FSlots.last().virtualKey;

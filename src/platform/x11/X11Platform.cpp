@@ -29,8 +29,7 @@ struct X11Platform::Parts
         , keyboardMap(session)
         , keyboard(session, keyboardMap)
         , hotkeys(session, keyboardMap)
-    {
-    }
+    {}
 
     IniRegistry registry;
     LocalSingleInstance singleInstance;
@@ -50,11 +49,9 @@ struct X11Platform::Parts
 X11Platform::X11Platform(const QString& programFolder, const QStringList& arguments)
     : FParts(std::make_unique<Parts>(programFolder, arguments))
     , FPlatform(std::make_unique<Platform>(
-          Platform{FParts->registry, FParts->singleInstance, FParts->shell, FParts->dataProtection,
-                   FParts->clipboard, FParts->windows, FParts->keyboard, FParts->hotkeys, FParts->ddeClient,
-                   FParts->sound}))
-{
-}
+          Platform{FParts->registry, FParts->singleInstance, FParts->shell, FParts->dataProtection, FParts->clipboard,
+                   FParts->windows, FParts->keyboard, FParts->hotkeys, FParts->ddeClient, FParts->sound}))
+{}
 
 X11Platform::~X11Platform() = default;
 

@@ -15,8 +15,7 @@ constexpr quint32 IconicState = 3;
 
 X11Windows::X11Windows(XcbSession& session)
     : FSession(session)
-{
-}
+{}
 
 WindowHandle X11Windows::foregroundWindow()
 {
@@ -189,9 +188,23 @@ bool X11Windows::restoreWindow(WindowHandle window)
     if (!isWindow(window)) {
         return false;
     }
-    // Mapping an iconic client asks the window manager to bring it back to the normal state.
-    xcb_map_window(FSession.connection(), quint32(window));
-    xcb_flush(FSession.connection());
+    // Mapping an iconic client asks the window manager to bring it back to the normal state;
+    // EWMH window managers also take the hidden state off when asked.
+    xcb_connection_t* c = FSession.connection();
+    xcb_map_window(c, quint32(window));
+    if (FSession.windowManagerCheck()) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = quint32(window);
+        event.type = FSession.atom("_NET_WM_STATE");
+        event.data.data32[0] = 0; // remove
+        event.data.data32[1] = FSession.atom("_NET_WM_STATE_HIDDEN");
+        event.data.data32[3] = 2;
+        xcb_send_event(c, 0, FSession.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(c);
     return true;
 }
 
@@ -210,6 +223,24 @@ bool X11Windows::waitForeground(WindowHandle window, int milliseconds)
     }
 }
 
+bool X11Windows::hasInputFocus(quint32 window)
+{
+    xcb_connection_t* c = FSession.connection();
+    auto focus = makeReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_window_t current = focus ? focus->focus : XCB_NONE;
+    while (current != XCB_NONE && current != XCB_INPUT_FOCUS_POINTER_ROOT) {
+        if (current == window) {
+            return true;
+        }
+        auto tree = makeReply(xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr));
+        if (!tree || current == tree->root) {
+            return false;
+        }
+        current = tree->parent;
+    }
+    return false;
+}
+
 bool X11Windows::setForegroundWindow(WindowHandle window)
 {
     if (!isWindow(window)) {
@@ -225,11 +256,10 @@ bool X11Windows::setForegroundWindow(WindowHandle window)
         event.type = FSession.atom("_NET_ACTIVE_WINDOW");
         event.data.data32[0] = 2; // a pager or taskbar asks: the user's own choice
         event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, FSession.root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        xcb_send_event(c, 0, FSession.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&event));
         xcb_flush(c);
-        if (waitForeground(window, 500)) {
+        if (waitForeground(window, 500) && hasInputFocus(id)) {
             return true;
         }
     }
@@ -237,7 +267,7 @@ bool X11Windows::setForegroundWindow(WindowHandle window)
     xcb_configure_window(c, id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
     xcb_flush(c);
-    return waitForeground(window, 100);
+    return waitForeground(window, 100) && hasInputFocus(id);
 }
 
 qint64 X11Windows::processId(WindowHandle window)

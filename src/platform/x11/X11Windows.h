@@ -32,6 +32,7 @@ public:
 
 private:
     bool isClient(quint32 window);
+    bool hasInputFocus(quint32 window);
     bool waitForeground(WindowHandle window, int milliseconds);
 
     XcbSession& FSession;

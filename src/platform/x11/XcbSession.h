@@ -9,11 +9,9 @@
 #include <optional>
 #include <xcb/xcb.h>
 
-template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&free)>;
+template <typename T> using XcbReply = std::unique_ptr<T, decltype(&free)>;
 
-template <typename T>
-XcbReply<T> makeReply(T* reply)
+template <typename T> XcbReply<T> makeReply(T* reply)
 {
     return XcbReply<T>(reply, &free);
 }
