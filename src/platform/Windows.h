@@ -41,6 +41,6 @@ public:
     virtual QString programFile(WindowHandle window) = 0;
     // The text caret of the foreground window in screen coordinates, when it can be read.
     virtual std::optional<QPoint> caretPosition() = 0;
-    // One of this program's own windows (its thread's windows on the design's system).
+    // One of this program's own windows.
     virtual bool isOwnWindow(WindowHandle window) = 0;
 };
