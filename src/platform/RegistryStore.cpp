@@ -120,7 +120,7 @@ QByteArray RegistryStore::serialize() const
 {
     QString text;
     for (const Key& key : FKeys) {
-        text += u'[' + escape(key.displayPath) + u"]\n";
+        text += u'[' + escape(key.displayPath) + QStringLiteral("]\n");
         for (const auto& v : key.values) {
             text += escape(v.first) + u'=' + escape(v.second) + u'\n';
         }

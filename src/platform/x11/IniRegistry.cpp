@@ -11,7 +11,7 @@ IniRegistry::IniRegistry(const QString& configDir)
 
 QString IniRegistry::filePath(RegistryHive hive) const
 {
-    return FConfigDir + (hive == RegistryHive::CurrentUser ? u"/registry-HKCU.ini" : u"/registry-HKLM.ini");
+    return FConfigDir + (hive == RegistryHive::CurrentUser ? QStringLiteral("/registry-HKCU.ini") : QStringLiteral("/registry-HKLM.ini"));
 }
 
 RegistryStore IniRegistry::load(RegistryHive hive) const

@@ -39,7 +39,7 @@ unsigned LocalSingleInstance::registerWindowMessage(const QString& name)
 
 bool LocalSingleInstance::createMutex(const QString& name)
 {
-    auto lock = std::make_unique<QLockFile>(FRuntimeDir + u'/' + name + u".lock");
+    auto lock = std::make_unique<QLockFile>(FRuntimeDir + u'/' + name + QStringLiteral(".lock"));
     lock->setStaleLockTime(0); // only a dead owner makes a lock stale
     if (!lock->tryLock(0)) {
         return false;

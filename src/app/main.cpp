@@ -1,0 +1,51 @@
+// Program start: one instance, the splash while the main window is built, then the message loop.
+
+#include "DataFolder.h"
+#include "Platform.h"
+#include "Shell.h"
+#include "SingleInstance.h"
+#include "SnipvaultApplication.h"
+#include "TfrmMain.h"
+#include "TfrmSplash.h"
+#include "X11Platform.h"
+
+#include <QDir>
+#include <QStyle>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    SnipvaultApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    X11Platform x11(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()), arguments);
+    Platform& platform = x11.platform();
+
+    const unsigned activateMessage = platform.singleInstance.registerWindowMessage(QStringLiteral("Snipvault_Activate_Message"));
+    if (!platform.singleInstance.createMutex(QStringLiteral("Snipvault_Single_Instance"))) {
+        platform.singleInstance.postMessageToAll(activateMessage);
+        return 0;
+    }
+    QApplication::setApplicationName(QStringLiteral("Snipvault"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    const QString splashSetting = DataFolder::ReadRegistrySetting(platform.registry, QStringLiteral("SplashScreen4"));
+    std::unique_ptr<TfrmSplash> splash;
+    if (splashSetting != u"N") {
+        splash = std::make_unique<TfrmSplash>(platform.shell.programFolder());
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents();
+    }
+    TfrmMain frmMain(platform, splash.get());
+    frmMain.setActivateMessage(activateMessage);
+    if (splash) {
+        splash->close();
+        splash.reset();
+    }
+    frmMain.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The settings the main window keeps in memory, loaded from the SETTINGS table with their defaults.
+
+#include <QString>
+
+class ClipDatabase;
+class DataProtection;
+class Registry;
+
+struct AppSettings
+{
+    int FNumClips = 10;
+    int FNumBaks = 3;
+    int FDblClick = 1;
+    int FCommentSize = 10;
+    int FDefSize = 10;
+    int FSizeClipListFont = 8;
+    int FSizeCatFont = 8;
+    QString FStartMin = QStringLiteral("0");
+    QString FWinStart = QStringLiteral("0");
+    QString FCloseButton = QStringLiteral("1");
+    QString FCommentFont = QStringLiteral("Arial");
+    QString FDefFont = QStringLiteral("Arial");
+    QString FClipListFont = QStringLiteral("Arial");
+    QString FCatFont = QStringLiteral("Arial");
+    QString FWavFile;
+    QString FPlayWav;
+    QString FIgnoreText;
+    int FTextSize = 20480;
+    QString FIgnoreImage;
+    int FImageSize = 512000;
+    int FURLLaunch = 0;
+    int FURLColor = 16711680;
+    QString FEmail;
+    QString FSmtpServer;
+    QString FSmtpUser;
+    QString FSmtpPass; // in the clear, memory only
+    QString FBookmarkUser;
+    bool FAutoExpand = false;
+    int FStartCount = 1;
+    bool FGlimoPaste = false;
+    bool FCaptureOff = false;
+    bool FWordWrap = true;
+    QString FAltIE;
+    QString FBackup;
+    QString FDisableURLs;
+    QString FPastePicker;
+    QString FShowTrash;
+    QString FSplashScreen4;
+    int FImageScale = 0;
+    QString FIgnoreHDROPS = QStringLiteral("0");
+    bool FLiveSpelling = true;
+};
+
+// What loading the settings does to the main window's controls.
+class SettingsView
+{
+public:
+    virtual ~SettingsView() = default;
+    virtual void applySettingsFonts(const AppSettings& settings) = 0;
+    virtual void setLinkColor(int tcolor) = 0;
+    virtual void setShowLinks(bool show) = 0;
+    virtual void setAutoExpand(bool on) = 0;
+    virtual void setGlimoPasteChecked(bool on) = 0; // also sets status panel 1
+    virtual void setCaptureOnChecked(bool on) = 0;
+    virtual void setWordWrap(bool on) = 0;
+    virtual void registerPastePickerHotkey() = 0;
+    virtual void setImageScale(int tag) = 0;
+    virtual void setLiveSpelling(bool on) = 0;
+};
+
+namespace Settings {
+
+// Reads every cached key in order, writes the defaults back where the table says so and applies the
+// results to the view. A number that does not parse takes its key's default.
+AppSettings LoadSettings(ClipDatabase& db,
+                         Registry& registry,
+                         DataProtection& protection,
+                         bool browserAvailable,
+                         SettingsView& view);
+
+// The SMTP password as stored: protected and Base64; clear when protection is not to be had.
+QString protectPassword(DataProtection& protection, const QString& clear);
+QString unprotectPassword(DataProtection& protection, const QString& stored);
+
+} // namespace Settings

@@ -1,0 +1,143 @@
+#include "ClipDatabase.h"
+
+#include "AsciiCase.h"
+#include "EngineError.h"
+
+#include <QDir>
+
+namespace {
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS CATEGORIES (ParentID INT64,CatName TEXT,PurgeOpts TEXT);",
+    "CREATE TABLE IF NOT EXISTS CLIPDATA (CatID INT64,Name TEXT,Size INTEGER,Date TEXT,Window TEXT,Type TEXT,URL "
+    "TEXT,BlobFile TEXT,Notes TEXT,HotkeyChars TEXT,HotkeyAction INTEGER);",
+    "CREATE TABLE IF NOT EXISTS BLOBS (ClipID INT64,ITEM BLOB);",
+    "CREATE TABLE IF NOT EXISTS RULES (Name TEXT,Field1 TEXT,Op1 TEXT,Val1 TEXT,Field2 TEXT,Op2 TEXT,Val2 TEXT,Logic "
+    "TEXT,FolderName TEXT,Prompt TEXT,PasteWin TEXT,RepSrc TEXT,RepNew TEXT,PRIMARY KEY (NAME));",
+    "CREATE TABLE IF NOT EXISTS CATS (DATA BLOB);",
+    "CREATE TABLE IF NOT EXISTS SETTINGS (NAME TEXT,VALUE TEXT);",
+};
+
+const QString kSelectSetting = QStringLiteral("SELECT VALUE FROM SETTINGS WHERE NAME = ?");
+
+} // namespace
+
+ClipDatabase::ClipDatabase(const QString& dataDir)
+{
+    reopen(dataDir);
+}
+
+ClipDatabase::~ClipDatabase() = default;
+
+QString ClipDatabase::databasePath(const QString& dataDir)
+{
+    return QDir::fromNativeSeparators(dataDir) + QStringLiteral("/snipvault.db3");
+}
+
+void ClipDatabase::reopen(const QString& dataDir)
+{
+    close();
+    const QString path = databasePath(dataDir);
+    FMain = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::OpenOrCreateUtf16);
+    FBlob = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::LazyNoCreateWithRetry);
+}
+
+void ClipDatabase::close()
+{
+    FBlob.reset();
+    FMain.reset();
+}
+
+void ClipDatabase::createSchema()
+{
+    for (const char* sql : kSchema) {
+        FMain->execute(QString::fromLatin1(sql));
+    }
+}
+
+int ClipDatabase::ColumnIndexByName(const SqliteStatement& statement, const QString& name)
+{
+    const QString wanted = asciiUpper(name);
+    for (int i = 0; i < statement.columnCount(); ++i) {
+        if (asciiUpper(statement.columnName(i)) == wanted) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString ClipDatabase::GetSetting(const QString& name)
+{
+    SqliteStatement stmt = FMain->tryPrepare(kSelectSetting);
+    if (!stmt.isValid()) {
+        return {};
+    }
+    stmt.bindText(1, name);
+    if (stmt.step() != StepResult::Row) {
+        return {};
+    }
+    const int column = ColumnIndexByName(stmt, QStringLiteral("VALUE"));
+    return column < 0 ? QString() : stmt.columnText(column);
+}
+
+void ClipDatabase::SetSetting(const QString& name, const QString& value)
+{
+    bool exists = false;
+    {
+        SqliteStatement stmt = FMain->tryPrepare(kSelectSetting);
+        if (!stmt.isValid()) {
+            return;
+        }
+        stmt.bindText(1, name);
+        exists = stmt.step() == StepResult::Row;
+    }
+    SqliteStatement write = exists ? FMain->prepare(QStringLiteral("UPDATE SETTINGS SET VALUE = ? WHERE NAME = ?"))
+                                   : FMain->prepare(QStringLiteral("INSERT INTO SETTINGS (VALUE, NAME) VALUES (?, ?)"));
+    write.bindText(1, value).bindText(2, name).step();
+}
+
+qint64 ClipDatabase::StoreClipBlobIncremental(const QByteArray& stream, qint64 clipId)
+{
+    {
+        SqliteStatement insert = FBlob->prepare(QStringLiteral("INSERT INTO Blobs (ITEM) VALUES (?)"));
+        insert.bindZeroBlob(1, stream.size()).step();
+    }
+    const qint64 blobId = FBlob->lastInsertRowId();
+    FBlob->writeBlob("Blobs", "ITEM", blobId, stream);
+    FMain->prepare(QStringLiteral("UPDATE BLOBS SET ClipID = ? WHERE ROWID = ?"))
+        .bindInt64(1, clipId)
+        .bindInt64(2, blobId)
+        .step();
+    return blobId;
+}
+
+qint64 ClipDatabase::StoreClipBlob(const QByteArray& stream, qint64 clipId)
+{
+    {
+        SqliteStatement insert = FBlob->prepare(QStringLiteral("INSERT INTO Blobs (item) VALUES (?)"));
+        insert.bindBlob(1, stream).step();
+    }
+    const qint64 blobId = FBlob->lastInsertRowId();
+    FMain->prepare(QStringLiteral("UPDATE BLOBS SET ClipID = ? WHERE ROWID = ?"))
+        .bindInt64(1, clipId)
+        .bindInt64(2, blobId)
+        .step();
+    return blobId;
+}
+
+void ClipDatabase::LoadClipBlob(QByteArray& stream, qint64 clipId)
+{
+    SqliteStatement select = FBlob->prepare(QStringLiteral("SELECT ITEM FROM Blobs WHERE ClipID = ?"));
+    select.bindInt64(1, clipId);
+    if (select.step() == StepResult::Row) {
+        stream += select.columnBlob(0);
+    }
+}
+
+void ClipDatabase::MoveClipToCategory(qint64 categoryId, qint64 clipId)
+{
+    FMain->prepare(QStringLiteral("UPDATE CLIPDATA SET CatID = ? WHERE ROWID = ?"))
+        .bindInt64(1, categoryId)
+        .bindInt64(2, clipId)
+        .step();
+}

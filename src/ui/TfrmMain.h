@@ -1,0 +1,142 @@
+#pragma once
+// The main window: owner of the database, the cached settings and the program's state.
+
+#include "AppSettings.h"
+#include "ClipDatabase.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QSet>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QScrollArea;
+class TfrmSplash;
+struct Platform;
+
+class TfrmMain : public QMainWindow, public SettingsView
+{
+    Q_OBJECT
+public:
+    // splash may be null; start-up moves its progress bar.
+    TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    ClipDatabase& database() { return *FDatabase; }
+    SqliteConnection& FDb() { return FDatabase->FDb(); }
+    SqliteConnection& FBlobDb() { return FDatabase->FBlobDb(); }
+    QString GetSetting(const QString& name) { return FDatabase->GetSetting(name); }
+    void SetSetting(const QString& name, const QString& value) { FDatabase->SetSetting(name, value); }
+    const AppSettings& settings() const { return FSettings; }
+    const QString& FDataDir() const { return FDataDirPath; }
+    bool FBrowserAvailable() const { return FBrowserAvailableFlag; }
+    unsigned ActivateMessage() const { return FActivateMessage; }
+    void setActivateMessage(unsigned message) { FActivateMessage = message; }
+
+    QAction* action(const QString& name) const { return FActions.value(name); }
+    QString statusText(int panel) const;
+    void setStatusText(int panel, const QString& text);
+
+    // Settings effects on the controls.
+    void applySettingsFonts(const AppSettings& settings) override;
+    void setLinkColor(int tcolor) override;
+    void setShowLinks(bool show) override;
+    void setAutoExpand(bool on) override;
+    void setGlimoPasteChecked(bool on) override;
+    void setCaptureOnChecked(bool on) override;
+    void setWordWrap(bool on) override;
+    void registerPastePickerHotkey() override;
+    void setImageScale(int tag) override;
+    void setLiveSpelling(bool on) override;
+
+    void LoadSettings();
+    void RestoreLayout();
+    void RePosition();
+    // Messages other instances post (the activation request).
+    void AppMessage(unsigned message);
+    void LaunchURL(const QString& address);
+
+    bool AppHidden = false;
+    bool FirstActivation = true;
+    bool SuspendListEvents = false;
+    bool DragInProgress = false;
+    bool IgnoreClipChange = false;
+    bool FullPaneOn = false;
+    int FCopyCount = 0;
+    bool FExpandOnStart = false;
+    int DesignLeft = 100;
+
+public Q_SLOTS:
+    void mnuExitClick();
+    void mnuHideClick();
+    void HelpContents1Click();
+    void CheckforUpdate1Click();
+    void OtherTimeSavingSoftware1Click();
+    void ReconnecttoClipboardChain1Click();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildToolBar();
+    void wire(const char* name, void (TfrmMain::*handler)());
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormCloseQuery();
+    void FormClose();
+    void ShowHintInStatusBar(const QString& hint);
+    void OpenHelp(int context);
+    void splashProgress(int position);
+
+    Platform& FPlatform;
+    TfrmSplash* FSplash;
+    std::unique_ptr<ClipDatabase> FDatabase;
+    AppSettings FSettings;
+    QString FDataDirPath;
+    bool FBrowserAvailableFlag = false;
+    unsigned FActivateMessage = 0;
+    bool FClosed = false;
+    bool FShown = false;
+    bool FClipListenerMode = true;
+    bool FLayoutRestored = false;
+
+    QHash<QString, QAction*> FActions;
+    QHash<QString, QMenu*> FMenus;
+    QSet<QString> FWired; // commands whose code exists
+
+    QToolBar* ToolBar1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QTreeWidget* etCategories = nullptr;
+    QWidget* Panel1 = nullptr;
+    QSplitter* HSplit = nullptr;
+    QTreeWidget* lstDetails = nullptr;
+    QTabWidget* tc1 = nullptr;
+    QTextEdit* EditView = nullptr;
+    QScrollArea* ImageView = nullptr;
+    QLabel* ImageViewer = nullptr;
+    QPlainTextEdit* memoComments = nullptr;
+    QLabel* FPanels[3] = {};
+    QTimer* Timer1 = nullptr;
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    int FImageScaleTag = 0;
+    int FLinkColor = 16711680;
+    bool FShowLinks = true;
+    bool FLiveSpelling = true;
+};
