@@ -208,6 +208,10 @@ QByteArray oldStream(std::int32_t rootVersion, const QByteArray& child)
     }
     if (rootVersion <= -11) {
         b.raw(Record(128).i32(20, 0x2108000).data());
+    } else if (rootVersion == -10) {
+        b.raw(Record(60).data()).u8(0);
+    } else if (rootVersion <= -7) {
+        b.raw(Record(52).data()).u8(0);
     }
     b.i32(0); // no hint, no columns
     if (rootVersion < 0) {
