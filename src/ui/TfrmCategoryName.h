@@ -26,10 +26,11 @@ public:
     void FormShow();
     void btnOKClick();
     void Button1Click();
+    // Cancel, Esc and the close box.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void reject() override;
 
 private:
     QWidget* FOwner;
