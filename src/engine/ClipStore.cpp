@@ -1,0 +1,161 @@
+#include "ClipStore.h"
+
+#include "AnsiCodePage.h"
+#include "ClipDatabase.h"
+#include "ClipDate.h"
+#include "ClipListView.h"
+#include "ClipPicture.h"
+#include "RichEditBuffer.h"
+
+int ClipListImageIndex(const QString& type, const QString& url)
+{
+    if (!url.trimmed().isEmpty())
+        return 10;
+    const QString kind = type.trimmed();
+    if (kind == u"Bitmap")
+        return 9;
+    if (kind == u"Drop Files")
+        return 16;
+    if (kind == u"Metafile")
+        return 17;
+    return 8;
+}
+
+ClipStore::ClipStore(ClipDatabase& db,
+                     RichEditBuffer& editCache,
+                     ClipPicture& imageCache,
+                     ClipListView& list,
+                     CommentPrompt& prompt,
+                     Clock clock)
+    : FDb(db)
+    , FEditCache(editCache)
+    , FImageCache(imageCache)
+    , FList(list)
+    , FPrompt(prompt)
+    , FClock(std::move(clock))
+{}
+
+QByteArray ClipStore::SaveEditCache() const
+{
+    if (!FEditCache.PlainText() || AnsiCodePage::canEncode(FEditCache.Text()))
+        return FEditCache.SaveToStream();
+    FEditCache.SetPlainText(false);
+    const QByteArray rtf = FEditCache.SaveToStream();
+    FEditCache.SetPlainText(true);
+    return rtf;
+}
+
+qint64 ClipStore::appendTarget(qint64 catId)
+{
+    SqliteStatement newest = FDb.FDb().prepare(
+        QStringLiteral("SELECT ROWID, Type FROM CLIPDATA WHERE CatID = ? ORDER BY ROWID DESC LIMIT 1"));
+    newest.bindInt64(1, catId);
+    if (newest.step() != StepResult::Row)
+        return -1;
+    // A picture must not be turned into text: the new text then becomes a clip of its own.
+    const QString type = newest.columnText(1).trimmed();
+    if (type == u"Bitmap" || type == u"Metafile")
+        return -1;
+    return newest.columnInt64(0);
+}
+
+void ClipStore::appendText(qint64 clipId)
+{
+    QByteArray old;
+    FDb.LoadClipBlob(old, clipId);
+    const QString added = FEditCache.Text();
+    FEditCache.LoadFromStream(old);
+    FEditCache.SetText(FEditCache.Text() + QStringLiteral("\r\n") + added);
+    const QByteArray content = SaveEditCache();
+
+    SqliteConnection& db = FDb.FDb();
+    db.prepare(QStringLiteral("DELETE FROM BLOBS WHERE ClipID = ?")).bindInt64(1, clipId).step();
+    FDb.StoreClipBlob(content, clipId);
+    db.prepare(QStringLiteral("UPDATE CLIPDATA SET SIZE = ? WHERE ROWID = ?"))
+        .bindInt64(1, content.size())
+        .bindInt64(2, clipId)
+        .step();
+}
+
+qint64 ClipStore::AddClip(const QString& name,
+                          const QString& size,
+                          const QString& window,
+                          const QString& type,
+                          const QString& url,
+                          const QString& catId,
+                          const QString& notes,
+                          bool prompt)
+{
+    const QDateTime now = FClock();
+    const QString dateText = ClipDate::format(now);
+    const bool textKind = type == u"Text" || type == u"RTF" || type == u"Drop Files";
+    const qint64 category = catId.trimmed().toLongLong();
+
+    qint64 clipId = -1;
+    bool appended = false;
+    if (type == u"Text" && FAppendClips) {
+        clipId = appendTarget(category);
+        if (clipId >= 0) {
+            appendText(clipId);
+            appended = true;
+        }
+    }
+    if (!appended) {
+        QByteArray content;
+        if (textKind)
+            content = SaveEditCache();
+        else if (type == u"Metafile")
+            content = FImageCache.SaveToStream();
+        else
+            content = FImageCache.SaveAsBitmap();
+
+        SqliteConnection& db = FDb.FDb();
+        db.prepare(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"))
+            .bindInt64(1, category)
+            .bindText(2, name)
+            .bindInt64(3, size.trimmed().toLongLong())
+            .bindText(4, dateText)
+            .bindText(5, window)
+            .bindText(6, type)
+            .bindText(7, url)
+            .step();
+        clipId = db.lastInsertRowId();
+        FDb.StoreClipBlobIncremental(content, clipId);
+    }
+
+    QString clipNotes;
+    bool storeNotes = false;
+    if (prompt)
+        storeNotes = FPrompt.askComments(clipNotes);
+    else if (!notes.isEmpty()) {
+        clipNotes = notes;
+        storeNotes = true;
+    }
+    if (storeNotes) {
+        FDb.FDb()
+            .prepare(QStringLiteral("UPDATE CLIPDATA SET Notes = ? WHERE ROWID = ?"))
+            .bindText(1, clipNotes)
+            .bindInt64(2, clipId)
+            .step();
+    }
+
+    if (FList.selectedCategoryId() >= 0 && FList.selectedCategoryId() == category) {
+        if (!appended) {
+            ClipListItem item;
+            item.caption = name.trimmed();
+            item.subItems = {size,
+                             dateText.isEmpty() ? dateText : ClipDate::displayText(now, QLocale()),
+                             window,
+                             type,
+                             url,
+                             QString(),
+                             QString::number(clipId)};
+            item.imageIndex = ClipListImageIndex(type, url);
+            FList.insertClipItem(0, item);
+            FList.DeselectAllClips();
+        }
+        FList.showFirstClip();
+    }
+    return clipId;
+}

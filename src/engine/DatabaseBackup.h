@@ -1,0 +1,52 @@
+#pragma once
+// Backup Database: a copy of the live database in a time-stamped folder under "Backups", with
+// the list "BakFiles" kept to "NumBaks" entries.
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class ClipDatabase;
+
+struct BackupResult
+{
+    bool ok = false;
+    // "\Backups\" + "yyyymmddhhnnss", the stored form.
+    QString relativeFolder;
+    QString error;
+};
+
+class BackupView
+{
+public:
+    virtual ~BackupView() = default;
+    virtual void showBackupMessage(const QString& text, bool failed) = 0;
+};
+
+class DatabaseBackup
+{
+public:
+    using Clock = std::function<QDateTime()>;
+
+    DatabaseBackup(ClipDatabase& db, QString dataDir, Clock clock = &QDateTime::currentDateTime);
+
+    // Copies the open database with SQLite's online backup, so the copy is consistent whatever the
+    // connections hold. On success the folder is listed last in "BakFiles" (once, even when two
+    // backups fall in one second) and the oldest backups are removed while more than numBaks are
+    // listed. A failed copy leaves the list and the older backups alone.
+    BackupResult MakeBackup(int numBaks);
+
+    // The menu command: MakeBackup and its message.
+    void BackupDatabase1Click(int numBaks, BackupView& view);
+
+    // The file-system path of a stored relative folder such as "\Backups\20261215093000".
+    QString absolutePath(const QString& relativeFolder) const;
+
+private:
+    bool copyDatabase(const QString& target, QString& error);
+    void removeBackup(const QString& relativeFolder);
+
+    ClipDatabase& FDb;
+    QString FDataDir;
+    Clock FClock;
+};

@@ -1,0 +1,133 @@
+#include "RulesEngine.h"
+
+#include "AsciiCase.h"
+#include "ClipDatabase.h"
+#include "EngineError.h"
+#include "TextLines.h"
+
+namespace {
+
+// Blanks and control characters off both ends, as rule values are compared.
+QString trimmed(const QString& s)
+{
+    qsizetype start = 0;
+    qsizetype end = s.size();
+    while (start < end && s[start].unicode() <= u' ')
+        ++start;
+    while (end > start && s[end - 1].unicode() <= u' ')
+        --end;
+    return s.mid(start, end - start);
+}
+
+QString columnByName(const SqliteStatement& row, const char* name)
+{
+    const int index = ClipDatabase::ColumnIndexByName(row, QString::fromLatin1(name));
+    return index < 0 ? QString() : row.columnText(index);
+}
+
+bool condition(const QString& field, const QString& op, const QString& value, const RuleCandidate& clip)
+{
+    if (field.size() != 1)
+        return false;
+    const char16_t code = field[0].unicode();
+    if (code >= u'4' && code <= u'7')
+        return int(clip.kind) == code - u'0';
+
+    QString text;
+    switch (code) {
+    case u'0':
+        text = clip.text;
+        break;
+    case u'1':
+        text = clip.window;
+        break;
+    case u'2':
+        text = clip.url;
+        break;
+    case u'3':
+        text = clip.name;
+        break;
+    default:
+        return false;
+    }
+    const QString f = asciiUpper(text);
+    const QString v = asciiUpper(trimmed(value));
+    const bool contains = !v.isEmpty() && f.contains(v);
+    if (op == u"0")
+        return contains;
+    if (op == u"1")
+        return !contains;
+    if (op == u"2")
+        return v == f;
+    if (op == u"3")
+        return v != f;
+    return false;
+}
+
+} // namespace
+
+ClipKind ClipKindFromType(const QString& type)
+{
+    if (type == u"RTF")
+        return ClipKind::Rtf;
+    if (type == u"Bitmap" || type == u"Metafile")
+        return ClipKind::Image;
+    if (type == u"Drop Files")
+        return ClipKind::DropFiles;
+    return ClipKind::Text;
+}
+
+void RulesEngine::ApplyRules(const RuleCandidate& clip,
+                             bool rulesEnabled,
+                             const QString& defaultCat,
+                             RuleOutcome& outcome)
+{
+    const QStringList sequence = SplitLines(FDb.GetSetting(QStringLiteral("RuleSeq")));
+    outcome.pasteWin.clear();
+    outcome.repSrc.clear();
+    outcome.repNew.clear();
+    bool matched = false;
+
+    for (const QString& ruleName : sequence) {
+        if (matched || !rulesEnabled)
+            break;
+        SqliteStatement rule = FDb.FDb().tryPrepare(QStringLiteral("SELECT * FROM RULES WHERE Name = ?"));
+        if (!rule.isValid())
+            continue;
+        try {
+            rule.bindText(1, ruleName);
+            if (rule.step() != StepResult::Row)
+                continue;
+        } catch (const EngineError&) {
+            continue; // a rule that cannot be read is skipped
+        }
+        const bool c1 =
+            condition(columnByName(rule, "Field1"), columnByName(rule, "Op1"), columnByName(rule, "Val1"), clip);
+        const bool c2 =
+            condition(columnByName(rule, "Field2"), columnByName(rule, "Op2"), columnByName(rule, "Val2"), clip);
+        const QString logic = columnByName(rule, "Logic");
+        if (logic == u"0")
+            matched = c1;
+        else if (logic == u"1")
+            matched = c1 && c2;
+        else if (logic == u"2")
+            matched = c1 || c2;
+        if (!matched)
+            continue;
+
+        const QString target = trimmed(columnByName(rule, "FolderName"));
+        if (target.isEmpty()) {
+            outcome.drop = true;
+        } else {
+            outcome.catId = target;
+            outcome.drop = false;
+        }
+        outcome.prompt = columnByName(rule, "Prompt") == u"1";
+        outcome.pasteWin = columnByName(rule, "PasteWin");
+        outcome.repSrc = columnByName(rule, "RepSrc");
+        outcome.repNew = columnByName(rule, "RepNew");
+    }
+
+    if (!matched)
+        outcome.catId = defaultCat;
+}

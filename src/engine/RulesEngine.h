@@ -1,0 +1,54 @@
+#pragma once
+// The user's rules: which category a candidate clip goes to, and what else happens to it.
+
+#include <QString>
+
+class ClipDatabase;
+
+// Kind codes the callers pass; the rule fields "4" to "7" test them.
+enum class ClipKind
+{
+    Text = 4,
+    Rtf = 5,
+    Image = 6,
+    DropFiles = 7
+};
+
+// The kind code for a stored Type ("Text", "RTF", "Bitmap", "Metafile", "Drop Files"); Text for
+// anything else.
+ClipKind ClipKindFromType(const QString& type);
+
+struct RuleCandidate
+{
+    QString name;
+    QString window;
+    QString url;
+    QString text; // plain text; empty for images and when filtering stored clips
+    ClipKind kind = ClipKind::Text;
+};
+
+struct RuleOutcome
+{
+    bool prompt = false;
+    bool drop = false;
+    QString pasteWin;
+    QString repSrc;
+    QString repNew;
+    QString catId;
+};
+
+class RulesEngine
+{
+public:
+    explicit RulesEngine(ClipDatabase& db)
+        : FDb(db)
+    {}
+
+    // Runs the rules named in "RuleSeq" in order until one matches. A match sets every result
+    // (a rule without a target sets drop and leaves catId as it was); no match, or rules
+    // switched off, sends the clip to defaultCat and leaves prompt and drop untouched.
+    void ApplyRules(const RuleCandidate& clip, bool rulesEnabled, const QString& defaultCat, RuleOutcome& outcome);
+
+private:
+    ClipDatabase& FDb;
+};

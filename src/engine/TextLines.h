@@ -1,0 +1,35 @@
+#pragma once
+// Stored lists (rule order, replacement pairs, backup list) are texts of lines.
+
+#include <QString>
+#include <QStringList>
+
+// Splits at CR, LF or CR LF; a line end at the very end starts no further line.
+inline QStringList SplitLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start).toString());
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start).toString());
+    return lines;
+}
+
+// Every line followed by CR LF, as the program stores lists.
+inline QString JoinLines(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
