@@ -211,7 +211,8 @@ void ClipCapture::runPass(WindowHandle foreground, bool& forwarded)
             const WindowHandle remembered = FPlatform.windows.foregroundWindow();
             // Ctrl+V only into the window the rule names, never into whatever happens to be in front.
             if (FView.MakeWindowActive(target) && FPlatform.windows.foregroundWindow() == target) {
-                FSendKeys.SendKeyString(QString({QChar(252), QChar(u'v'), QChar(253)}));
+                const QChar ctrlV[] = {QChar(252), QChar(u'v'), QChar(253)};
+                FSendKeys.SendKeyString(QString(ctrlV, 3));
             }
             FView.MakeWindowActive(remembered);
         }
@@ -227,7 +228,7 @@ void ClipCapture::ReadHtmlFormat(const QByteArray& block, QString& notes, QStrin
         start = 0;
     }
     const qsizetype lineEnd = block.indexOf('\n', start);
-    const int offset = digitsToInt(QByteArrayView(block).mid(start, lineEnd < 0 ? -1 : lineEnd - start + 1));
+    const int offset = digitsToInt(block.mid(start, lineEnd < 0 ? -1 : lineEnd - start + 1));
     const qsizetype from = offset > 0 && offset <= block.size() ? offset : 0;
     notes = trimControls(QString::fromUtf8(block.mid(from)));
 

@@ -77,9 +77,10 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
     const Case cases[] = {
         {"mnuExit", "E&xit", "", true},
         {"HelpContents1", "&Contents", "", true},
-        {"mnuCapOn", "Capture O&n", "", false},
+        {"mnuCapOn", "Capture O&n", "", true},
         {"Find1", "&Search Clips...", "Ctrl+Alt+F", false},
-        {"mnuCategory", "New &Category", "Ctrl+Ins", false},
+        {"mnuCategory", "New &Category", "Ctrl+Ins", true},
+        {"mnuNew", "&New (Manual Entry)", "Ctrl+N", false},
         {"mnuDel", "&Delete", "Shift+Del", false},
         {"CaptureScreenArea2", "Capture Screen Area", "Ctrl+Shift+F12", false},
     };
