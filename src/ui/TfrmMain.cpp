@@ -778,9 +778,9 @@ void TfrmMain::ShowMessage(const QString& text)
 
 void TfrmMain::AddTextClip(const ProgramTextClip& clip)
 {
-    EditCache.SetPlainText(false);
-    EditCache.Clear();
-    EditCache.LoadFromStream(clip.Content.toUtf8());
+    // In plain-text mode the buffer keeps the document's own text, which is stored as it is.
+    EditCache.SetPlainText(true);
+    EditCache.SetText(clip.Content);
     FStore->AddClip(clip.Name, clip.Size, clip.Window, clip.Type, clip.URL, clip.CatID, clip.Notes, clip.Prompt);
 }
 
