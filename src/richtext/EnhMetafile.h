@@ -1,0 +1,46 @@
+#pragma once
+// An enhanced metafile kept as its bytes: sized from its header, drawn through an SVG conversion.
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <memory>
+
+class QPainter;
+
+class EnhMetafile
+{
+public:
+    EnhMetafile() = default;
+    explicit EnhMetafile(QByteArray bytes);
+
+    // True when the bytes begin with an EMF header record.
+    static bool hasHeader(QByteArrayView bytes);
+
+    const QByteArray& bytes() const { return FBytes; }
+    bool isEmpty() const { return FBytes.isEmpty(); }
+    // The header parsed; a metafile that does not is still kept and draws as an empty picture.
+    bool isValid() const { return FValid; }
+    // Picture frame in pixels of the reference device the metafile was made on.
+    QSize size() const { return FSize; }
+    int width() const { return FSize.width(); }
+    int height() const { return FSize.height(); }
+
+    // Draws the picture scaled into target; draws nothing when the records cannot be played.
+    void draw(QPainter& painter, const QRectF& target) const;
+    // Renders at the given size (the picture's own size when empty); a transparent image when the
+    // records cannot be played, a null image for a metafile without a usable size.
+    QImage toImage(QSize size = {}) const;
+    // The SVG the player made of the records; empty when they cannot be played.
+    QByteArray svg() const;
+
+private:
+    struct Rendered;
+    const Rendered& rendered() const;
+
+    QByteArray FBytes;
+    QSize FSize;
+    bool FValid = false;
+    mutable std::shared_ptr<Rendered> FRendered;
+};

@@ -1,0 +1,232 @@
+#include "RichEditBuffer.h"
+
+#include "AnsiCodePage.h"
+#include "RichTextResources.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace {
+
+const QLatin1String kCrLf("\r\n");
+
+void appendBlock(QString& out, const QTextBlock& block)
+{
+    const QString text = block.text();
+    for (const QChar c : text) {
+        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            out += kCrLf;
+        } else {
+            out += c;
+        }
+    }
+}
+
+void appendFrame(QString& out, const QTextFrame* frame, bool& first);
+
+void appendCell(QString& out, const QTextTableCell& cell)
+{
+    bool first = true;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        if (!first) {
+            out += kCrLf;
+        }
+        first = false;
+        if (const QTextFrame* child = it.currentFrame()) {
+            bool inner = true;
+            appendFrame(out, child, inner);
+        } else {
+            appendBlock(out, it.currentBlock());
+        }
+    }
+}
+
+void appendTable(QString& out, const QTextTable* table, bool& first)
+{
+    for (int r = 0; r < table->rows(); ++r) {
+        if (!first) {
+            out += kCrLf;
+        }
+        first = false;
+        for (int c = 0; c < table->columns(); ++c) {
+            if (c > 0) {
+                out += u'\t';
+            }
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c) {
+                appendCell(out, cell);
+            }
+        }
+    }
+}
+
+void appendFrame(QString& out, const QTextFrame* frame, bool& first)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* child = it.currentFrame()) {
+            if (const auto* table = qobject_cast<const QTextTable*>(child)) {
+                appendTable(out, table, first);
+            } else {
+                appendFrame(out, child, first);
+            }
+            continue;
+        }
+        if (!first) {
+            out += kCrLf;
+        }
+        first = false;
+        appendBlock(out, it.currentBlock());
+    }
+}
+
+QString normalisedLines(const QString& text)
+{
+    QString t = text;
+    t.replace(kCrLf, QLatin1String("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+} // namespace
+
+namespace RichText {
+
+QString plainText(const QTextDocument& document)
+{
+    QString out;
+    out.reserve(document.characterCount() + document.blockCount());
+    bool first = true;
+    appendFrame(out, document.rootFrame(), first);
+    return out;
+}
+
+} // namespace RichText
+
+RichEditBuffer::RichEditBuffer()
+    : FCursor(&FDocument)
+{
+    FDocument.setUndoRedoEnabled(false);
+}
+
+void RichEditBuffer::Clear()
+{
+    FDocument.clear();
+    FCursor = QTextCursor(&FDocument);
+}
+
+void RichEditBuffer::setPlain(const QString& text)
+{
+    FDocument.clear();
+    FCursor = QTextCursor(&FDocument);
+    FCursor.setBlockCharFormat(FFormat);
+    FCursor.insertText(normalisedLines(text), FFormat);
+}
+
+void RichEditBuffer::LoadFromStream(QByteArrayView bytes)
+{
+    if (RtfReader::isRtfDocument(bytes)) {
+        RtfReader::read(bytes, FDocument);
+        FCursor = QTextCursor(&FDocument);
+        FCursor.movePosition(QTextCursor::End);
+        if (FPlainText) {
+            setPlain(Text());
+        }
+        return;
+    }
+    setPlain(AnsiCodePage::toUnicode(bytes));
+}
+
+QByteArray RichEditBuffer::SaveToStream() const
+{
+    if (FPlainText) {
+        return AnsiCodePage::fromUnicode(Text());
+    }
+    return RtfWriter::write(FDocument);
+}
+
+void RichEditBuffer::SetText(const QString& text)
+{
+    setPlain(text);
+}
+
+QStringList RichEditBuffer::Lines() const
+{
+    QString text = Text();
+    if (text.isEmpty()) {
+        return {};
+    }
+    if (text.endsWith(kCrLf)) {
+        text.chop(2); // a final line end starts no line of its own
+    }
+    return text.split(kCrLf);
+}
+
+void RichEditBuffer::SetFont(const QString& name, int pointSize, const QColor& color)
+{
+    FFormat = QTextCharFormat();
+    FFormat.setFontFamilies(QStringList{name});
+    FFormat.setFontPointSize(pointSize > 0 ? pointSize : 10);
+    FFormat.setForeground(color);
+    if (FCursor.hasSelection()) {
+        FCursor.mergeCharFormat(FFormat);
+    }
+}
+
+void RichEditBuffer::SelectAll()
+{
+    FCursor.select(QTextCursor::Document);
+}
+
+bool RichEditBuffer::PasteFromClipboard(const RichTextPayload& payload)
+{
+    if (!FPlainText && RtfReader::isRtfDocument(payload.rtf)) {
+        if (FDocument.isEmpty()) {
+            RtfReader::read(payload.rtf, FDocument);
+            FCursor = QTextCursor(&FDocument);
+            FCursor.movePosition(QTextCursor::End);
+        } else {
+            RtfReader::insert(payload.rtf, FCursor);
+        }
+        return true;
+    }
+    if (!payload.text.isEmpty()) {
+        FCursor.insertText(normalisedLines(payload.text), FFormat);
+        return true;
+    }
+    if (RtfReader::isRtfDocument(payload.rtf)) {
+        QTextDocument temp;
+        RtfReader::read(payload.rtf, temp);
+        FCursor.insertText(normalisedLines(RichText::plainText(temp)), FFormat);
+        return true;
+    }
+    return false;
+}
+
+RichTextPayload RichEditBuffer::CopyToClipboard() const
+{
+    if (!FCursor.hasSelection()) {
+        return {};
+    }
+    if (FCursor.selectionStart() == 0 && FCursor.selectionEnd() >= FDocument.characterCount() - 1) {
+        return {RtfWriter::write(FDocument), Text()};
+    }
+    QTextDocument part;
+    QTextCursor(&part).insertFragment(FCursor.selection());
+    for (const QTextFormat& f : FDocument.allFormats()) {
+        // Pictures of the selection keep their resources.
+        if (f.isImageFormat()) {
+            const QUrl url(f.toImageFormat().name());
+            for (int type : {int(QTextDocument::ImageResource), RichTextResources::MetafileResource}) {
+                const QVariant r = FDocument.resource(type, url);
+                if (r.isValid()) {
+                    part.addResource(type, url, r);
+                }
+            }
+        }
+    }
+    return {RtfWriter::write(part), RichText::plainText(part)};
+}

@@ -1,0 +1,1555 @@
+#include "RtfReader.h"
+
+#include "AnsiCodePage.h"
+#include "EnhMetafile.h"
+#include "RichTextResources.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QHash>
+#include <QImageReader>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
+#include <QTextTable>
+#include <QtEndian>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Bounds that keep damaged or hostile input from costing more than the document it describes.
+constexpr int kMaxDepth = 256;      // deeper groups share the state of the deepest one
+constexpr int kMaxColumns = 64;     // as many cells as a word processor's table row can have
+constexpr int kMaxWordLength = 32;  // longer control words are read but not recognised
+constexpr int kMaxUnicodeSkip = 16; // \ucN beyond this is damage, not a real fallback length
+constexpr int kMaxRenderSide = 2048;
+
+enum class Dest
+{
+    Text,
+    FontTable,
+    ColorTable,
+    Pict,
+    FldInst,
+    ListText,
+    Pn
+};
+
+struct CharProps
+{
+    int font = -1; // -1: the default font
+    int halfPoints = 24;
+    int fg = 0; // colour table indexes, 0: automatic
+    int bg = 0;
+    int vAlign = 0; // 1 superscript, -1 subscript
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+    bool operator==(const CharProps&) const = default;
+};
+
+struct ParaProps
+{
+    int align = 0;                              // 0 left, 1 centre, 2 right, 3 justified
+    int li = 0, ri = 0, fi = 0, sb = 0, sa = 0; // twips
+    int ls = 0, ilvl = 0;
+    int pnStyle = 0; // a QTextListFormat::Style from old-style numbering, 0: none
+    int pnLevel = 0;
+    bool inTable = false;
+};
+
+struct Group
+{
+    CharProps chr;
+    ParaProps para;
+    QString href;
+    Dest dest = Dest::Text;
+    int uc = 1;
+};
+
+struct Font
+{
+    QString name;
+    int codePage = 0; // 0: the document's
+};
+
+struct Picture
+{
+    enum Kind
+    {
+        None,
+        Png,
+        Jpeg,
+        Emf,
+        Dib,
+        Other
+    } kind = None;
+    int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+    QByteArray data;
+    int nibble = -1;
+};
+
+int codePageForCharset(int charset)
+{
+    switch (charset) {
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 77:
+        return 10000;
+    default:
+        return 0; // ANSI, default, symbol and the rest: the document's code page
+    }
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Byte decoding through the code pages a document can name; Windows-1252 from our own table,
+// the others through iconv, which needs no locale.
+class CodePages
+{
+public:
+    ~CodePages()
+    {
+        for (auto& [cp, cd] : FConverters) {
+            if (cd != iconv_t(-1)) {
+                iconv_close(cd);
+            }
+        }
+    }
+
+    void append(QString& out, QByteArrayView bytes, int codePage)
+    {
+        if (codePage == 1252 || codePage == 0) {
+            out += AnsiCodePage::toUnicode(bytes);
+            return;
+        }
+        iconv_t cd = converter(codePage);
+        if (cd == iconv_t(-1)) {
+            out += AnsiCodePage::toUnicode(bytes);
+            return;
+        }
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        std::vector<char16_t> buffer(bytes.size() + 4);
+        char* in = const_cast<char*>(bytes.data());
+        size_t inLeft = bytes.size();
+        while (inLeft > 0) {
+            char* outPtr = reinterpret_cast<char*>(buffer.data());
+            size_t outLeft = buffer.size() * sizeof(char16_t);
+            const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+            const auto produced = (buffer.size() * sizeof(char16_t) - outLeft) / sizeof(char16_t);
+            out.append(reinterpret_cast<const QChar*>(buffer.data()), qsizetype(produced));
+            if (r == size_t(-1) && inLeft > 0) {
+                if (errno == E2BIG) {
+                    continue;
+                }
+                // A byte the code page has no character for, or a lead byte without its trail byte.
+                out += QLatin1Char('?');
+                ++in;
+                --inLeft;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+    }
+
+private:
+    iconv_t converter(int codePage)
+    {
+        auto it = FConverters.find(codePage);
+        if (it != FConverters.end()) {
+            return it->second;
+        }
+        const QByteArray name = codePage == 10000 ? QByteArray("MACINTOSH") : "CP" + QByteArray::number(codePage);
+        iconv_t cd = iconv_open("UTF-16LE", name.constData());
+        FConverters.emplace(codePage, cd);
+        return cd;
+    }
+
+    std::map<int, iconv_t> FConverters;
+};
+
+class Parser
+{
+public:
+    Parser(QByteArrayView bytes, QTextCursor& cursor)
+        : FP(bytes.data())
+        , FEnd(bytes.data() + bytes.size())
+        , FCursor(cursor)
+        , FDoc(cursor.document())
+        , FCellBudget(bytes.size() / 4 + 4096)
+    {}
+
+    void run();
+
+private:
+    Group& top() { return FGroups.back(); }
+    const Group& top() const { return FGroups.back(); }
+
+    void pushGroup();
+    void popGroup();
+    void skipGroup();
+    void controlWord();
+    void handleWord(QByteArrayView word, bool hasParam, int param);
+    bool handleDestination(QByteArrayView word);
+    void handleHexByte(unsigned char b);
+    void plainBytes();
+    void textBytes(QByteArrayView bytes);
+    void textChar(char16_t c);
+
+    int codePageNow() const;
+    void checkRun();
+    void flushBytes();
+    void flushRun();
+    QTextCharFormat charFormat(const CharProps& chr, const QString& href);
+    void ensureBlock();
+    void endParagraph();
+    void applyBlockFormat();
+    void ensureTableCell();
+    void endCell();
+    void endRow();
+    void leaveTable();
+    void finishFont();
+    void finishColor();
+    void finishPicture(Picture& pict);
+    void finishListText(const QString& text);
+    QString hyperlinkTarget(const QString& instruction) const;
+
+    const char* FP;
+    const char* FEnd;
+    QTextCursor& FCursor;
+    QTextDocument* FDoc;
+
+    std::vector<Group> FGroups;
+    int FOverflow = 0; // braces opened beyond kMaxDepth
+    bool FStar = false;
+    bool FGroupStart = false; // the last token opened a group, so a destination word may follow
+    int FSkip = 0;            // fallback characters still to drop after \uN
+    int FDocCodePage = 1252;
+    int FDefaultFont = 0;
+
+    std::map<int, Font> FFonts;
+    int FFontId = 0;
+    int FFontCodePage = 0;
+    QByteArray FFontName;
+    bool FFontOpen = false;
+
+    std::vector<QColor> FColors;
+    int FRed = -1, FGreen = -1, FBlue = -1;
+
+    std::vector<Picture> FPictures; // one per open \pict group
+    std::vector<int> FPictDepth;
+
+    struct Field
+    {
+        size_t depth;
+        QByteArray instruction;
+    };
+    std::vector<Field> FFields;
+    QString FListText;
+
+    // Text waiting to be inserted with one format.
+    QByteArray FBytes;
+    int FBytesCodePage = 1252;
+    QString FRun;
+    CharProps FRunChr;
+    QString FRunHref;
+    bool FRunValid = false;
+    CharProps FFormatChr;
+    QString FFormatHref;
+    QTextCharFormat FFormat;
+    bool FFormatValid = false;
+
+    bool FPendingBlock = false; // a paragraph ended; the next content starts a new block
+    bool FBlockHasContent = false;
+    QString FListHint;
+    std::map<std::pair<int, int>, QTextList*> FLists;
+    CodePages FCodePages;
+
+    QTextTable* FTable = nullptr;
+    int FRow = 0, FCol = 0;
+    bool FCellPending = false;
+    bool FRowEnded = false;
+    int FRowCellx = 0;
+    qsizetype FCellBudget;
+};
+
+void Parser::run()
+{
+    FGroups.reserve(64);
+    FGroups.push_back(Group{});
+    // The document's own opening brace belongs to the base group.
+    if (FP < FEnd && *FP == '{') {
+        ++FP;
+    }
+    while (FP < FEnd) {
+        const char c = *FP;
+        switch (c) {
+        case '{':
+            ++FP;
+            pushGroup();
+            break;
+        case '}':
+            ++FP;
+            if (FGroups.size() == 1 && FOverflow == 0) {
+                // The document's closing brace: whatever follows is not part of it.
+                FP = FEnd;
+                break;
+            }
+            popGroup();
+            break;
+        case '\\':
+            controlWord();
+            break;
+        case '\r':
+        case '\n':
+            ++FP;
+            break;
+        default:
+            plainBytes();
+            break;
+        }
+    }
+    // Truncated input: close what is open so fonts, pictures and runs are not lost.
+    while (FGroups.size() > 1) {
+        popGroup();
+    }
+    flushBytes();
+    flushRun();
+    if (FBlockHasContent) {
+        applyBlockFormat();
+    }
+}
+
+void Parser::pushGroup()
+{
+    flushBytes();
+    FSkip = 0;
+    FStar = false;
+    FGroupStart = true;
+    if (FGroups.size() >= size_t(kMaxDepth)) {
+        ++FOverflow;
+        return;
+    }
+    FGroups.push_back(FGroups.back());
+}
+
+void Parser::popGroup()
+{
+    FSkip = 0;
+    FStar = false;
+    FGroupStart = false;
+    if (FOverflow > 0) {
+        --FOverflow;
+        return;
+    }
+    if (FGroups.size() <= 1) {
+        return; // an extra closing brace
+    }
+    flushBytes();
+    const Group closing = FGroups.back();
+    FGroups.pop_back();
+    switch (closing.dest) {
+    case Dest::FontTable:
+        if (FFontOpen) {
+            finishFont();
+        }
+        break;
+    case Dest::Pict:
+        if (!FPictDepth.empty() && FPictDepth.back() == int(FGroups.size())) {
+            Picture pict = std::move(FPictures.back());
+            FPictures.pop_back();
+            FPictDepth.pop_back();
+            if (top().dest == Dest::Text) {
+                finishPicture(pict);
+            }
+        }
+        break;
+    case Dest::ListText:
+        if (top().dest != Dest::ListText) {
+            finishListText(FListText);
+            FListText.clear();
+        }
+        break;
+    case Dest::Pn:
+        if (top().dest != Dest::Pn) {
+            top().para.pnStyle = closing.para.pnStyle;
+            top().para.pnLevel = closing.para.pnLevel;
+        }
+        break;
+    default:
+        break;
+    }
+    while (!FFields.empty() && FFields.back().depth > FGroups.size()) {
+        FFields.pop_back();
+    }
+}
+
+// Skips the rest of a group the document does not show, without keeping any state for it.
+void Parser::skipGroup()
+{
+    int depth = 1;
+    while (FP < FEnd) {
+        const char c = *FP++;
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth == 0) {
+                popGroup();
+                return;
+            }
+        } else if (c == '\\' && FP < FEnd) {
+            if (FEnd - FP > 3 && std::memcmp(FP, "bin", 3) == 0 && isDigit(FP[3])) {
+                FP += 3;
+                qint64 n = 0;
+                while (FP < FEnd && isDigit(*FP)) {
+                    n = std::min<qint64>(n * 10 + (*FP - '0'), FEnd - FP);
+                    ++FP;
+                }
+                if (FP < FEnd && *FP == ' ') {
+                    ++FP;
+                }
+                FP += std::min<qint64>(n, FEnd - FP);
+            } else {
+                ++FP; // an escaped brace or backslash does not count
+            }
+        }
+    }
+    FP = FEnd;
+}
+
+void Parser::controlWord()
+{
+    ++FP; // the backslash
+    if (FP >= FEnd) {
+        return;
+    }
+    const char c = *FP;
+    if (isLetter(c)) {
+        const char* start = FP;
+        while (FP < FEnd && isLetter(*FP)) {
+            ++FP;
+        }
+        const QByteArrayView word(start, std::min<qsizetype>(FP - start, kMaxWordLength + 1));
+        bool hasParam = false;
+        bool negative = false;
+        qint64 value = 0;
+        if (FP < FEnd && *FP == '-' && FP + 1 < FEnd && isDigit(FP[1])) {
+            negative = true;
+            ++FP;
+        }
+        while (FP < FEnd && isDigit(*FP)) {
+            hasParam = true;
+            value = std::min<qint64>(value * 10 + (*FP - '0'), qint64(1) << 40);
+            ++FP;
+        }
+        if (FP < FEnd && *FP == ' ') {
+            ++FP;
+        }
+        value = std::clamp<qint64>(negative ? -value : value, -2147483647, 2147483647);
+        if (word == "bin" && hasParam) {
+            const qint64 n = std::min<qint64>(std::max<qint64>(value, 0), FEnd - FP);
+            if (!FPictures.empty() && top().dest == Dest::Pict) {
+                FPictures.back().data.append(FP, n);
+            }
+            FP += n;
+            FGroupStart = false;
+            return;
+        }
+        if (FSkip > 0 && top().dest == Dest::Text) {
+            --FSkip;
+            FGroupStart = false;
+            return;
+        }
+        const bool atGroupStart = FGroupStart;
+        FGroupStart = false;
+        if ((atGroupStart || FStar) && handleDestination(word)) {
+            FStar = false;
+            return;
+        }
+        if (FStar) {
+            // An optional destination this reader does not know.
+            FStar = false;
+            skipGroup();
+            return;
+        }
+        handleWord(word, hasParam, int(value));
+        return;
+    }
+    ++FP;
+    switch (c) {
+    case '\'': {
+        if (FEnd - FP >= 2 && hexValue(FP[0]) >= 0 && hexValue(FP[1]) >= 0) {
+            const int b = hexValue(FP[0]) * 16 + hexValue(FP[1]);
+            FP += 2;
+            if (FSkip > 0 && top().dest == Dest::Text) {
+                --FSkip;
+            } else {
+                handleHexByte(static_cast<unsigned char>(b));
+            }
+        }
+        break;
+    }
+    case '*':
+        FStar = true;
+        return; // keeps FGroupStart for the destination word
+    case '\\':
+    case '{':
+    case '}': {
+        const char ch = c;
+        if (FSkip > 0 && top().dest == Dest::Text) {
+            --FSkip;
+        } else {
+            textBytes(QByteArrayView(&ch, 1));
+        }
+        break;
+    }
+    case '~':
+        textChar(0x00A0);
+        break;
+    case '_':
+        textChar(0x2011);
+        break;
+    case '\r':
+    case '\n':
+        handleWord("par", false, 0);
+        break;
+    case '\t':
+        textChar('\t');
+        break;
+    default:
+        break; // \- optional hyphen, \| \: and the rest: nothing to show
+    }
+    FGroupStart = false;
+}
+
+bool Parser::handleDestination(QByteArrayView w)
+{
+    static const QByteArrayView skipped[] = {
+        "stylesheet",
+        "info",
+        "header",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footer",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "annotation",
+        "pntxta",
+        "pntxtb",
+        "pnseclvl",
+        "nonshppict",
+        "xe",
+        "tc",
+        "txe",
+        "rxe",
+        "comment",
+        "template",
+        "revtbl",
+        "filetbl",
+        "ftnsep",
+        "ftnsepc",
+        "ftncn",
+        "aftnsep",
+        "aftnsepc",
+        "aftncn",
+        "listtable",
+        "listoverridetable",
+        "fonttbl_",
+        "themedata",
+        "colorschememapping",
+        "latentstyles",
+        "datastore",
+        "xmlnstbl",
+        "rsidtbl",
+        "generator",
+        "mmathPr",
+        "pgdsctbl",
+        "objdata",
+        "objclass",
+        "bkmkstart",
+        "bkmkend",
+        "docvar",
+        "userprops",
+        "falt",
+        "panose",
+        "fontemb",
+        "fontfile",
+        "keywords",
+        "author",
+        "operator",
+        "title",
+        "subject",
+        "doccomm",
+        "company",
+        "category",
+        "wgrffmtfilter",
+        "pnsecvl",
+        "atnid",
+        "atnauthor",
+        "atndate",
+        "atnref",
+        "atnparent",
+        "protusertbl",
+        "passwordhash",
+        "ud",
+        "upr_",
+    };
+    Group& g = top();
+    if (w == "fonttbl") {
+        g.dest = Dest::FontTable;
+        return true;
+    }
+    if (w == "colortbl") {
+        g.dest = Dest::ColorTable;
+        FRed = FGreen = FBlue = -1;
+        return true;
+    }
+    if (w == "pict") {
+        if (g.dest != Dest::Text) {
+            skipGroup();
+            return true;
+        }
+        flushBytes();
+        g.dest = Dest::Pict;
+        FPictures.push_back(Picture{});
+        FPictDepth.push_back(int(FGroups.size()) - 1);
+        return true;
+    }
+    if (w == "fldinst") {
+        if (FFields.empty() || g.dest != Dest::Text) {
+            skipGroup();
+            return true;
+        }
+        g.dest = Dest::FldInst;
+        return true;
+    }
+    if (w == "fldrslt") {
+        if (!FFields.empty() && g.dest == Dest::Text) {
+            const QString target = hyperlinkTarget(QString::fromLatin1(FFields.back().instruction));
+            if (!target.isEmpty()) {
+                g.href = target;
+            }
+        }
+        return true;
+    }
+    if (w == "field") {
+        FFields.push_back(Field{FGroups.size(), {}});
+        return true;
+    }
+    if (w == "pntext" || w == "listtext") {
+        if (g.dest != Dest::Text) {
+            skipGroup();
+            return true;
+        }
+        flushBytes();
+        g.dest = Dest::ListText;
+        FListText.clear();
+        return true;
+    }
+    if (w == "pn") {
+        g.dest = Dest::Pn;
+        g.para.pnStyle = QTextListFormat::ListDisc;
+        return true;
+    }
+    if (w == "shppict" || w == "shprslt" || w == "result" || w == "upr") {
+        return true; // the groups inside carry the content
+    }
+    for (const QByteArrayView s : skipped) {
+        if (w == s) {
+            skipGroup();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
+{
+    Group& g = top();
+    const int p = hasParam ? param : 1;
+    auto on = [&] { return !hasParam || param != 0; };
+    auto twips = [&] { return std::clamp(param, -31680, 31680); }; // 22 inches either way
+
+    if (w.size() == 0) {
+        return;
+    }
+    switch (w[0]) {
+    case 'b':
+        if (w == "b") {
+            g.chr.bold = on();
+        } else if (w == "bullet") {
+            textChar(0x2022);
+        }
+        return;
+    case 'c':
+        if (w == "cf") {
+            g.chr.fg = std::max(0, param);
+        } else if (w == "cb" || w == "chcbpat") {
+            g.chr.bg = std::max(0, param);
+        } else if (w == "cell") {
+            if (g.dest == Dest::Text) {
+                endCell();
+            }
+        } else if (w == "cellx") {
+            FRowCellx = std::min(FRowCellx + 1, kMaxColumns);
+        } else if (w == "cpg" && g.dest == Dest::FontTable) {
+            FFontCodePage = param == 1252 ? 0 : param;
+        }
+        return;
+    case 'e':
+        if (w == "emdash") {
+            textChar(0x2014);
+        } else if (w == "endash") {
+            textChar(0x2013);
+        } else if (w == "emspace") {
+            textChar(0x2003);
+        } else if (w == "enspace") {
+            textChar(0x2002);
+        } else if (w == "emfblip" && !FPictures.empty() && g.dest == Dest::Pict) {
+            FPictures.back().kind = Picture::Emf;
+        }
+        return;
+    case 'f':
+        if (w == "f") {
+            if (g.dest == Dest::FontTable) {
+                if (FFontOpen) {
+                    finishFont();
+                }
+                FFontId = param;
+                FFontCodePage = 0;
+                FFontName.clear();
+                FFontOpen = true;
+            } else {
+                g.chr.font = param;
+            }
+        } else if (w == "fs") {
+            g.chr.halfPoints = hasParam ? std::clamp(param, 2, 3276) : 24;
+        } else if (w == "fi") {
+            g.para.fi = twips();
+        } else if (w == "fcharset" && g.dest == Dest::FontTable) {
+            if (FFontCodePage == 0) {
+                FFontCodePage = codePageForCharset(param);
+            }
+        }
+        return;
+    case 'g':
+        if (w == "green" && g.dest == Dest::ColorTable) {
+            FGreen = std::clamp(param, 0, 255);
+        }
+        return;
+    case 'h':
+        if (w == "highlight") {
+            g.chr.bg = std::max(0, param);
+        }
+        return;
+    case 'i':
+        if (w == "i") {
+            g.chr.italic = on();
+        } else if (w == "intbl") {
+            g.para.inTable = true;
+        } else if (w == "ilvl") {
+            g.para.ilvl = std::clamp(param, 0, 8);
+        }
+        return;
+    case 'j':
+        if (w == "jpegblip" && !FPictures.empty() && g.dest == Dest::Pict) {
+            FPictures.back().kind = Picture::Jpeg;
+        }
+        return;
+    case 'l':
+        if (w == "line") {
+            textChar(QChar::LineSeparator);
+        } else if (w == "li") {
+            g.para.li = twips();
+        } else if (w == "ls") {
+            g.para.ls = std::clamp(param, 0, 2000);
+        } else if (w == "lquote") {
+            textChar(0x2018);
+        } else if (w == "ldblquote") {
+            textChar(0x201C);
+        }
+        return;
+    case 'n':
+        if (w == "nosupersub") {
+            g.chr.vAlign = 0;
+        }
+        return;
+    case 'p':
+        if (w == "par") {
+            if (g.dest == Dest::Text) {
+                endParagraph();
+            }
+        } else if (w == "pard") {
+            g.para = ParaProps{};
+        } else if (w == "plain") {
+            g.chr = CharProps{};
+        } else if (w == "page") {
+            if (g.dest == Dest::Text) {
+                endParagraph();
+            }
+        } else if (w == "pngblip" && !FPictures.empty() && g.dest == Dest::Pict) {
+            FPictures.back().kind = Picture::Png;
+        } else if (!FPictures.empty() && g.dest == Dest::Pict) {
+            Picture& pict = FPictures.back();
+            const int v = std::clamp(param, 0, 1000000);
+            if (w == "picw") {
+                pict.picw = v;
+            } else if (w == "pich") {
+                pict.pich = v;
+            } else if (w == "picwgoal") {
+                pict.goalw = v;
+            } else if (w == "pichgoal") {
+                pict.goalh = v;
+            } else if (w == "picscalex") {
+                pict.scalex = std::clamp(param, 1, 1000);
+            } else if (w == "picscaley") {
+                pict.scaley = std::clamp(param, 1, 1000);
+            }
+        } else if (g.dest == Dest::Pn) {
+            if (w == "pnlvlblt") {
+                g.para.pnStyle = QTextListFormat::ListDisc;
+            } else if (w == "pndec") {
+                g.para.pnStyle = QTextListFormat::ListDecimal;
+            } else if (w == "pnucltr") {
+                g.para.pnStyle = QTextListFormat::ListUpperAlpha;
+            } else if (w == "pnlcltr") {
+                g.para.pnStyle = QTextListFormat::ListLowerAlpha;
+            } else if (w == "pnucrm") {
+                g.para.pnStyle = QTextListFormat::ListUpperRoman;
+            } else if (w == "pnlcrm") {
+                g.para.pnStyle = QTextListFormat::ListLowerRoman;
+            } else if (w == "pnlvl") {
+                g.para.pnLevel = std::clamp(param, 0, 8);
+            }
+        }
+        return;
+    case 'q':
+        if (w == "ql") {
+            g.para.align = 0;
+        } else if (w == "qc") {
+            g.para.align = 1;
+        } else if (w == "qr") {
+            g.para.align = 2;
+        } else if (w == "qj") {
+            g.para.align = 3;
+        }
+        return;
+    case 'r':
+        if (w == "row") {
+            if (g.dest == Dest::Text) {
+                endRow();
+            }
+        } else if (w == "ri") {
+            g.para.ri = twips();
+        } else if (w == "red" && g.dest == Dest::ColorTable) {
+            FRed = std::clamp(param, 0, 255);
+        } else if (w == "rquote") {
+            textChar(0x2019);
+        } else if (w == "rdblquote") {
+            textChar(0x201D);
+        } else if (w == "rtf") {
+            // nothing: the header
+        }
+        return;
+    case 's':
+        if (w == "strike" || w == "striked") {
+            g.chr.strike = on();
+        } else if (w == "sb") {
+            g.para.sb = std::clamp(param, 0, 31680);
+        } else if (w == "sa") {
+            g.para.sa = std::clamp(param, 0, 31680);
+        } else if (w == "super") {
+            g.chr.vAlign = on() ? 1 : 0;
+        } else if (w == "sub") {
+            g.chr.vAlign = on() ? -1 : 0;
+        } else if (w == "sect") {
+            if (g.dest == Dest::Text) {
+                endParagraph();
+            }
+        }
+        return;
+    case 't':
+        if (w == "tab") {
+            textChar('\t');
+        } else if (w == "trowd") {
+            FRowCellx = 0;
+        }
+        return;
+    case 'u':
+        if (w == "u" && hasParam) {
+            const int code = param < 0 ? param + 65536 : param;
+            textChar(char16_t(std::clamp(code, 0, 65535)));
+            FSkip = g.uc;
+        } else if (w == "uc") {
+            g.uc = std::clamp(param, 0, kMaxUnicodeSkip);
+        } else if (w == "ul" || w == "uld" || w == "uldb" || w == "uldash" || w == "uldashd" || w == "uldashdd" ||
+                   w == "ulth" || w == "ulw" || w == "ulwave" || w == "ulhwave" || w == "ululdbwave") {
+            g.chr.underline = on();
+        } else if (w == "ulnone") {
+            g.chr.underline = false;
+        }
+        return;
+    case 'v':
+        if (w == "v") {
+            g.chr.hidden = on();
+        }
+        return;
+    case 'a':
+        if (w == "ansicpg") {
+            FDocCodePage = (param > 0 && param < 100000) ? param : 1252;
+        } else if (w == "ansi") {
+            FDocCodePage = 1252;
+        }
+        return;
+    case 'd':
+        if (w == "deff") {
+            FDefaultFont = param;
+        } else if (w == "dibitmap" && !FPictures.empty() && g.dest == Dest::Pict) {
+            FPictures.back().kind = Picture::Dib;
+        }
+        return;
+    case 'w':
+        if ((w == "wmetafile" || w == "wbitmap") && !FPictures.empty() && g.dest == Dest::Pict) {
+            FPictures.back().kind = Picture::Other;
+        }
+        return;
+    case 'm':
+        if ((w == "macpict" || w == "pmmetafile") && !FPictures.empty() && g.dest == Dest::Pict) {
+            FPictures.back().kind = Picture::Other;
+        }
+        return;
+    default:
+        (void)p;
+        return;
+    }
+}
+
+void Parser::handleHexByte(unsigned char b)
+{
+    const char c = char(b);
+    textBytes(QByteArrayView(&c, 1));
+}
+
+// A stretch of literal bytes up to the next character with a meaning of its own.
+void Parser::plainBytes()
+{
+    const char* start = FP;
+    while (FP < FEnd) {
+        const char c = *FP;
+        if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n') {
+            break;
+        }
+        ++FP;
+    }
+    FGroupStart = false;
+    QByteArrayView bytes(start, FP - start);
+    if (FSkip > 0 && top().dest == Dest::Text) {
+        const qsizetype n = std::min<qsizetype>(FSkip, bytes.size());
+        FSkip -= int(n);
+        bytes = bytes.sliced(n);
+    }
+    if (!bytes.isEmpty()) {
+        textBytes(bytes);
+    }
+}
+
+void Parser::textBytes(QByteArrayView bytes)
+{
+    Group& g = top();
+    switch (g.dest) {
+    case Dest::Text: {
+        if (g.chr.hidden) {
+            return;
+        }
+        checkRun();
+        const int cp = codePageNow();
+        if (cp != FBytesCodePage) {
+            flushBytes();
+            FBytesCodePage = cp;
+        }
+        FBytes.append(bytes);
+        return;
+    }
+    case Dest::FontTable:
+        for (const char c : bytes) {
+            if (c == ';') {
+                if (FFontOpen) {
+                    finishFont();
+                }
+            } else if (FFontOpen && FFontName.size() < 256) {
+                FFontName.append(c);
+            }
+        }
+        return;
+    case Dest::ColorTable:
+        for (const char c : bytes) {
+            if (c == ';') {
+                finishColor();
+            }
+        }
+        return;
+    case Dest::Pict: {
+        Picture& pict = FPictures.back();
+        for (const char c : bytes) {
+            const int v = hexValue(c);
+            if (v < 0) {
+                continue;
+            }
+            if (pict.nibble < 0) {
+                pict.nibble = v;
+            } else {
+                pict.data.append(char(pict.nibble * 16 + v));
+                pict.nibble = -1;
+            }
+        }
+        return;
+    }
+    case Dest::FldInst:
+        if (!FFields.empty() && FFields.back().instruction.size() < 4096) {
+            FFields.back().instruction.append(bytes.first(std::min<qsizetype>(bytes.size(), 4096)));
+        }
+        return;
+    case Dest::ListText:
+        if (FListText.size() < 64) {
+            FCodePages.append(FListText, bytes.first(std::min<qsizetype>(bytes.size(), 64)), codePageNow());
+        }
+        return;
+    case Dest::Pn:
+        return;
+    }
+}
+
+void Parser::textChar(char16_t c)
+{
+    Group& g = top();
+    if (g.dest == Dest::ListText) {
+        if (FListText.size() < 64) {
+            FListText += QChar(c);
+        }
+        return;
+    }
+    if (g.dest == Dest::FldInst) {
+        if (!FFields.empty() && c < 0x80) {
+            FFields.back().instruction.append(char(c));
+        }
+        return;
+    }
+    if (g.dest != Dest::Text || g.chr.hidden) {
+        return;
+    }
+    checkRun();
+    flushBytes();
+    FRun += QChar(c);
+}
+
+int Parser::codePageNow() const
+{
+    const int id = top().chr.font >= 0 ? top().chr.font : FDefaultFont;
+    const auto it = FFonts.find(id);
+    if (it != FFonts.end() && it->second.codePage != 0) {
+        return it->second.codePage;
+    }
+    return FDocCodePage;
+}
+
+void Parser::checkRun()
+{
+    const Group& g = top();
+    if (FRunValid && g.chr == FRunChr && g.href == FRunHref) {
+        return;
+    }
+    flushBytes();
+    flushRun();
+    FRunChr = g.chr;
+    FRunHref = g.href;
+    FRunValid = true;
+}
+
+void Parser::flushBytes()
+{
+    if (FBytes.isEmpty()) {
+        return;
+    }
+    FCodePages.append(FRun, FBytes, FBytesCodePage);
+    FBytes.clear();
+}
+
+void Parser::flushRun()
+{
+    if (FRun.isEmpty()) {
+        return;
+    }
+    ensureBlock();
+    FCursor.insertText(FRun, charFormat(FRunChr, FRunHref));
+    FBlockHasContent = true;
+    FRun.clear();
+}
+
+QTextCharFormat Parser::charFormat(const CharProps& chr, const QString& href)
+{
+    if (FFormatValid && chr == FFormatChr && href == FFormatHref) {
+        return FFormat;
+    }
+    QTextCharFormat f;
+    const int fontId = chr.font >= 0 ? chr.font : FDefaultFont;
+    const auto font = FFonts.find(fontId);
+    if (font != FFonts.end() && !font->second.name.isEmpty()) {
+        f.setFontFamilies(QStringList{font->second.name});
+    }
+    f.setFontPointSize(chr.halfPoints / 2.0);
+    if (chr.bold) {
+        f.setFontWeight(QFont::Bold);
+    }
+    if (chr.italic) {
+        f.setFontItalic(true);
+    }
+    if (chr.underline) {
+        f.setFontUnderline(true);
+    }
+    if (chr.strike) {
+        f.setFontStrikeOut(true);
+    }
+    if (chr.vAlign != 0) {
+        f.setVerticalAlignment(chr.vAlign > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
+    }
+    if (chr.fg > 0 && size_t(chr.fg) < FColors.size() && FColors[chr.fg].isValid()) {
+        f.setForeground(FColors[chr.fg]);
+    }
+    if (chr.bg > 0 && size_t(chr.bg) < FColors.size() && FColors[chr.bg].isValid()) {
+        f.setBackground(FColors[chr.bg]);
+    }
+    if (!href.isEmpty()) {
+        f.setAnchor(true);
+        f.setAnchorHref(href);
+    }
+    FFormat = f;
+    FFormatChr = chr;
+    FFormatHref = href;
+    FFormatValid = true;
+    return f;
+}
+
+void Parser::ensureBlock()
+{
+    const bool inTable = top().para.inTable;
+    if (FTable && !inTable) {
+        leaveTable();
+    }
+    if (inTable) {
+        ensureTableCell();
+    }
+    if (FPendingBlock) {
+        FCursor.insertBlock(QTextBlockFormat{}, QTextCharFormat{});
+        FPendingBlock = false;
+    }
+}
+
+void Parser::applyBlockFormat()
+{
+    const ParaProps& para = top().para;
+    QTextBlockFormat bf;
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignAbsolute, Qt::AlignHCenter,
+                                           Qt::AlignRight | Qt::AlignAbsolute, Qt::AlignJustify};
+    bf.setAlignment(aligns[para.align]);
+    // Twips to pixels at 96 dots an inch.
+    if (para.li) {
+        bf.setLeftMargin(para.li / 15.0);
+    }
+    if (para.ri) {
+        bf.setRightMargin(para.ri / 15.0);
+    }
+    if (para.fi) {
+        bf.setTextIndent(para.fi / 15.0);
+    }
+    if (para.sb) {
+        bf.setTopMargin(para.sb / 15.0);
+    }
+    if (para.sa) {
+        bf.setBottomMargin(para.sa / 15.0);
+    }
+    FCursor.setBlockFormat(bf);
+
+    const bool isList = para.ls > 0 || para.pnStyle != 0;
+    if (isList) {
+        int style = para.pnStyle;
+        const int level = para.ls > 0 ? para.ilvl : para.pnLevel;
+        if (para.ls > 0 || style == QTextListFormat::ListDisc) {
+            // The marker the producer wrote beside the paragraph tells bullets from numbers.
+            const QString hint = FListHint.trimmed();
+            if (!hint.isEmpty() && (hint[0].isDigit())) {
+                style = QTextListFormat::ListDecimal;
+            } else if (hint.size() >= 2 && hint[0].isLetter() && (hint[1] == u'.' || hint[1] == u')')) {
+                const bool roman = QStringView(u"ivxlcdmIVXLCDM").contains(hint[0]) && hint[0] != u'c' &&
+                                   hint[0] != u'C' && hint[0] != u'd' && hint[0] != u'D';
+                if (roman) {
+                    style = hint[0].isUpper() ? QTextListFormat::ListUpperRoman : QTextListFormat::ListLowerRoman;
+                } else {
+                    style = hint[0].isUpper() ? QTextListFormat::ListUpperAlpha : QTextListFormat::ListLowerAlpha;
+                }
+            } else if (!hint.isEmpty() && (hint[0] == u'o' || hint[0] == u'\u25E6')) {
+                style = QTextListFormat::ListCircle;
+            } else if (!hint.isEmpty() && (hint[0] == u'\u25AA' || hint[0] == u'\u25A0' || hint[0] == u'\xA7')) {
+                style = QTextListFormat::ListSquare;
+            } else if (style == 0) {
+                style = QTextListFormat::ListDisc;
+            }
+        }
+        const std::pair<int, int> key{para.ls > 0 ? para.ls : -style, level};
+        QTextList*& list = FLists[key];
+        QTextBlock block = FCursor.block();
+        if (list && list->format().style() == QTextListFormat::Style(style)) {
+            list->add(block);
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::Style(style));
+            lf.setIndent(level + 1);
+            list = FCursor.createList(lf);
+        }
+    } else if (QTextList* list = FCursor.currentList()) {
+        list->remove(FCursor.block());
+    }
+    FListHint.clear();
+}
+
+void Parser::endParagraph()
+{
+    flushBytes();
+    flushRun();
+    ensureBlock();
+    applyBlockFormat();
+    if (!top().para.pnStyle) {
+        // Old-style numbering ends with the paragraph unless the next one names it again.
+    }
+    FPendingBlock = true;
+    FBlockHasContent = false;
+}
+
+void Parser::finishListText(const QString& text)
+{
+    FListHint = text;
+}
+
+void Parser::ensureTableCell()
+{
+    if (!FTable) {
+        // A table inserted at the end of a paragraph follows that paragraph.
+        FPendingBlock = false;
+        const int columns = std::max(1, FRowCellx);
+        FTable = FCursor.insertTable(1, columns);
+        FCellBudget -= columns;
+        FRow = FCol = 0;
+        FCellPending = FRowEnded = false;
+        FCursor = FTable->cellAt(0, 0).firstCursorPosition();
+        return;
+    }
+    if (FRowEnded) {
+        FRowEnded = false;
+        if (FCellBudget > FTable->columns()) {
+            FTable->appendRows(1);
+            FCellBudget -= FTable->columns();
+            ++FRow;
+            FCol = 0;
+        } else {
+            FCol = FTable->columns() - 1; // out of budget: the rest goes into the last cell
+        }
+        FCellPending = false;
+        FCursor = FTable->cellAt(FRow, FCol).lastCursorPosition();
+        FPendingBlock = false;
+    }
+    if (FCellPending) {
+        FCellPending = false;
+        if (FCol + 1 < FTable->columns()) {
+            ++FCol;
+        } else if (FTable->columns() < kMaxColumns && FCellBudget > FTable->rows()) {
+            FTable->appendColumns(1);
+            FCellBudget -= FTable->rows();
+            ++FCol;
+        }
+        FCursor = FTable->cellAt(FRow, FCol).lastCursorPosition();
+        FPendingBlock = false;
+    }
+}
+
+void Parser::endCell()
+{
+    flushBytes();
+    flushRun();
+    if (!FTable) {
+        top().para.inTable = true;
+    }
+    ensureBlock();
+    if (FBlockHasContent || !FPendingBlock) {
+        applyBlockFormat();
+    }
+    FPendingBlock = false;
+    FBlockHasContent = false;
+    FCellPending = true;
+}
+
+void Parser::endRow()
+{
+    flushBytes();
+    flushRun();
+    if (!FTable) {
+        return;
+    }
+    FCellPending = false;
+    FPendingBlock = false;
+    FRowEnded = true;
+}
+
+void Parser::leaveTable()
+{
+    FCursor = FTable->lastCursorPosition();
+    FCursor.movePosition(QTextCursor::NextBlock);
+    FTable = nullptr;
+    FPendingBlock = false;
+    FCellPending = FRowEnded = false;
+    FBlockHasContent = false;
+}
+
+void Parser::finishFont()
+{
+    Font font;
+    QString name;
+    const int cp = FFontCodePage != 0 ? FFontCodePage : FDocCodePage;
+    FCodePages.append(name, FFontName, cp);
+    font.name = name.trimmed();
+    font.codePage = FFontCodePage;
+    FFonts[FFontId] = font;
+    FFontName.clear();
+    FFontOpen = false;
+}
+
+void Parser::finishColor()
+{
+    if (FColors.size() < 65536) {
+        if (FRed < 0 && FGreen < 0 && FBlue < 0) {
+            FColors.emplace_back();
+        } else {
+            FColors.emplace_back(std::max(FRed, 0), std::max(FGreen, 0), std::max(FBlue, 0));
+        }
+    }
+    FRed = FGreen = FBlue = -1;
+}
+
+void Parser::finishPicture(Picture& pict)
+{
+    if (pict.data.isEmpty() || pict.kind == Picture::None || pict.kind == Picture::Other) {
+        return; // no player for old metafiles: the rich edit shows nothing either
+    }
+    QVariant resource;
+    QVariant original;
+    QSize pixels;
+    QByteArray data = std::move(pict.data);
+    if (pict.kind == Picture::Dib) {
+        // A device-independent bitmap without its file header.
+        QByteArray file("BM");
+        const quint32 total = quint32(14 + data.size());
+        quint32 offset = 14;
+        if (data.size() >= 40) {
+            const auto* h = reinterpret_cast<const uchar*>(data.constData());
+            const quint32 headerSize = qFromLittleEndian<quint32>(h);
+            const quint16 bits = qFromLittleEndian<quint16>(h + 14);
+            quint32 colours = qFromLittleEndian<quint32>(h + 32);
+            if (colours == 0 && bits <= 8) {
+                colours = 1u << bits;
+            }
+            offset += std::min<quint32>(headerSize, 1024) + std::min<quint32>(colours, 256) * 4;
+        }
+        char header[12] = {};
+        qToLittleEndian(total, header);
+        qToLittleEndian(offset, header + 8);
+        file.append(header, 12);
+        file.append(data);
+        data = file;
+    }
+    if (pict.kind == Picture::Emf) {
+        const EnhMetafile emf(data);
+        pixels = emf.size();
+        QSize render = pixels;
+        if (render.width() > kMaxRenderSide || render.height() > kMaxRenderSide) {
+            render.scale(kMaxRenderSide, kMaxRenderSide, Qt::KeepAspectRatio);
+        }
+        QImage image = render.isEmpty() ? QImage() : emf.toImage(render);
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+        }
+        resource = image;
+        original = data;
+    } else {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        pixels = reader.size();
+        resource = data;
+    }
+    if (pict.goalw > 0 && pict.goalh > 0) {
+        pixels =
+            QSize(qRound(pict.goalw / 15.0 * pict.scalex / 100.0), qRound(pict.goalh / 15.0 * pict.scaley / 100.0));
+    } else if (pixels.isEmpty() && pict.picw > 0 && pict.pich > 0 && pict.kind != Picture::Emf) {
+        pixels = QSize(pict.picw, pict.pich);
+    }
+    if (pixels.isEmpty()) {
+        return; // nothing to show of a picture without a size
+    }
+    const QString name = RichTextResources::newImageName();
+    FDoc->addResource(QTextDocument::ImageResource, QUrl(name), resource);
+    if (original.isValid()) {
+        FDoc->addResource(RichTextResources::MetafileResource, QUrl(name), original);
+    }
+    checkRun();
+    flushBytes();
+    flushRun();
+    ensureBlock();
+    QTextImageFormat f;
+    f.merge(charFormat(FRunChr, FRunHref));
+    f.setName(name);
+    f.setWidth(pixels.width());
+    f.setHeight(pixels.height());
+    FCursor.insertImage(f);
+    FBlockHasContent = true;
+}
+
+QString Parser::hyperlinkTarget(const QString& instruction) const
+{
+    const QString text = instruction.trimmed();
+    if (!text.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive)) {
+        return {};
+    }
+    QString url;
+    QString anchor;
+    const QString rest = text.mid(9);
+    qsizetype i = 0;
+    bool nextIsAnchor = false;
+    while (i < rest.size()) {
+        while (i < rest.size() && rest[i].isSpace()) {
+            ++i;
+        }
+        if (i >= rest.size()) {
+            break;
+        }
+        QString token;
+        if (rest[i] == u'"') {
+            const qsizetype close = rest.indexOf(u'"', i + 1);
+            token = rest.mid(i + 1, close < 0 ? -1 : close - i - 1);
+            i = close < 0 ? rest.size() : close + 1;
+        } else {
+            qsizetype j = i;
+            while (j < rest.size() && !rest[j].isSpace()) {
+                ++j;
+            }
+            token = rest.mid(i, j - i);
+            i = j;
+        }
+        if (token.startsWith(u'\\')) {
+            nextIsAnchor = token == QLatin1String("\\l");
+            continue;
+        }
+        if (nextIsAnchor) {
+            anchor = token;
+            nextIsAnchor = false;
+        } else if (url.isEmpty()) {
+            url = token;
+        }
+    }
+    if (!anchor.isEmpty()) {
+        url += u'#' + anchor;
+    }
+    return url;
+}
+
+} // namespace
+
+namespace RtfReader {
+
+bool isRtfDocument(QByteArrayView bytes)
+{
+    return bytes.startsWith("{\\rtf");
+}
+
+bool insert(QByteArrayView bytes, QTextCursor& cursor)
+{
+    if (!isRtfDocument(bytes) || cursor.isNull()) {
+        return false;
+    }
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    Parser(bytes, cursor).run();
+    cursor.endEditBlock();
+    return true;
+}
+
+bool read(QByteArrayView bytes, QTextDocument& document)
+{
+    document.clear();
+    if (!isRtfDocument(bytes)) {
+        return false;
+    }
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    Parser(bytes, cursor).run();
+    document.setUndoRedoEnabled(undo);
+    return true;
+}
+
+} // namespace RtfReader

@@ -1,0 +1,4 @@
+#include "RtfReader.h"
+
+#include <gtest/gtest.h>
+TEST(Rtf, Smoke) {}
