@@ -32,8 +32,14 @@ QByteArray htmlOf(const QTextDocument& document)
 
 } // namespace
 
-CopyBack::CopyBack(ClipDatabase& database, Clipboard& clipboard, Windows& windows, TSendKeys& sendKeys,
-                   RichEditBuffer& editCache, ClipPicture& imageCache, CopyBackView& view, bool& ignoreClipChange)
+CopyBack::CopyBack(ClipDatabase& database,
+                   Clipboard& clipboard,
+                   Windows& windows,
+                   TSendKeys& sendKeys,
+                   RichEditBuffer& editCache,
+                   ClipPicture& imageCache,
+                   CopyBackView& view,
+                   bool& ignoreClipChange)
     : FDatabase(database)
     , FClipboard(clipboard)
     , FWindows(windows)
@@ -217,8 +223,7 @@ void CopyBack::TrackGlimoPasteTarget(WindowHandle foreground)
         return;
     }
     // Clicking the taskbar on the way back to the program keeps the window worked in before.
-    if (FWindows.className(foreground).left(254).trimmed().contains(TaskbarClass) ||
-        foreground == GlimoPasteTarget) {
+    if (FWindows.className(foreground).left(254).trimmed().contains(TaskbarClass) || foreground == GlimoPasteTarget) {
         return;
     }
     GlimoPasteTarget = foreground;

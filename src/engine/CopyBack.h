@@ -43,8 +43,14 @@ class CopyBack
 public:
     // ignoreClipChange is the main window's own-change flag; the capture pass clears it.
     // editCache and imageCache are the main window's hidden conversion controls.
-    CopyBack(ClipDatabase& database, Clipboard& clipboard, Windows& windows, TSendKeys& sendKeys,
-             RichEditBuffer& editCache, ClipPicture& imageCache, CopyBackView& view, bool& ignoreClipChange);
+    CopyBack(ClipDatabase& database,
+             Clipboard& clipboard,
+             Windows& windows,
+             TSendKeys& sendKeys,
+             RichEditBuffer& editCache,
+             ClipPicture& imageCache,
+             CopyBackView& view,
+             bool& ignoreClipChange);
 
     // Puts the clip on the clipboard; with GlimoPaste switched on (and allowed) pastes it into
     // GlimoPasteTarget. True when the clipboard was written.

@@ -35,10 +35,7 @@ public:
 class ClipStore
 {
 public:
-    ClipStore()
-    {
-        FDatabase.createSchema();
-    }
+    ClipStore() { FDatabase.createSchema(); }
 
     qint64 addClip(const QString& type, const QByteArray& content, bool withContent = true)
     {

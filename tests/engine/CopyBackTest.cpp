@@ -62,11 +62,8 @@ protected:
     WindowHandle FEditor = 0;
 };
 
-const QVector<KeyStroke> CtrlV = {{VirtualKey::Menu, true},
-                                  {VirtualKey::Control, false},
-                                  {'V', false},
-                                  {'V', true},
-                                  {VirtualKey::Control, true}};
+const QVector<KeyStroke> CtrlV = {
+    {VirtualKey::Menu, true}, {VirtualKey::Control, false}, {'V', false}, {'V', true}, {VirtualKey::Control, true}};
 
 } // namespace
 
