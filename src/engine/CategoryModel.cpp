@@ -18,8 +18,7 @@ CategoryModel::CategoryModel(ClipDatabase& db, CategoryTree& tree, CategoryView&
     , FTree(tree)
     , FView(view)
     , FCache(db)
-{
-}
+{}
 
 bool CategoryModel::categoryExists(const QString& id)
 {
@@ -77,10 +76,8 @@ void CategoryModel::rebuildFromTable()
     FTree.beginUpdate();
     FTree.clearNodes();
     FTree.setSortMode(TreeSortMode::smNone);
-    CategoryNode* top = FTree.addNode(nullptr, {CategoryTexts::RootName,
-                                                {QStringLiteral("0"), QStringLiteral("0")},
-                                                0,
-                                                CategoryImage::Root});
+    CategoryNode* top = FTree.addNode(
+        nullptr, {CategoryTexts::RootName, {QStringLiteral("0"), QStringLiteral("0")}, 0, CategoryImage::Root});
 
     SqliteConnection& db = FDatabase.FDb();
     bool haveTrashRow = false;
@@ -90,7 +87,8 @@ void CategoryModel::rebuildFromTable()
         haveTrashRow = select.step() == StepResult::Row;
     }
     if (!haveTrashRow && FTrashCat.isEmpty()) {
-        db.execute(QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Trash', 'N00000');"));
+        db.execute(
+            QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Trash', 'N00000');"));
         FTrashCat = QString::number(db.lastInsertRowId());
         FDatabase.SetSetting(kTrashCatKey, FTrashCat);
     }
@@ -139,8 +137,8 @@ void CategoryModel::rebuildFromTable()
         }
     }
 
-    FTree.addNode(top, {CategoryTexts::TrashName, {FTrashCat, QStringLiteral("0")}, FTrashCat.toInt(),
-                        CategoryImage::Trash});
+    FTree.addNode(
+        top, {CategoryTexts::TrashName, {FTrashCat, QStringLiteral("0")}, FTrashCat.toInt(), CategoryImage::Trash});
     FTree.endUpdate();
     SaveCategoryTree();
 }
@@ -178,10 +176,9 @@ void CategoryModel::mnuCategoryClick()
         .bindText(3, CategoryTexts::NoPurge)
         .step();
     const qint64 rowId = db.lastInsertRowId();
-    FTree.addNode(parent, {FNewCatName,
-                           {QString::number(rowId), QString::number(parent->Tag())},
-                           qint32(rowId),
-                           CategoryImage::Other});
+    FTree.addNode(
+        parent,
+        {FNewCatName, {QString::number(rowId), QString::number(parent->Tag())}, qint32(rowId), CategoryImage::Other});
     SaveCategoryTree();
 }
 

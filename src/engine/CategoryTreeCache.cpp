@@ -5,8 +5,7 @@
 
 CategoryTreeCache::CategoryTreeCache(ClipDatabase& db)
     : FDatabase(db)
-{
-}
+{}
 
 void CategoryTreeCache::SaveCategoryTree(const CategoryTree& tree)
 {

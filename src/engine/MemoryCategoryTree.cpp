@@ -8,8 +8,7 @@ MemoryCategoryNode::MemoryCategoryNode(MemoryCategoryNode* parent, const Categor
     , FColumnText(props.ColumnText)
     , FTag(props.Tag)
     , FImageIndex(props.ImageIndex)
-{
-}
+{}
 
 void MemoryCategoryTree::clearNodes()
 {

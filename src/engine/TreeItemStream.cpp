@@ -44,8 +44,7 @@ private:
     QByteArray FBytes;
 };
 
-template <typename T>
-void put(char* record, int offset, T value)
+template <typename T> void put(char* record, int offset, T value)
 {
     qToLittleEndian(value, record + offset);
 }
@@ -139,8 +138,7 @@ class StreamReader
 public:
     explicit StreamReader(QByteArrayView bytes)
         : FBytes(bytes)
-    {
-    }
+    {}
 
     const char* take(qint64 size)
     {
@@ -183,8 +181,7 @@ private:
     qint64 FPos = 0;
 };
 
-template <typename T>
-T get(const char* record, int offset)
+template <typename T> T get(const char* record, int offset)
 {
     return qFromLittleEndian<T>(record + offset);
 }

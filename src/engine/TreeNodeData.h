@@ -76,7 +76,7 @@ struct TreeNodeData
     QStringList ColumnText;
 
     bool Expanded = false;
-    std::uint16_t StyleBits = 0; // TreeStyle bits other than Expanded
+    std::uint16_t StyleBits = 0;                 // TreeStyle bits other than Expanded
     std::uint32_t Flags = TreeFlag::NodeDefault; // TreeFlag bits other than Expanded
     std::int32_t ImageIndex = -1;
     std::int32_t StateImageIndex = -1;

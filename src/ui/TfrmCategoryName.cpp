@@ -8,8 +8,9 @@
 #include <QPushButton>
 
 TfrmCategoryName::TfrmCategoryName(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint)
+    : QDialog(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowCloseButtonHint)
     , FOwner(owner)
     , FLabel(new QLabel(QStringLiteral("Category Name:"), this))
     , FName(new QLineEdit(this))

@@ -1,6 +1,7 @@
 // The tree control: node properties, tree order, conversion to and from the stream's node model.
 
 #include "etCategories.h"
+
 #include "TreeItemStream.h"
 
 #include <QApplication>

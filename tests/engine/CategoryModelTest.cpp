@@ -1,6 +1,7 @@
 // Building the category tree, its cache in CATS, and New, Rename, Delete and Set as Default.
 
 #include "CategoryModel.h"
+
 #include "CategoryView.h"
 #include "ClipDatabase.h"
 #include "MemoryCategoryTree.h"
@@ -18,8 +19,7 @@ public:
     explicit FakeCategoryView(ClipDatabase& db, CategoryTree& tree)
         : FDb(db)
         , FTree(tree)
-    {
-    }
+    {}
 
     // The list holds the clips of the focused node's category (the top node's when none is focused).
     void LoadClipList() override
@@ -247,11 +247,11 @@ TEST_F(CategoryModelTest, SecondStartLoadsTheCacheAndKeepsExpandedState)
 
 TEST_F(CategoryModelTest, StaleDefaultRebuildsFromTheTableInRowIdOrder)
 {
-    insertCategory(0, QStringLiteral("Trash"));      // 1
+    insertCategory(0, QStringLiteral("Trash"));       // 1
     insertCategory(4, QStringLiteral("Later child")); // 2: parent has a higher ROWID
-    insertCategory(0, QStringLiteral("Work"));       // 3
-    insertCategory(3, QStringLiteral("Reports"));    // 4
-    insertCategory(1, QStringLiteral("In Trash"));   // 5: parent is the Trash, which has no node yet
+    insertCategory(0, QStringLiteral("Work"));        // 3
+    insertCategory(3, QStringLiteral("Reports"));     // 4
+    insertCategory(1, QStringLiteral("In Trash"));    // 5: parent is the Trash, which has no node yet
     db->SetSetting(QStringLiteral("TrashCat40"), QStringLiteral("1"));
     db->SetSetting(QStringLiteral("DefCat40"), QStringLiteral("99"));
     db->FBlobDb().prepare(QStringLiteral("INSERT INTO CATS (data) VALUES (?)")).bindBlob(1, "junk").step();
@@ -334,8 +334,8 @@ TEST_F(CategoryModelTest, NewCategoryGoesUnderTheFocusedNodeOrTheTopNode)
     EXPECT_EQ(view->dialogStarts, QStringList({QString(), QString(), QString()}));
 
     const QStringList expected = {
-        QStringLiteral("Snipvault tag=0 img=15 cols=0,0"),  QStringLiteral("  Snipvault tag=2 img=2 cols=2,0"),
-        QStringLiteral("  Trash tag=1 img=3 cols=1,0"),     QStringLiteral("    Old stuff tag=4 img=0 cols=4,1"),
+        QStringLiteral("Snipvault tag=0 img=15 cols=0,0"), QStringLiteral("  Snipvault tag=2 img=2 cols=2,0"),
+        QStringLiteral("  Trash tag=1 img=3 cols=1,0"),    QStringLiteral("    Old stuff tag=4 img=0 cols=4,1"),
         QStringLiteral("  Ideas tag=3 img=0 cols=3,0"),
     };
     EXPECT_EQ(outline(*tree), expected);
@@ -403,8 +403,8 @@ TEST_F(CategoryModelTest, DeleteRefusesDefaultTrashAndTopAndAsksOnlyWithClips)
     EXPECT_EQ(nodeByText(QStringLiteral("Empty")), nullptr);
 
     // Clips in the list: No keeps everything, Yes removes clips, contents and the node with its children.
-    view->AddTextClip({QStringLiteral("x"), QStringLiteral("clip"), QStringLiteral("1"), QString(), QStringLiteral("Text"),
-                       QString(), QStringLiteral("3"), QString(), false});
+    view->AddTextClip({QStringLiteral("x"), QStringLiteral("clip"), QStringLiteral("1"), QString(),
+                       QStringLiteral("Text"), QString(), QStringLiteral("3"), QString(), false});
     tree->setFocusedNode(nodeByText(QStringLiteral("Parent")));
     view->LoadClipList();
     view->answerYes = false;

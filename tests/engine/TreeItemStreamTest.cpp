@@ -56,8 +56,7 @@ class Record
 public:
     explicit Record(int size)
         : FData(size, '\0')
-    {
-    }
+    {}
     Record& i32(int offset, std::int32_t v)
     {
         qToLittleEndian(v, FData.data() + offset);
@@ -94,8 +93,14 @@ QByteArray programRecord(int image, std::int32_t tag, bool expanded)
         .data();
 }
 
-void programNode(Bytes& b, const QString& text, int image, std::int32_t tag, const QString& c0, const QString& c1,
-                 int children, bool expanded = false)
+void programNode(Bytes& b,
+                 const QString& text,
+                 int image,
+                 std::int32_t tag,
+                 const QString& c0,
+                 const QString& c1,
+                 int children,
+                 bool expanded = false)
 {
     b.i32(-14).wide(text).raw(programRecord(image, tag, expanded)).i32(-1).wide(QString());
     b.i32(2).wide(c0).wide(c1).u8(0).i32(children);

@@ -1,15 +1,16 @@
 // The category-name dialog: its 38-character limit and what each way of closing it leaves.
 
-#include "MessageBox.h"
 #include "TfrmCategoryName.h"
+
+#include "MessageBox.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -67,7 +68,8 @@ TEST(TfrmCategoryName, AcceptsThirtyEightCharactersAndRefusesThirtyNine)
 TEST(TfrmCategoryName, EveryOtherWayOutLeavesTheNameEmpty)
 {
     const std::vector<std::pair<const char*, std::function<void(TfrmCategoryName&)>>> ways = {
-        {"OK with an empty box", [](TfrmCategoryName& d) {
+        {"OK with an empty box",
+         [](TfrmCategoryName& d) {
              d.txtCategoryName()->clear();
              clickOk(d);
          }},
