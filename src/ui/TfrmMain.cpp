@@ -3,6 +3,7 @@
 #include "CategoryModel.h"
 #include "ClipDate.h"
 #include "ClipPurge.h"
+#include "CopyBack.h"
 #include "ClipStore.h"
 #include "DataFolder.h"
 #include "ImageList.h"
@@ -68,6 +69,27 @@ int layoutValue(ClipDatabase& db, const char* key, int defaultValue)
     const int value = db.GetSetting(QString::fromLatin1(key)).toInt(&ok);
     return ok ? value : defaultValue;
 }
+
+// Copy back's view of the main window: the GlimoPaste check mark and status panel 1.
+class MainCopyBackView : public CopyBackView
+{
+public:
+    explicit MainCopyBackView(TfrmMain& main)
+        : FMain(main)
+    {
+    }
+    bool isMainWindow(WindowHandle window) const override { return FMain.isMainWindow(window); }
+    void setEditorsReadOnly(bool readOnly) override { FMain.setEditorsReadOnly(readOnly); }
+    void unregisterPastePickerHotkey() override {}
+    void RegisterPastePickerHotkey() override { FMain.registerPastePickerHotkey(); }
+    bool glimoPasteChecked() const override { return FMain.action(QStringLiteral("mnuGlimoPaste"))->isChecked(); }
+    void setGlimoPasteChecked(bool checked) override { FMain.action(QStringLiteral("mnuGlimoPaste"))->setChecked(checked); }
+    QString statusText() const override { return FMain.statusText(1); }
+    void setStatusText(const QString& text) override { FMain.setStatusText(1, text); }
+
+private:
+    TfrmMain& FMain;
+};
 
 QString longHint(const QString& hint)
 {
@@ -139,6 +161,13 @@ void TfrmMain::buildControls()
                                  QStringLiteral("Hotkey"), QString()});
     lstDetails->header()->setStretchLastSection(false);
     lstDetails->setColumnHidden(7, true);
+    connect(lstDetails, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const bool clip = !selectedClipId().isEmpty();
+        action(QStringLiteral("mnuCopy"))->setEnabled(clip);
+        if (QAction* button = action(QStringLiteral("tbCopy"))) {
+            button->setEnabled(clip);
+        }
+    });
 
     tc1 = new QTabWidget(HSplit);
     tc1->setObjectName(QStringLiteral("tc1"));
@@ -242,6 +271,8 @@ void TfrmMain::buildMenus()
     wire("EmptyTrash1", &TfrmMain::EmptyTrash1Click);
     wire("BackupDatabase1", &TfrmMain::BackupDatabase1Click);
     wire("Refresh1", &TfrmMain::FormShow);
+    wire("mnuGlimoPaste", &TfrmMain::mnuGlimoPasteClick);
+    wire("mnuCopy", &TfrmMain::mnuCopyClick);
 }
 
 void TfrmMain::wire(const char* name, void (TfrmMain::*handler)())
@@ -341,6 +372,9 @@ void TfrmMain::createEngine()
     FCapture = std::make_unique<ClipCapture>(FPlatform, *this, FFlags, *FLookup, *FRules, *FStore, EditCache,
                                              ImageCache, *SendKeys1, [this]() -> const AppSettings& { return FSettings; });
     FTrash = std::make_unique<TrashCommands>(db, *this);
+    FCopyBackView = std::make_unique<MainCopyBackView>(*this);
+    FCopyBack = std::make_unique<CopyBack>(db, FPlatform.clipboard, FPlatform.windows, *SendKeys1, EditCache, ImageCache,
+                                           *FCopyBackView, FFlags.IgnoreClipChange);
 }
 
 void TfrmMain::LoadSettings()
@@ -703,6 +737,7 @@ void TfrmMain::Timer1Timer()
     if (!FLookup || isMainWindow(foreground)) {
         return;
     }
+    FCopyBack->TrackGlimoPasteTarget(foreground);
     FLookup->FAltIE = FSettings.FAltIE;
     FLookup->UpdateBrowserURL(foreground);
 }
@@ -890,4 +925,37 @@ qint64 TfrmMain::focusedCategoryId() const
 void TfrmMain::showBackupMessage(const QString& text, bool failed)
 {
     failed ? MessageBox::error(this, text) : MessageBox::information(this, text);
+}
+
+void TfrmMain::mnuGlimoPasteClick()
+{
+    if (!FCopyBack) {
+        return;
+    }
+    // The click toggled the check mark already; the toggle reads the state before it.
+    QAction* item = action(QStringLiteral("mnuGlimoPaste"));
+    item->setChecked(!item->isChecked());
+    FCopyBack->mnuGlimoPasteClick();
+    FSettings.FGlimoPaste = item->isChecked();
+}
+
+void TfrmMain::mnuCopyClick()
+{
+    const QString id = selectedClipId();
+    if (FCopyBack && !id.isEmpty()) {
+        FCopyBack->CopyClipToClipboard(id);
+    }
+}
+
+QString TfrmMain::selectedClipId() const
+{
+    const QList<QTreeWidgetItem*> selected = lstDetails->selectedItems();
+    QTreeWidgetItem* item = selected.isEmpty() ? lstDetails->currentItem() : selected.first();
+    return item ? item->text(7) : QString();
+}
+
+void TfrmMain::setEditorsReadOnly(bool readOnly)
+{
+    EditView->setReadOnly(readOnly);
+    memoComments->setReadOnly(readOnly);
 }

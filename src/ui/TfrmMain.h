@@ -32,6 +32,8 @@ class TfrmSplash;
 class etCategories;
 class CategoryModel;
 class ClipStore;
+class CopyBack;
+class CopyBackView;
 class CommentPrompt;
 class ImageList;
 class RulesEngine;
@@ -125,6 +127,10 @@ public:
     ClipCapture* capture() { return FCapture.get(); }
     CategoryModel* categories() { return FCategories.get(); }
     CaptureFlags& flags() { return FFlags; }
+    CopyBack* copyBack() { return FCopyBack.get(); }
+    // The ROWID of the list's first selected clip; empty when none is selected.
+    QString selectedClipId() const;
+    void setEditorsReadOnly(bool readOnly);
     int LastShownIndex = -1;
 
     void LoadSettings();
@@ -160,6 +166,8 @@ public Q_SLOTS:
     void EmptyTrash1Click();
     void BackupDatabase1Click();
     void Timer1Timer();
+    void mnuGlimoPasteClick();
+    void mnuCopyClick();
 
 protected:
     bool event(QEvent* event) override;
@@ -214,6 +222,8 @@ private:
     std::unique_ptr<TSendKeys> SendKeys1;
     std::unique_ptr<ClipCapture> FCapture;
     std::unique_ptr<TrashCommands> FTrash;
+    std::unique_ptr<CopyBackView> FCopyBackView;
+    std::unique_ptr<CopyBack> FCopyBack;
     QWidget* Panel1 = nullptr;
     QSplitter* HSplit = nullptr;
     QTreeWidget* lstDetails = nullptr;

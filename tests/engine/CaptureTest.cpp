@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "ClipCapture.h"
+#include "ClipListView.h"
 #include "ClipPicture.h"
 #include "ClipStore.h"
 #include "EngineError.h"
@@ -89,7 +90,7 @@ protected:
             .bindText(5, repSrc)
             .bindText(6, repNew)
             .step();
-        db().SetSetting(QStringLiteral("RuleSeq"), db().GetSetting(QStringLiteral("RuleSeq")) + name + u"\r\n");
+        db().SetSetting(QStringLiteral("RuleSeq"), db().GetSetting(QStringLiteral("RuleSeq")) + name + QStringLiteral("\r\n"));
     }
 
     FakePlatform fake;
@@ -288,7 +289,11 @@ TEST_F(CaptureTest, AReplacementKeepsEveryCharacterAndAPasteWindowGetsCtrlVOnlyW
     EXPECT_EQ(fake.windows.foregroundWindow(), editor) << "the window in front before comes back";
 
     fake.keyboard.FEvents.clear();
-    fake.windows.FWindows[target].refusesActivation = true;
+    fake.windows.destroyWindow(target);
+    FakeWindows::Window refusing;
+    refusing.title = QStringLiteral("Target");
+    refusing.refusesActivation = true;
+    fake.windows.addWindow(refusing);
     copyText(QStringLiteral("paste again"));
     EXPECT_EQ(clips(), 2);
     EXPECT_TRUE(fake.keyboard.FEvents.isEmpty()) << "no keys into whatever else is in front";
