@@ -225,8 +225,9 @@ private:
 class Parser
 {
 public:
-    Parser(QByteArrayView bytes, QTextCursor& cursor)
-        : FP(bytes.data())
+    Parser(QByteArrayView bytes, QTextCursor& cursor, bool inserting)
+        : FInserting(inserting)
+        , FP(bytes.data())
         , FEnd(bytes.data() + bytes.size())
         , FCursor(cursor)
         , FDoc(cursor.document())
@@ -268,6 +269,7 @@ private:
     void finishListText(const QString& text);
     QString hyperlinkTarget(const QString& instruction) const;
 
+    const bool FInserting; // pasting into a paragraph keeps that paragraph's format
     const char* FP;
     const char* FEnd;
     QTextCursor& FCursor;
@@ -286,6 +288,7 @@ private:
     int FFontCodePage = 0;
     QByteArray FFontName;
     bool FFontOpen = false;
+    size_t FFontDepth = 0;
 
     std::vector<QColor> FColors;
     int FRed = -1, FGreen = -1, FBlue = -1;
@@ -369,7 +372,7 @@ void Parser::run()
     }
     flushBytes();
     flushRun();
-    if (FBlockHasContent) {
+    if (FBlockHasContent && !FInserting) {
         applyBlockFormat();
     }
 }
@@ -401,10 +404,12 @@ void Parser::popGroup()
     }
     flushBytes();
     const Group closing = FGroups.back();
+    const size_t closingDepth = FGroups.size();
     FGroups.pop_back();
     switch (closing.dest) {
     case Dest::FontTable:
-        if (FFontOpen) {
+        // Only the entry's own group ends the entry, not a \\panose or \\falt group inside it.
+        if (FFontOpen && closingDepth <= FFontDepth) {
             finishFont();
         }
         break;
@@ -736,6 +741,8 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
             g.chr.bold = on();
         } else if (w == "bullet") {
             textChar(0x2022);
+        } else if (w == "blue" && g.dest == Dest::ColorTable) {
+            FBlue = std::clamp(param, 0, 255);
         }
         return;
     case 'c':
@@ -744,8 +751,10 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
         } else if (w == "cb" || w == "chcbpat") {
             g.chr.bg = std::max(0, param);
         } else if (w == "cell") {
-            if (g.dest == Dest::Text) {
+            if (g.dest == Dest::Text && (g.para.inTable || FTable)) {
                 endCell();
+            } else {
+                textChar('\t'); // a cell mark outside any table row
             }
         } else if (w == "cellx") {
             FRowCellx = std::min(FRowCellx + 1, kMaxColumns);
@@ -773,6 +782,7 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
                     finishFont();
                 }
                 FFontId = param;
+                FFontDepth = FGroups.size();
                 FFontCodePage = 0;
                 FFontName.clear();
                 FFontOpen = true;
@@ -1205,9 +1215,10 @@ void Parser::applyBlockFormat()
 {
     const ParaProps& para = top().para;
     QTextBlockFormat bf;
-    static const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignAbsolute, Qt::AlignHCenter,
-                                           Qt::AlignRight | Qt::AlignAbsolute, Qt::AlignJustify};
-    bf.setAlignment(aligns[para.align]);
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+    if (para.align != 0) {
+        bf.setAlignment(aligns[para.align]);
+    }
     // Twips to pixels at 96 dots an inch.
     if (para.li) {
         bf.setLeftMargin(para.li / 15.0);
@@ -1331,9 +1342,6 @@ void Parser::endCell()
 {
     flushBytes();
     flushRun();
-    if (!FTable) {
-        top().para.inTable = true;
-    }
     ensureBlock();
     if (FBlockHasContent || !FPendingBlock) {
         applyBlockFormat();
@@ -1440,6 +1448,9 @@ void Parser::finishPicture(Picture& pict)
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         pixels = reader.size();
+        if (!pixels.isValid() || !reader.canRead()) {
+            return; // not a picture Qt can decode: nothing to show
+        }
         resource = data;
     }
     if (pict.goalw > 0 && pict.goalh > 0) {
@@ -1451,10 +1462,11 @@ void Parser::finishPicture(Picture& pict)
     if (pixels.isEmpty()) {
         return; // nothing to show of a picture without a size
     }
+    pixels = pixels.boundedTo(QSize(32767, 32767));
     const QString name = RichTextResources::newImageName();
     FDoc->addResource(QTextDocument::ImageResource, QUrl(name), resource);
     if (original.isValid()) {
-        FDoc->addResource(RichTextResources::MetafileResource, QUrl(name), original);
+        FDoc->addResource(RichTextResources::MetafileResource, RichTextResources::metafileName(name), original);
     }
     checkRun();
     flushBytes();
@@ -1533,7 +1545,7 @@ bool insert(QByteArrayView bytes, QTextCursor& cursor)
     }
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    Parser(bytes, cursor).run();
+    Parser(bytes, cursor, true).run();
     cursor.endEditBlock();
     return true;
 }
@@ -1547,7 +1559,7 @@ bool read(QByteArrayView bytes, QTextDocument& document)
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     QTextCursor cursor(&document);
-    Parser(bytes, cursor).run();
+    Parser(bytes, cursor, false).run();
     document.setUndoRedoEnabled(undo);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "RtfWriter.h"
 
 #include "AnsiCodePage.h"
+#include "RichEditBuffer.h"
 #include "RichTextResources.h"
 
 #include <QBuffer>
@@ -278,7 +279,7 @@ void Writer::writeFrame(const QTextFrame* frame)
             } else {
                 writeFrame(child);
             }
-        } else {
+        } else if (!RichText::isPlaceholderBeforeTable(it, it == frame->begin())) {
             writeBlock(it.currentBlock(), false);
             FOut.append("\\par\r\n");
         }
@@ -352,18 +353,15 @@ void Writer::writeParagraphProps(const QTextBlock& block, bool inTable)
         word("\\ls", FLists.value(list));
         word("\\ilvl", level);
     }
+    // A list paragraph without margins of its own takes its indents from the list table.
     if (const int li = twips(bf.leftMargin())) {
         word("\\li", li);
-    } else if (list) {
-        word("\\li", 720 + 360 * std::clamp(list->format().indent() - 1, 0, kListLevels - 1));
     }
     if (const int ri = twips(bf.rightMargin())) {
         word("\\ri", ri);
     }
     if (const int fi = twips(bf.textIndent())) {
         word("\\fi", fi);
-    } else if (list) {
-        word("\\fi", -360);
     }
     if (const int sb = twips(bf.topMargin())) {
         word("\\sb", sb);
@@ -425,7 +423,8 @@ void Writer::writeBlock(const QTextBlock& block, bool inTable)
 void Writer::openField(const QString& href)
 {
     FOut.append("{\\field{\\*\\fldinst{HYPERLINK \"");
-    writeText(href);
+    QString target = href;
+    writeText(target.replace(u'"', QLatin1String("%22"))); // a quote would end the field's argument
     FOut.append("\"}}{\\fldrslt{");
     FField = href;
     FFieldSaved = FCur;
@@ -523,7 +522,8 @@ void Writer::writeImage(const QTextImageFormat& f)
     QByteArray data;
     const char* blip = "\\pngblip";
     QSize pixels;
-    const QVariant metafile = FDoc.resource(RichTextResources::MetafileResource, url);
+    const QVariant metafile =
+        FDoc.resource(RichTextResources::MetafileResource, RichTextResources::metafileName(f.name()));
     const QVariant resource = FDoc.resource(QTextDocument::ImageResource, url);
     if (metafile.typeId() == QMetaType::QByteArray) {
         data = metafile.toByteArray();
