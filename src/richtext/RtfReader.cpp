@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -255,7 +256,7 @@ private:
     void checkRun();
     void flushBytes();
     void flushRun();
-    QTextCharFormat charFormat(const CharProps& chr, const QString& href);
+    const QTextCharFormat& charFormat(const CharProps& chr, const QString& href);
     void ensureBlock();
     void endParagraph();
     void applyBlockFormat();
@@ -315,6 +316,15 @@ private:
     QString FFormatHref;
     QTextCharFormat FFormat;
     bool FFormatValid = false;
+    struct FormatCacheEntry
+    {
+        CharProps chr;
+        QString href;
+        QTextCharFormat format;
+        bool used = false;
+    };
+    std::array<FormatCacheEntry, 16> FFormatCache{};
+    size_t FFormatCacheNext = 0;
 
     bool FPendingBlock = false; // a paragraph ended; the next content starts a new block
     bool FBlockHasContent = false;
@@ -362,6 +372,13 @@ void Parser::run()
             ++FP;
             break;
         default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                ++FP; // a control character in the text is no text; a literal tab is a tab
+                if (c == '\t') {
+                    textChar('\t');
+                }
+                break;
+            }
             plainBytes();
             break;
         }
@@ -944,8 +961,10 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
         return;
     case 'u':
         if (w == "u" && hasParam) {
-            const int code = param < 0 ? param + 65536 : param;
-            textChar(char16_t(std::clamp(code, 0, 65535)));
+            const int code = std::clamp(param < 0 ? param + 65536 : param, 0, 65535);
+            if (code >= 0x20 || code == '\t') {
+                textChar(char16_t(code));
+            }
             FSkip = g.uc;
         } else if (w == "uc") {
             g.uc = std::clamp(param, 0, kMaxUnicodeSkip);
@@ -993,6 +1012,13 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
 
 void Parser::handleHexByte(unsigned char b)
 {
+    if (b < 0x20) {
+        // Control characters are no text; a tab is a tab however it is written.
+        if (b == '\t') {
+            textChar('\t');
+        }
+        return;
+    }
     const char c = char(b);
     textBytes(QByteArrayView(&c, 1));
 }
@@ -1003,7 +1029,7 @@ void Parser::plainBytes()
     const char* start = FP;
     while (FP < FEnd) {
         const char c = *FP;
-        if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n') {
+        if (c == '{' || c == '}' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
             break;
         }
         ++FP;
@@ -1152,10 +1178,20 @@ void Parser::flushRun()
     FRun.clear();
 }
 
-QTextCharFormat Parser::charFormat(const CharProps& chr, const QString& href)
+const QTextCharFormat& Parser::charFormat(const CharProps& chr, const QString& href)
 {
     if (FFormatValid && chr == FFormatChr && href == FFormatHref) {
         return FFormat;
+    }
+    // Documents switch back and forth between a few formats: keep the recent ones.
+    for (FormatCacheEntry& e : FFormatCache) {
+        if (e.used && e.chr == chr && e.href == href) {
+            FFormat = e.format;
+            FFormatChr = chr;
+            FFormatHref = href;
+            FFormatValid = true;
+            return FFormat;
+        }
     }
     QTextCharFormat f;
     const int fontId = chr.font >= 0 ? chr.font : FDefaultFont;
@@ -1189,11 +1225,13 @@ QTextCharFormat Parser::charFormat(const CharProps& chr, const QString& href)
         f.setAnchor(true);
         f.setAnchorHref(href);
     }
+    FFormatCache[FFormatCacheNext] = FormatCacheEntry{chr, href, f, true};
+    FFormatCacheNext = (FFormatCacheNext + 1) % FFormatCache.size();
     FFormat = f;
     FFormatChr = chr;
     FFormatHref = href;
     FFormatValid = true;
-    return f;
+    return FFormat;
 }
 
 void Parser::ensureBlock()
@@ -1559,7 +1597,10 @@ bool read(QByteArrayView bytes, QTextDocument& document)
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     QTextCursor cursor(&document);
+    // One edit block: the document then neither lays out nor reports changes for every run.
+    cursor.beginEditBlock();
     Parser(bytes, cursor, false).run();
+    cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
     return true;
 }

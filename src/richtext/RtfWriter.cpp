@@ -66,6 +66,14 @@ private:
     int colorId(const QColor& color);
     void collect();
     WChar props(const QTextCharFormat& f);
+    struct RunFormat
+    {
+        WChar props;
+        QString href;
+        bool image = false;
+    };
+    // Formats by their index in the document: a document has few formats and many runs.
+    const RunFormat& runFormat(const QTextFragment& fragment);
     void writeHeader();
     void writeListTable();
     void writeFrame(const QTextFrame* frame);
@@ -93,6 +101,7 @@ private:
     QHash<QRgb, int> FColorIds;
     QList<QColor> FColors;
     QHash<const QTextList*, int> FLists;
+    QHash<int, RunFormat> FRunFormats;
     QList<const QTextList*> FListOrder;
     WChar FCur;
     bool FCurValid = false;
@@ -159,12 +168,24 @@ WChar Writer::props(const QTextCharFormat& f)
     return p;
 }
 
+const Writer::RunFormat& Writer::runFormat(const QTextFragment& fragment)
+{
+    const int index = fragment.charFormatIndex();
+    auto it = FRunFormats.find(index);
+    if (it == FRunFormats.end()) {
+        const QTextCharFormat f = fragment.charFormat();
+        it = FRunFormats.insert(index,
+                                RunFormat{props(f), f.isAnchor() ? f.anchorHref() : QString(), f.isImageFormat()});
+    }
+    return *it;
+}
+
 void Writer::collect()
 {
     fontId(FDefaultFamily);
     for (QTextBlock block = FDoc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            props(it.fragment().charFormat());
+            runFormat(it.fragment());
         }
         if (const QTextList* list = block.textList(); list && !FLists.contains(list)) {
             FLists.insert(list, int(FListOrder.size()) + 1);
@@ -396,20 +417,18 @@ void Writer::writeBlock(const QTextBlock& block, bool inTable)
     writeParagraphProps(block, inTable);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const QTextCharFormat f = fragment.charFormat();
-        const QString href = f.isAnchor() ? f.anchorHref() : QString();
-        if (href != FField) {
+        const RunFormat& f = runFormat(fragment);
+        if (f.href != FField) {
             closeField();
-            if (!href.isEmpty()) {
-                openField(href);
+            if (!f.href.isEmpty()) {
+                openField(f.href);
             }
         }
-        const WChar p = props(f);
-        if (!FCurValid || !(p == FCur)) {
-            writeCharProps(p);
+        if (!FCurValid || !(f.props == FCur)) {
+            writeCharProps(f.props);
         }
-        if (f.isImageFormat()) {
-            const QTextImageFormat image = f.toImageFormat();
+        if (f.image) {
+            const QTextImageFormat image = fragment.charFormat().toImageFormat();
             for (int i = 0; i < fragment.length(); ++i) {
                 writeImage(image);
             }
