@@ -31,6 +31,7 @@ constexpr int kMaxColumns = 64;     // as many cells as a word processor's table
 constexpr int kMaxWordLength = 32;  // longer control words are read but not recognised
 constexpr int kMaxUnicodeSkip = 16; // \ucN beyond this is damage, not a real fallback length
 constexpr int kMaxRenderSide = 2048;
+constexpr int kMaxListLength = 500;
 
 enum class Dest
 {
@@ -1303,7 +1304,9 @@ void Parser::applyBlockFormat()
         const std::pair<int, int> key{para.ls > 0 ? para.ls : -style, level};
         QTextList*& list = FLists[key];
         QTextBlock block = FCursor.block();
-        if (list && list->format().style() == QTextListFormat::Style(style)) {
+        // Every block added makes the document revisit the whole list, so lists are kept to a
+        // length where that stays cheap; the markers look the same, only numbering starts again.
+        if (list && list->format().style() == QTextListFormat::Style(style) && list->count() < kMaxListLength) {
             list->add(block);
         } else {
             QTextListFormat lf;
@@ -1311,8 +1314,11 @@ void Parser::applyBlockFormat()
             lf.setIndent(level + 1);
             list = FCursor.createList(lf);
         }
-    } else if (QTextList* list = FCursor.currentList()) {
-        list->remove(FCursor.block());
+    } else {
+        if (QTextList* list = FCursor.currentList()) {
+            list->remove(FCursor.block());
+        }
+        FLists.clear(); // a list goes on only over list paragraphs
     }
     FListHint.clear();
 }
