@@ -92,12 +92,12 @@ QByteArray ClipPicture::SaveAsBitmap() const
 
 int ClipPicture::Width() const
 {
-    return FKind == Kind::Bitmap ? FBitmap.width() : FKind == Kind::Metafile ? FMetafile.width() : 0;
+    return FKind == Kind::Bitmap ? FBitmap.width() : FKind == Kind::Metafile ? std::max(0, FMetafile.width()) : 0;
 }
 
 int ClipPicture::Height() const
 {
-    return FKind == Kind::Bitmap ? FBitmap.height() : FKind == Kind::Metafile ? FMetafile.height() : 0;
+    return FKind == Kind::Bitmap ? FBitmap.height() : FKind == Kind::Metafile ? std::max(0, FMetafile.height()) : 0;
 }
 
 QString ClipPicture::Name() const

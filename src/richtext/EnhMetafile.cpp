@@ -64,17 +64,16 @@ EnhMetafile::EnhMetafile(QByteArray bytes)
     const qint64 boundsH = qint64(i32(h + 20)) - i32(h + 12) + 1;
     const qint64 frameW = qint64(i32(h + 32)) - i32(h + 24); // 0.01 mm
     const qint64 frameH = qint64(i32(h + 36)) - i32(h + 28);
-    const qint64 deviceW = i32(h + 72);
-    const qint64 deviceH = i32(h + 76);
-    const qint64 mmW = i32(h + 80);
-    const qint64 mmH = i32(h + 84);
     double w = 0;
     double h2 = 0;
     if (frameW > 0 && frameH > 0) {
-        // The frame in pixels of the reference device; 96 dots an inch when the header names none.
-        w = deviceW > 0 && mmW > 0 ? double(frameW) * deviceW / (mmW * 100.0) : frameW * 96.0 / 2540.0;
-        h2 = deviceH > 0 && mmH > 0 ? double(frameH) * deviceH / (mmH * 100.0) : frameH * 96.0 / 2540.0;
+        // The frame in 0.01 mm shown at 96 dots an inch, as the picture is sized on screen. The
+        // header's reference-device size in millimetres is rounded to whole millimetres by some
+        // producers, so it is no better a measure than the screen's.
+        w = frameW * 96.0 / 2540.0;
+        h2 = frameH * 96.0 / 2540.0;
     } else if (boundsW > 0 && boundsH > 0) {
+        // No frame: the bounds, already in device units.
         w = double(boundsW);
         h2 = double(boundsH);
     }

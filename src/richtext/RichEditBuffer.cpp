@@ -64,9 +64,23 @@ void appendTable(QString& out, const QTextTable* table, bool& first)
     }
 }
 
+// The document keeps an empty block in front of a table that starts a frame; the rich edit has none.
+bool isPlaceholderBeforeTable(const QTextFrame::iterator& it, bool firstInFrame)
+{
+    if (!firstInFrame || it.currentFrame() || !it.currentBlock().text().isEmpty()) {
+        return false;
+    }
+    QTextFrame::iterator next = it;
+    ++next;
+    return !next.atEnd() && qobject_cast<QTextTable*>(next.currentFrame());
+}
+
 void appendFrame(QString& out, const QTextFrame* frame, bool& first)
 {
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (isPlaceholderBeforeTable(it, it == frame->begin())) {
+            continue;
+        }
         if (const QTextFrame* child = it.currentFrame()) {
             if (const auto* table = qobject_cast<const QTextTable*>(child)) {
                 appendTable(out, table, first);
@@ -94,6 +108,11 @@ QString normalisedLines(const QString& text)
 } // namespace
 
 namespace RichText {
+
+bool isPlaceholderBeforeTable(const QTextFrame::iterator& it, bool firstInFrame)
+{
+    return ::isPlaceholderBeforeTable(it, firstInFrame);
+}
 
 QString plainText(const QTextDocument& document)
 {
@@ -219,12 +238,15 @@ RichTextPayload RichEditBuffer::CopyToClipboard() const
     for (const QTextFormat& f : FDocument.allFormats()) {
         // Pictures of the selection keep their resources.
         if (f.isImageFormat()) {
-            const QUrl url(f.toImageFormat().name());
-            for (int type : {int(QTextDocument::ImageResource), RichTextResources::MetafileResource}) {
-                const QVariant r = FDocument.resource(type, url);
-                if (r.isValid()) {
-                    part.addResource(type, url, r);
-                }
+            const QString name = f.toImageFormat().name();
+            const QVariant image = FDocument.resource(QTextDocument::ImageResource, QUrl(name));
+            if (image.isValid()) {
+                part.addResource(QTextDocument::ImageResource, QUrl(name), image);
+            }
+            const QUrl emfName = RichTextResources::metafileName(name);
+            const QVariant emf = FDocument.resource(RichTextResources::MetafileResource, emfName);
+            if (emf.isValid()) {
+                part.addResource(RichTextResources::MetafileResource, emfName, emf);
             }
         }
     }

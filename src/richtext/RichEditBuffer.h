@@ -9,6 +9,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 
 // What the rich edit takes from or gives to the clipboard: RTF with plain text beside it.
 struct RichTextPayload
@@ -23,6 +24,8 @@ namespace RichText {
 // The document's text as the rich edit gives it: paragraphs and line breaks end with CR LF (none
 // after the last paragraph), table cells are separated by tabs and rows end with CR LF.
 QString plainText(const QTextDocument& document);
+// True for the empty block the document keeps in front of a table that starts a frame.
+bool isPlaceholderBeforeTable(const QTextFrame::iterator& it, bool firstInFrame);
 
 } // namespace RichText
 

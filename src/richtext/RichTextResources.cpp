@@ -10,4 +10,9 @@ QString newImageName()
     return QStringLiteral("snipvault-image:%1").arg(++counter);
 }
 
+QUrl metafileName(const QString& imageName)
+{
+    return QUrl(imageName + QStringLiteral(".emf"));
+}
+
 } // namespace RichTextResources

@@ -3,11 +3,14 @@
 
 #include <QString>
 #include <QTextDocument>
+#include <QUrl>
 
 namespace RichTextResources {
 
-// The original bytes of an enhanced metafile picture, under the same name as its rendered image.
+// The original bytes of an enhanced metafile picture, kept beside its rendered image. The document
+// keys resources by name alone, so the bytes live under a name of their own (metafileName).
 constexpr int MetafileResource = QTextDocument::UserResource + 1;
+QUrl metafileName(const QString& imageName);
 
 // A name no other picture of this process has.
 QString newImageName();

@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -30,6 +31,7 @@ constexpr int kMaxColumns = 64;     // as many cells as a word processor's table
 constexpr int kMaxWordLength = 32;  // longer control words are read but not recognised
 constexpr int kMaxUnicodeSkip = 16; // \ucN beyond this is damage, not a real fallback length
 constexpr int kMaxRenderSide = 2048;
+constexpr int kMaxListLength = 500;
 
 enum class Dest
 {
@@ -225,8 +227,9 @@ private:
 class Parser
 {
 public:
-    Parser(QByteArrayView bytes, QTextCursor& cursor)
-        : FP(bytes.data())
+    Parser(QByteArrayView bytes, QTextCursor& cursor, bool inserting)
+        : FInserting(inserting)
+        , FP(bytes.data())
         , FEnd(bytes.data() + bytes.size())
         , FCursor(cursor)
         , FDoc(cursor.document())
@@ -254,7 +257,7 @@ private:
     void checkRun();
     void flushBytes();
     void flushRun();
-    QTextCharFormat charFormat(const CharProps& chr, const QString& href);
+    const QTextCharFormat& charFormat(const CharProps& chr, const QString& href);
     void ensureBlock();
     void endParagraph();
     void applyBlockFormat();
@@ -268,6 +271,7 @@ private:
     void finishListText(const QString& text);
     QString hyperlinkTarget(const QString& instruction) const;
 
+    const bool FInserting; // pasting into a paragraph keeps that paragraph's format
     const char* FP;
     const char* FEnd;
     QTextCursor& FCursor;
@@ -286,6 +290,7 @@ private:
     int FFontCodePage = 0;
     QByteArray FFontName;
     bool FFontOpen = false;
+    size_t FFontDepth = 0;
 
     std::vector<QColor> FColors;
     int FRed = -1, FGreen = -1, FBlue = -1;
@@ -312,6 +317,15 @@ private:
     QString FFormatHref;
     QTextCharFormat FFormat;
     bool FFormatValid = false;
+    struct FormatCacheEntry
+    {
+        CharProps chr;
+        QString href;
+        QTextCharFormat format;
+        bool used = false;
+    };
+    std::array<FormatCacheEntry, 16> FFormatCache{};
+    size_t FFormatCacheNext = 0;
 
     bool FPendingBlock = false; // a paragraph ended; the next content starts a new block
     bool FBlockHasContent = false;
@@ -359,6 +373,13 @@ void Parser::run()
             ++FP;
             break;
         default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                ++FP; // a control character in the text is no text; a literal tab is a tab
+                if (c == '\t') {
+                    textChar('\t');
+                }
+                break;
+            }
             plainBytes();
             break;
         }
@@ -369,7 +390,7 @@ void Parser::run()
     }
     flushBytes();
     flushRun();
-    if (FBlockHasContent) {
+    if (FBlockHasContent && !FInserting) {
         applyBlockFormat();
     }
 }
@@ -401,10 +422,12 @@ void Parser::popGroup()
     }
     flushBytes();
     const Group closing = FGroups.back();
+    const size_t closingDepth = FGroups.size();
     FGroups.pop_back();
     switch (closing.dest) {
     case Dest::FontTable:
-        if (FFontOpen) {
+        // Only the entry's own group ends the entry, not a \\panose or \\falt group inside it.
+        if (FFontOpen && closingDepth <= FFontDepth) {
             finishFont();
         }
         break;
@@ -736,6 +759,8 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
             g.chr.bold = on();
         } else if (w == "bullet") {
             textChar(0x2022);
+        } else if (w == "blue" && g.dest == Dest::ColorTable) {
+            FBlue = std::clamp(param, 0, 255);
         }
         return;
     case 'c':
@@ -744,8 +769,10 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
         } else if (w == "cb" || w == "chcbpat") {
             g.chr.bg = std::max(0, param);
         } else if (w == "cell") {
-            if (g.dest == Dest::Text) {
+            if (g.dest == Dest::Text && (g.para.inTable || FTable)) {
                 endCell();
+            } else {
+                textChar('\t'); // a cell mark outside any table row
             }
         } else if (w == "cellx") {
             FRowCellx = std::min(FRowCellx + 1, kMaxColumns);
@@ -773,6 +800,7 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
                     finishFont();
                 }
                 FFontId = param;
+                FFontDepth = FGroups.size();
                 FFontCodePage = 0;
                 FFontName.clear();
                 FFontOpen = true;
@@ -934,8 +962,10 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
         return;
     case 'u':
         if (w == "u" && hasParam) {
-            const int code = param < 0 ? param + 65536 : param;
-            textChar(char16_t(std::clamp(code, 0, 65535)));
+            const int code = std::clamp(param < 0 ? param + 65536 : param, 0, 65535);
+            if (code >= 0x20 || code == '\t') {
+                textChar(char16_t(code));
+            }
             FSkip = g.uc;
         } else if (w == "uc") {
             g.uc = std::clamp(param, 0, kMaxUnicodeSkip);
@@ -983,6 +1013,13 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
 
 void Parser::handleHexByte(unsigned char b)
 {
+    if (b < 0x20) {
+        // Control characters are no text; a tab is a tab however it is written.
+        if (b == '\t') {
+            textChar('\t');
+        }
+        return;
+    }
     const char c = char(b);
     textBytes(QByteArrayView(&c, 1));
 }
@@ -993,7 +1030,7 @@ void Parser::plainBytes()
     const char* start = FP;
     while (FP < FEnd) {
         const char c = *FP;
-        if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n') {
+        if (c == '{' || c == '}' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
             break;
         }
         ++FP;
@@ -1142,10 +1179,20 @@ void Parser::flushRun()
     FRun.clear();
 }
 
-QTextCharFormat Parser::charFormat(const CharProps& chr, const QString& href)
+const QTextCharFormat& Parser::charFormat(const CharProps& chr, const QString& href)
 {
     if (FFormatValid && chr == FFormatChr && href == FFormatHref) {
         return FFormat;
+    }
+    // Documents switch back and forth between a few formats: keep the recent ones.
+    for (FormatCacheEntry& e : FFormatCache) {
+        if (e.used && e.chr == chr && e.href == href) {
+            FFormat = e.format;
+            FFormatChr = chr;
+            FFormatHref = href;
+            FFormatValid = true;
+            return FFormat;
+        }
     }
     QTextCharFormat f;
     const int fontId = chr.font >= 0 ? chr.font : FDefaultFont;
@@ -1179,11 +1226,13 @@ QTextCharFormat Parser::charFormat(const CharProps& chr, const QString& href)
         f.setAnchor(true);
         f.setAnchorHref(href);
     }
+    FFormatCache[FFormatCacheNext] = FormatCacheEntry{chr, href, f, true};
+    FFormatCacheNext = (FFormatCacheNext + 1) % FFormatCache.size();
     FFormat = f;
     FFormatChr = chr;
     FFormatHref = href;
     FFormatValid = true;
-    return f;
+    return FFormat;
 }
 
 void Parser::ensureBlock()
@@ -1205,9 +1254,10 @@ void Parser::applyBlockFormat()
 {
     const ParaProps& para = top().para;
     QTextBlockFormat bf;
-    static const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignAbsolute, Qt::AlignHCenter,
-                                           Qt::AlignRight | Qt::AlignAbsolute, Qt::AlignJustify};
-    bf.setAlignment(aligns[para.align]);
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+    if (para.align != 0) {
+        bf.setAlignment(aligns[para.align]);
+    }
     // Twips to pixels at 96 dots an inch.
     if (para.li) {
         bf.setLeftMargin(para.li / 15.0);
@@ -1254,7 +1304,9 @@ void Parser::applyBlockFormat()
         const std::pair<int, int> key{para.ls > 0 ? para.ls : -style, level};
         QTextList*& list = FLists[key];
         QTextBlock block = FCursor.block();
-        if (list && list->format().style() == QTextListFormat::Style(style)) {
+        // Every block added makes the document revisit the whole list, so lists are kept to a
+        // length where that stays cheap; the markers look the same, only numbering starts again.
+        if (list && list->format().style() == QTextListFormat::Style(style) && list->count() < kMaxListLength) {
             list->add(block);
         } else {
             QTextListFormat lf;
@@ -1262,8 +1314,11 @@ void Parser::applyBlockFormat()
             lf.setIndent(level + 1);
             list = FCursor.createList(lf);
         }
-    } else if (QTextList* list = FCursor.currentList()) {
-        list->remove(FCursor.block());
+    } else {
+        if (QTextList* list = FCursor.currentList()) {
+            list->remove(FCursor.block());
+        }
+        FLists.clear(); // a list goes on only over list paragraphs
     }
     FListHint.clear();
 }
@@ -1331,9 +1386,6 @@ void Parser::endCell()
 {
     flushBytes();
     flushRun();
-    if (!FTable) {
-        top().para.inTable = true;
-    }
     ensureBlock();
     if (FBlockHasContent || !FPendingBlock) {
         applyBlockFormat();
@@ -1440,6 +1492,9 @@ void Parser::finishPicture(Picture& pict)
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         pixels = reader.size();
+        if (!pixels.isValid() || !reader.canRead()) {
+            return; // not a picture Qt can decode: nothing to show
+        }
         resource = data;
     }
     if (pict.goalw > 0 && pict.goalh > 0) {
@@ -1451,10 +1506,11 @@ void Parser::finishPicture(Picture& pict)
     if (pixels.isEmpty()) {
         return; // nothing to show of a picture without a size
     }
+    pixels = pixels.boundedTo(QSize(32767, 32767));
     const QString name = RichTextResources::newImageName();
     FDoc->addResource(QTextDocument::ImageResource, QUrl(name), resource);
     if (original.isValid()) {
-        FDoc->addResource(RichTextResources::MetafileResource, QUrl(name), original);
+        FDoc->addResource(RichTextResources::MetafileResource, RichTextResources::metafileName(name), original);
     }
     checkRun();
     flushBytes();
@@ -1533,7 +1589,7 @@ bool insert(QByteArrayView bytes, QTextCursor& cursor)
     }
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    Parser(bytes, cursor).run();
+    Parser(bytes, cursor, true).run();
     cursor.endEditBlock();
     return true;
 }
@@ -1547,7 +1603,10 @@ bool read(QByteArrayView bytes, QTextDocument& document)
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     QTextCursor cursor(&document);
-    Parser(bytes, cursor).run();
+    // One edit block: the document then neither lays out nor reports changes for every run.
+    cursor.beginEditBlock();
+    Parser(bytes, cursor, false).run();
+    cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "RtfWriter.h"
 
 #include "AnsiCodePage.h"
+#include "RichEditBuffer.h"
 #include "RichTextResources.h"
 
 #include <QBuffer>
@@ -65,6 +66,14 @@ private:
     int colorId(const QColor& color);
     void collect();
     WChar props(const QTextCharFormat& f);
+    struct RunFormat
+    {
+        WChar props;
+        QString href;
+        bool image = false;
+    };
+    // Formats by their index in the document: a document has few formats and many runs.
+    const RunFormat& runFormat(const QTextFragment& fragment);
     void writeHeader();
     void writeListTable();
     void writeFrame(const QTextFrame* frame);
@@ -92,6 +101,7 @@ private:
     QHash<QRgb, int> FColorIds;
     QList<QColor> FColors;
     QHash<const QTextList*, int> FLists;
+    QHash<int, RunFormat> FRunFormats;
     QList<const QTextList*> FListOrder;
     WChar FCur;
     bool FCurValid = false;
@@ -158,12 +168,24 @@ WChar Writer::props(const QTextCharFormat& f)
     return p;
 }
 
+const Writer::RunFormat& Writer::runFormat(const QTextFragment& fragment)
+{
+    const int index = fragment.charFormatIndex();
+    auto it = FRunFormats.find(index);
+    if (it == FRunFormats.end()) {
+        const QTextCharFormat f = fragment.charFormat();
+        it = FRunFormats.insert(index,
+                                RunFormat{props(f), f.isAnchor() ? f.anchorHref() : QString(), f.isImageFormat()});
+    }
+    return *it;
+}
+
 void Writer::collect()
 {
     fontId(FDefaultFamily);
     for (QTextBlock block = FDoc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            props(it.fragment().charFormat());
+            runFormat(it.fragment());
         }
         if (const QTextList* list = block.textList(); list && !FLists.contains(list)) {
             FLists.insert(list, int(FListOrder.size()) + 1);
@@ -278,7 +300,7 @@ void Writer::writeFrame(const QTextFrame* frame)
             } else {
                 writeFrame(child);
             }
-        } else {
+        } else if (!RichText::isPlaceholderBeforeTable(it, it == frame->begin())) {
             writeBlock(it.currentBlock(), false);
             FOut.append("\\par\r\n");
         }
@@ -352,18 +374,15 @@ void Writer::writeParagraphProps(const QTextBlock& block, bool inTable)
         word("\\ls", FLists.value(list));
         word("\\ilvl", level);
     }
+    // A list paragraph without margins of its own takes its indents from the list table.
     if (const int li = twips(bf.leftMargin())) {
         word("\\li", li);
-    } else if (list) {
-        word("\\li", 720 + 360 * std::clamp(list->format().indent() - 1, 0, kListLevels - 1));
     }
     if (const int ri = twips(bf.rightMargin())) {
         word("\\ri", ri);
     }
     if (const int fi = twips(bf.textIndent())) {
         word("\\fi", fi);
-    } else if (list) {
-        word("\\fi", -360);
     }
     if (const int sb = twips(bf.topMargin())) {
         word("\\sb", sb);
@@ -398,20 +417,18 @@ void Writer::writeBlock(const QTextBlock& block, bool inTable)
     writeParagraphProps(block, inTable);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const QTextCharFormat f = fragment.charFormat();
-        const QString href = f.isAnchor() ? f.anchorHref() : QString();
-        if (href != FField) {
+        const RunFormat& f = runFormat(fragment);
+        if (f.href != FField) {
             closeField();
-            if (!href.isEmpty()) {
-                openField(href);
+            if (!f.href.isEmpty()) {
+                openField(f.href);
             }
         }
-        const WChar p = props(f);
-        if (!FCurValid || !(p == FCur)) {
-            writeCharProps(p);
+        if (!FCurValid || !(f.props == FCur)) {
+            writeCharProps(f.props);
         }
-        if (f.isImageFormat()) {
-            const QTextImageFormat image = f.toImageFormat();
+        if (f.image) {
+            const QTextImageFormat image = fragment.charFormat().toImageFormat();
             for (int i = 0; i < fragment.length(); ++i) {
                 writeImage(image);
             }
@@ -425,7 +442,8 @@ void Writer::writeBlock(const QTextBlock& block, bool inTable)
 void Writer::openField(const QString& href)
 {
     FOut.append("{\\field{\\*\\fldinst{HYPERLINK \"");
-    writeText(href);
+    QString target = href;
+    writeText(target.replace(u'"', QLatin1String("%22"))); // a quote would end the field's argument
     FOut.append("\"}}{\\fldrslt{");
     FField = href;
     FFieldSaved = FCur;
@@ -523,7 +541,8 @@ void Writer::writeImage(const QTextImageFormat& f)
     QByteArray data;
     const char* blip = "\\pngblip";
     QSize pixels;
-    const QVariant metafile = FDoc.resource(RichTextResources::MetafileResource, url);
+    const QVariant metafile =
+        FDoc.resource(RichTextResources::MetafileResource, RichTextResources::metafileName(f.name()));
     const QVariant resource = FDoc.resource(QTextDocument::ImageResource, url);
     if (metafile.typeId() == QMetaType::QByteArray) {
         data = metafile.toByteArray();

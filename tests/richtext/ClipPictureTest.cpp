@@ -1,0 +1,130 @@
+#include "ClipPicture.h"
+
+#include "DocumentDescription.h"
+#include "RichTextResources.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+int paintedPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            n += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(EnhMetafile, LibreOfficeDrawingHasItsSizeAndDraws)
+{
+    const QByteArray bytes = fixture(QStringLiteral("emf/lo_drawing.emf"));
+    ASSERT_TRUE(EnhMetafile::hasHeader(bytes));
+    const ClipPicture picture = ClipPicture::fromMetafile(bytes);
+    ASSERT_EQ(picture.kind(), ClipPicture::Kind::Metafile);
+    EXPECT_TRUE(picture.metafile().isValid());
+    // Its frame is 37.79 mm by 17.79 mm: 143 by 67 pixels at 96 dots an inch.
+    EXPECT_EQ(picture.Width(), 143);
+    EXPECT_EQ(picture.Height(), 67);
+    EXPECT_EQ(picture.Name(), QStringLiteral("Image %1 x %2").arg(picture.Width()).arg(picture.Height()));
+    EXPECT_EQ(picture.SaveToStream(), bytes);
+
+    const QImage image = picture.toImage();
+    ASSERT_EQ(image.size(), QSize(picture.Width(), picture.Height()));
+    EXPECT_GT(paintedPixels(image), image.width() * image.height() / 2);
+    const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_GT(centre.green(), 200);
+    EXPECT_LT(centre.blue(), 80) << "the yellow circle in the middle";
+
+    const QByteArray bmp = picture.SaveAsBitmap();
+    EXPECT_TRUE(bmp.startsWith("BM"));
+}
+
+TEST(EnhMetafile, DamagedMetafileIsKeptAndDrawsNothing)
+{
+    QByteArray truncated = fixture(QStringLiteral("emf/lo_drawing.emf")).left(200);
+    QByteArray badRecord = fixture(QStringLiteral("emf/lo_drawing.emf"));
+    const quint32 headerSize = qFromLittleEndian<quint32>(badRecord.constData() + 4);
+    qToLittleEndian<quint32>(0xFFFFFFF0u, badRecord.data() + headerSize + 4); // the record after the header
+    for (const QByteArray& bytes : {QByteArray("not a metafile"), QByteArray(), truncated, badRecord}) {
+        const ClipPicture picture = ClipPicture::fromMetafile(bytes);
+        EXPECT_EQ(picture.kind(), ClipPicture::Kind::Metafile);
+        EXPECT_EQ(picture.SaveToStream(), bytes);
+        EXPECT_FALSE(picture.metafile().isValid());
+        const QImage image = picture.toImage();
+        EXPECT_EQ(paintedPixels(image), 0);
+        QImage target(10, 10, QImage::Format_ARGB32);
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        picture.draw(painter, QRectF(0, 0, 10, 10));
+        painter.end();
+        EXPECT_EQ(paintedPixels(target), 0);
+    }
+    EXPECT_EQ(ClipPicture::fromMetafile("not a metafile").Name(), QStringLiteral("Image 0 x 0"));
+}
+
+TEST(ClipPicture, BitmapFileImageRoundTrip)
+{
+    QImage image(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            image.setPixelColor(x, y, QColor(x * 50, y * 100, 255 - x * 40));
+        }
+    }
+    const ClipPicture picture = ClipPicture::fromBitmap(image);
+    EXPECT_EQ(picture.Name(), QStringLiteral("Image 5 x 3"));
+    const QByteArray bmp = picture.SaveToStream();
+    ASSERT_GE(bmp.size(), 54);
+    EXPECT_TRUE(bmp.startsWith("BM"));
+    EXPECT_EQ(qFromLittleEndian<quint32>(bmp.constData() + 2), quint32(bmp.size())) << "file header size";
+    EXPECT_EQ(qFromLittleEndian<quint32>(bmp.constData() + 14), 40u) << "info header";
+
+    ClipPicture back;
+    ASSERT_TRUE(back.LoadBitmapFromStream(bmp));
+    ASSERT_EQ(back.bitmap().size(), image.size());
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(back.bitmap().pixelColor(x, y), image.pixelColor(x, y));
+        }
+    }
+    EXPECT_FALSE(back.LoadBitmapFromStream(QByteArray("BMgarbage")));
+    EXPECT_TRUE(back.isEmpty());
+}
+
+TEST(EnhMetafile, MetafileInRtfIsShownAndWrittenBack)
+{
+    const QByteArray emf = fixture(QStringLiteral("emf/lo_drawing.emf"));
+    const QByteArray rtf =
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}} before {\\pict\\emfblip\\picw4000\\pich2000 " + emf.toHex() + "} after}";
+    QTextDocument doc;
+    RtfReader::read(rtf, doc);
+    QTextImageFormat image;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().isImageFormat()) {
+            image = it.fragment().charFormat().toImageFormat();
+        }
+    }
+    ASSERT_TRUE(image.isValid());
+    const EnhMetafile metafile(emf);
+    EXPECT_EQ(qRound(image.width()), metafile.width());
+    EXPECT_EQ(qRound(image.height()), metafile.height());
+    const QImage shown = doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+    EXPECT_GT(paintedPixels(shown), 0);
+
+    const QByteArray written = RtfWriter::write(doc);
+    EXPECT_TRUE(written.contains("\\emfblip"));
+    QTextDocument back;
+    RtfReader::read(written, back);
+    EXPECT_EQ(describeDocument(back).toStdString(), describeDocument(doc).toStdString());
+}

@@ -1,0 +1,131 @@
+#include "RichEditBuffer.h"
+
+#include "DocumentDescription.h"
+#include "RtfReader.h"
+
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace {
+
+QTextCharFormat firstFormat(const QTextDocument& doc)
+{
+    return doc.begin().begin().fragment().charFormat();
+}
+
+} // namespace
+
+TEST(RichEditBuffer, PlainModeStreamsAnsiText)
+{
+    RichEditBuffer buffer;
+    EXPECT_TRUE(buffer.PlainText());
+    buffer.SetText(QStringLiteral("one\ntwo\r\nthree\rfour € κ"));
+    EXPECT_EQ(buffer.Text(), QStringLiteral("one\r\ntwo\r\nthree\r\nfour € κ"));
+    EXPECT_EQ(buffer.SaveToStream(), QByteArray("one\r\ntwo\r\nthree\r\nfour \x80 ?"));
+
+    buffer.LoadFromStream(QByteArray("caf\xe9\r\n\x80"));
+    EXPECT_EQ(buffer.Text(), QStringLiteral("café\r\n€"));
+    EXPECT_EQ(buffer.Lines(), QStringList({QStringLiteral("café"), QStringLiteral("€")}));
+}
+
+TEST(RichEditBuffer, RichModeSavesTheFontGivenForTheText)
+{
+    RichEditBuffer buffer;
+    buffer.SetPlainText(false);
+    buffer.SetFont(QStringLiteral("DejaVu Sans Mono"), 9, Qt::black);
+    buffer.SetText(QStringLiteral("captured\r\ntext"));
+    const QByteArray rtf = buffer.SaveToStream();
+    ASSERT_TRUE(RtfReader::isRtfDocument(rtf));
+
+    RichEditBuffer back;
+    back.SetPlainText(false);
+    back.LoadFromStream(rtf);
+    EXPECT_EQ(back.Text(), QStringLiteral("captured\r\ntext"));
+    const QTextCharFormat f = firstFormat(back.document());
+    EXPECT_EQ(f.fontFamilies().toStringList().value(0), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(f.fontPointSize(), 9);
+    EXPECT_EQ(f.foreground().color(), QColor(Qt::black));
+    for (QTextBlock b = back.document().begin(); b.isValid(); b = b.next()) {
+        EXPECT_EQ(b.begin().fragment().charFormat().fontPointSize(), 9);
+    }
+}
+
+// Stored text clips are read in whatever mode the buffer is in; RTF always loads as rich text.
+TEST(RichEditBuffer, LoadDecidesByContent)
+{
+    const QByteArray rtf = fixture(QStringLiteral("rtf/wordpad.rtf"));
+    RichEditBuffer rich;
+    rich.SetPlainText(false);
+    rich.LoadFromStream(rtf);
+    EXPECT_TRUE(rich.Text().startsWith(QStringLiteral("WordPad bold")));
+    EXPECT_TRUE(RtfReader::isRtfDocument(rich.SaveToStream()));
+
+    RichEditBuffer plain;
+    plain.LoadFromStream(rtf);
+    EXPECT_EQ(plain.Text(), rich.Text());
+    EXPECT_FALSE(RtfReader::isRtfDocument(plain.SaveToStream()));
+
+    rich.LoadFromStream(QByteArray("/home/user/a.txt\r\n/home/user/b.txt\r\n"));
+    EXPECT_EQ(rich.Lines(), QStringList({QStringLiteral("/home/user/a.txt"), QStringLiteral("/home/user/b.txt")}));
+}
+
+TEST(RichEditBuffer, PasteTakesTheBestFormat)
+{
+    const RichTextPayload both{QByteArray(R"({\rtf1 {\b Bold} text})"), QStringLiteral("Bold text")};
+    RichEditBuffer rich;
+    rich.SetPlainText(false);
+    rich.Clear();
+    ASSERT_TRUE(rich.PasteFromClipboard(both));
+    EXPECT_EQ(rich.Text(), QStringLiteral("Bold text"));
+    EXPECT_EQ(firstFormat(rich.document()).fontWeight(), QFont::Bold);
+
+    RichEditBuffer plain;
+    plain.SetFont(QStringLiteral("DejaVu Sans"), 10, Qt::black);
+    ASSERT_TRUE(plain.PasteFromClipboard(both));
+    EXPECT_EQ(plain.Text(), QStringLiteral("Bold text"));
+    EXPECT_EQ(firstFormat(plain.document()).fontWeight(), QFont::Normal);
+
+    RichEditBuffer textOnly;
+    textOnly.SetPlainText(false);
+    ASSERT_TRUE(textOnly.PasteFromClipboard({{}, QStringLiteral("line\nnext")}));
+    EXPECT_EQ(textOnly.Text(), QStringLiteral("line\r\nnext"));
+
+    RichEditBuffer nothing;
+    EXPECT_FALSE(nothing.PasteFromClipboard({QByteArray("not rtf"), {}}));
+    EXPECT_TRUE(nothing.Text().isEmpty());
+}
+
+TEST(RichEditBuffer, CopyGivesRtfWithPlainTextBeside)
+{
+    RichEditBuffer buffer;
+    buffer.SetPlainText(false);
+    buffer.LoadFromStream(fixture(QStringLiteral("rtf/lo_formats.rtf")));
+    EXPECT_TRUE(buffer.CopyToClipboard().isEmpty()) << "nothing selected, nothing copied";
+
+    buffer.SelectAll();
+    const RichTextPayload copy = buffer.CopyToClipboard();
+    EXPECT_EQ(copy.text, buffer.Text());
+    QTextDocument pasted;
+    ASSERT_TRUE(RtfReader::read(copy.rtf, pasted));
+    EXPECT_EQ(describeDocument(pasted).toStdString(), describeDocument(buffer.document()).toStdString());
+}
+
+// The capture's duplicate test compares the text before storing with the text read back.
+TEST(RichEditBuffer, TextSurvivesStoreAndReload)
+{
+    const QString texts[] = {QStringLiteral("x"), QStringLiteral("two\r\nlines\r\n"), QStringLiteral("\r\n"),
+                             QStringLiteral("tab\tand κόσμε 😀")};
+    for (const QString& text : texts) {
+        RichEditBuffer capture;
+        capture.SetPlainText(false);
+        capture.SetFont(QStringLiteral("Arial"), 10, Qt::black);
+        capture.SetText(text);
+        const QString before = capture.Text();
+        RichEditBuffer copyBack;
+        copyBack.SetPlainText(false);
+        copyBack.LoadFromStream(capture.SaveToStream());
+        EXPECT_EQ(copyBack.Text(), before);
+        copyBack.SelectAll();
+        EXPECT_EQ(copyBack.CopyToClipboard().text, before);
+    }
+}

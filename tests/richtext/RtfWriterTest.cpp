@@ -1,0 +1,181 @@
+#include "RtfWriter.h"
+
+#include "DocumentDescription.h"
+#include "RichEditBuffer.h"
+#include "RichTextResources.h"
+#include "RtfReader.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+namespace {
+
+QTextDocument* readBack(const QByteArray& rtf, QTextDocument& doc)
+{
+    EXPECT_TRUE(RtfReader::read(rtf, doc));
+    return &doc;
+}
+
+// A document with every format the writer knows, built the way the editor builds one.
+void buildDocument(QTextDocument& doc)
+{
+    QTextCursor c(&doc);
+    QTextCharFormat base;
+    base.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    base.setFontPointSize(11);
+    c.insertText(QStringLiteral("Plain "), base);
+    QTextCharFormat f = base;
+    f.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("bold "), f);
+    f = base;
+    f.setFontItalic(true);
+    f.setFontUnderline(true);
+    f.setForeground(QColor(0x12, 0x34, 0x56));
+    c.insertText(QStringLiteral("italic underlined blue "), f);
+    f = base;
+    f.setFontStrikeOut(true);
+    f.setBackground(QColor(255, 255, 0));
+    f.setFontPointSize(20.5);
+    c.insertText(QStringLiteral("struck on yellow"), f);
+    f = base;
+    f.setFontFamilies({QStringLiteral("DejaVu Serif")});
+    f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    c.insertText(QStringLiteral("2"), f);
+
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setLeftMargin(20);
+    centred.setRightMargin(10);
+    centred.setTextIndent(-8);
+    centred.setTopMargin(4);
+    centred.setBottomMargin(6);
+    c.insertBlock(centred);
+    c.insertText(QStringLiteral("Greek Καλημέρα, CJK 日本語 中文, emoji 😀🎉, Ÿ € { } \\ tab\there"), base);
+    c.insertText(QString(QChar::LineSeparator) + QStringLiteral("after a line break"), base);
+
+    QTextBlockFormat plainBlock;
+    c.insertBlock(plainBlock);
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    c.createList(bullets);
+    c.insertText(QStringLiteral("bullet one"), base);
+    c.insertBlock();
+    c.insertText(QStringLiteral("bullet two"), base);
+    c.insertBlock(plainBlock);
+    QTextListFormat numbers;
+    numbers.setStyle(QTextListFormat::ListDecimal);
+    numbers.setIndent(2);
+    c.createList(numbers);
+    c.insertText(QStringLiteral("number one"), base);
+    c.insertBlock();
+    c.insertText(QStringLiteral("number two"), base);
+
+    c.insertBlock(plainBlock);
+    if (QTextList* list = c.currentList()) {
+        list->remove(c.block());
+    }
+    c.insertText(QStringLiteral("A "), base);
+    f = base;
+    f.setAnchor(true);
+    f.setAnchorHref(QStringLiteral("https://example.org/a?b=c&d={e}"));
+    f.setFontUnderline(true);
+    c.insertText(QStringLiteral("link"), f);
+    c.insertText(QStringLiteral(" and a picture "), base);
+    QImage image(6, 3, QImage::Format_RGB32);
+    image.fill(QColor(0, 128, 255));
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("test-image")), image);
+    QTextImageFormat imageFormat;
+    imageFormat.setName(QStringLiteral("test-image"));
+    imageFormat.setWidth(12);
+    imageFormat.setHeight(6);
+    c.insertImage(imageFormat);
+
+    c.insertBlock(plainBlock);
+    c.insertText(QStringLiteral("table follows"), base);
+    QTextTable* table = c.insertTable(2, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("a1"), base);
+    QTextCursor cell = table->cellAt(0, 1).firstCursorPosition();
+    cell.insertText(QStringLiteral("b1 first"), base);
+    cell.insertBlock();
+    cell.insertText(QStringLiteral("b1 second"), base);
+    table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("b2"), f);
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("last paragraph"), base);
+    c.insertBlock(plainBlock);
+}
+
+} // namespace
+
+TEST(RtfWriter, RoundTripKeepsTextAndFormats)
+{
+    QTextDocument original;
+    buildDocument(original);
+    const QByteArray rtf = RtfWriter::write(original);
+    QTextDocument back;
+    readBack(rtf, back);
+    EXPECT_EQ(describeDocument(back).toStdString(), describeDocument(original).toStdString());
+    EXPECT_EQ(RichText::plainText(back), RichText::plainText(original));
+
+    // The picture comes back with its pixels, not only its size.
+    QTextImageFormat image;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat()) {
+                image = it.fragment().charFormat().toImageFormat();
+            }
+        }
+    }
+    QImage pixels;
+    pixels.loadFromData(back.resource(QTextDocument::ImageResource, QUrl(image.name())).toByteArray());
+    EXPECT_EQ(pixels.size(), QSize(6, 3));
+    EXPECT_EQ(pixels.pixelColor(2, 1), QColor(0, 128, 255));
+
+    // Writing what was read gives the same bytes again.
+    EXPECT_EQ(RtfWriter::write(back), rtf);
+}
+
+TEST(RtfWriter, RoundTripOfProducerDocuments)
+{
+    for (const char* name : {"rtf/lo_formats.rtf", "rtf/lo_table.rtf", "rtf/lo_lists.rtf", "rtf/lo_link.rtf",
+                             "rtf/lo_picture.rtf", "rtf/wordpad.rtf", "rtf/word.rtf"}) {
+        QTextDocument first;
+        readBack(fixture(QString::fromLatin1(name)), first);
+        QTextDocument second;
+        readBack(RtfWriter::write(first), second);
+        EXPECT_EQ(describeDocument(second).toStdString(), describeDocument(first).toStdString()) << name;
+    }
+}
+
+TEST(RtfWriter, HeaderAndCharacterEscapes)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("é€κ😀{}\\"));
+    const QByteArray rtf = RtfWriter::write(doc);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\'e9\\'80\\u954?\\u-10179?\\u-8704?\\{\\}\\\\")) << rtf.constData();
+    EXPECT_TRUE(rtf.trimmed().endsWith('}'));
+    for (const char ch : rtf) {
+        EXPECT_LT(static_cast<unsigned char>(ch), 0x80) << "RTF is 7-bit text";
+    }
+}
+
+TEST(RtfWriter, EmptyParagraphsSurvive)
+{
+    for (const QString& text : {QString(), QStringLiteral("a"), QStringLiteral("a\r\n"), QStringLiteral("\r\n\r\nb"),
+                                QStringLiteral("a\r\n\r\nb\r\n\r\n")}) {
+        RichEditBuffer buffer;
+        buffer.SetPlainText(false);
+        buffer.SetText(text);
+        RichEditBuffer back;
+        back.SetPlainText(false);
+        back.LoadFromStream(buffer.SaveToStream());
+        EXPECT_EQ(back.Text(), text);
+    }
+}

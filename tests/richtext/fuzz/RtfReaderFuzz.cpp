@@ -1,0 +1,33 @@
+// libFuzzer target: any bytes through the RTF reader, the plain text and the writer.
+
+#include "RichEditBuffer.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <cstdint>
+#include <memory>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QByteArray bytes("{\\rtf1 ");
+    bytes.append(reinterpret_cast<const char*>(data), qsizetype(size));
+    QTextDocument doc;
+    RtfReader::read(bytes, doc);
+    const QString text = RichText::plainText(doc);
+    // What the writer makes of it must read back to the same text.
+    QTextDocument back;
+    RtfReader::read(RtfWriter::write(doc), back);
+    if (RichText::plainText(back) != text) {
+        __builtin_trap();
+    }
+    return 0;
+}
