@@ -10,8 +10,7 @@ public:
     explicit EngineError(const QString& message)
         : std::runtime_error(message.toStdString())
         , FMessage(message)
-    {
-    }
+    {}
     const QString& message() const { return FMessage; }
 
 private:

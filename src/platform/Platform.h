@@ -6,6 +6,12 @@ class Registry;
 class SingleInstance;
 class Shell;
 class DataProtection;
+class Clipboard;
+class Windows;
+class Keyboard;
+class Hotkeys;
+class DdeClient;
+class Sound;
 
 struct Platform
 {
@@ -13,4 +19,10 @@ struct Platform
     SingleInstance& singleInstance;
     Shell& shell;
     DataProtection& dataProtection;
+    Clipboard& clipboard;
+    Windows& windows;
+    Keyboard& keyboard;
+    Hotkeys& hotkeys;
+    DdeClient& ddeClient;
+    Sound& sound;
 };

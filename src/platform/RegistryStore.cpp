@@ -10,12 +10,23 @@ QString escape(const QString& s)
     out.reserve(s.size());
     for (QChar c : s) {
         switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '=': out += QStringLiteral("\\="); break;
-        case '[': out += QStringLiteral("\\["); break;
-        default: out += c;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '=':
+            out += QStringLiteral("\\=");
+            break;
+        case '[':
+            out += QStringLiteral("\\[");
+            break;
+        default:
+            out += c;
         }
     }
     return out;

@@ -117,7 +117,7 @@ const std::vector<ToolCommand>& toolCommands()
         {"ToolbarButton976", "New Category", "Create a new category", 14, "mnuCategory"},
         {"tbProperties", "Clip Properties", "Display/Edit Clip properties", 19, "mnuProp", false},
         {"tbFilters", "Filters and Rules", "Edit filters and rules", 17, "Filters1"},
-        {"ToolbarButton979", "Empty Trash", "Empty Trash folder", 16, "", false},
+        {"ToolbarButton979", "Empty Trash", "Empty Trash folder", 16, "EmptyTrash1", false},
         {"tbLaunch", "Launch URL", "Choose browser in options", 20, "mnuLaunchURL"},
         {"tbReformat", "Reformat Clip", "Reformat Text Clip", 35, "ReformatClip1"},
         {"tbSpellCheck", "Spell Check", "Spell Check Clip", 31, "SpellcheckClip1"},

@@ -1,6 +1,20 @@
 #include "TfrmMain.h"
 
+#include "CategoryModel.h"
+#include "ClipDate.h"
+#include "ClipPurge.h"
+#include "CopyBack.h"
+#include "ClipStore.h"
 #include "DataFolder.h"
+#include "ImageList.h"
+#include "RulesEngine.h"
+#include "SendKeys.h"
+#include "TfrmCategoryName.h"
+#include "TfrmGetComments.h"
+#include "TrashCommands.h"
+#include "WindowLookup.h"
+#include "Windows.h"
+#include "etCategories.h"
 #include "EngineError.h"
 #include "MainCommands.h"
 #include "MenuImages.h"
@@ -12,6 +26,7 @@
 #include "TfrmSplash.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -55,6 +70,27 @@ int layoutValue(ClipDatabase& db, const char* key, int defaultValue)
     return ok ? value : defaultValue;
 }
 
+// Copy back's view of the main window: the GlimoPaste check mark and status panel 1.
+class MainCopyBackView : public CopyBackView
+{
+public:
+    explicit MainCopyBackView(TfrmMain& main)
+        : FMain(main)
+    {
+    }
+    bool isMainWindow(WindowHandle window) const override { return FMain.isMainWindow(window); }
+    void setEditorsReadOnly(bool readOnly) override { FMain.setEditorsReadOnly(readOnly); }
+    void unregisterPastePickerHotkey() override {}
+    void RegisterPastePickerHotkey() override { FMain.registerPastePickerHotkey(); }
+    bool glimoPasteChecked() const override { return FMain.action(QStringLiteral("mnuGlimoPaste"))->isChecked(); }
+    void setGlimoPasteChecked(bool checked) override { FMain.action(QStringLiteral("mnuGlimoPaste"))->setChecked(checked); }
+    QString statusText() const override { return FMain.statusText(1); }
+    void setStatusText(const QString& text) override { FMain.setStatusText(1, text); }
+
+private:
+    TfrmMain& FMain;
+};
+
 QString longHint(const QString& hint)
 {
     const qsizetype bar = hint.indexOf(u'|');
@@ -94,9 +130,16 @@ void TfrmMain::buildControls()
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setChildrenCollapsible(false);
-    etCategories = new QTreeWidget(Splitter1);
-    etCategories->setObjectName(QStringLiteral("etCategories"));
-    etCategories->setHeaderHidden(true);
+    FImages = std::make_unique<ImageList>(ImageList::mainImages(style()));
+    FTree = new etCategories(Splitter1);
+    FTree->setObjectName(QStringLiteral("etCategories"));
+    FTree->setHeaderHidden(true);
+    FTree->setImages(FImages.get());
+    connect(FTree, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!SuspendListEvents) {
+            LoadClipList();
+        }
+    });
 
     Panel1 = new QWidget(Splitter1);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -118,6 +161,13 @@ void TfrmMain::buildControls()
                                  QStringLiteral("Hotkey"), QString()});
     lstDetails->header()->setStretchLastSection(false);
     lstDetails->setColumnHidden(7, true);
+    connect(lstDetails, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const bool clip = !selectedClipId().isEmpty();
+        action(QStringLiteral("mnuCopy"))->setEnabled(clip);
+        if (QAction* button = action(QStringLiteral("tbCopy"))) {
+            button->setEnabled(clip);
+        }
+    });
 
     tc1 = new QTabWidget(HSplit);
     tc1->setObjectName(QStringLiteral("tc1"));
@@ -160,6 +210,7 @@ void TfrmMain::buildControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
     TrayIcon1 = new QSystemTrayIcon(QApplication::windowIcon(), this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setToolTip(QStringLiteral("Snipvault"));
@@ -210,6 +261,18 @@ void TfrmMain::buildMenus()
     wire("CheckforUpdate1", &TfrmMain::CheckforUpdate1Click);
     wire("OtherTimeSavingSoftware1", &TfrmMain::OtherTimeSavingSoftware1Click);
     wire("ReconnecttoClipboardChain1", &TfrmMain::ReconnecttoClipboardChain1Click);
+    wire("mnuCapOn", &TfrmMain::mnuCapOnClick);
+    wire("mnuRulesOn", &TfrmMain::mnuRulesOnClick);
+    wire("mnuAppend", &TfrmMain::mnuAppendClick);
+    wire("mnuCategory", &TfrmMain::mnuCategoryClick);
+    wire("RenameCategory1", &TfrmMain::RenameCategory1Click);
+    wire("DeleteCategory1", &TfrmMain::DeleteCategory1Click);
+    wire("SetasDefault1", &TfrmMain::SetasDefault1Click);
+    wire("EmptyTrash1", &TfrmMain::EmptyTrash1Click);
+    wire("BackupDatabase1", &TfrmMain::BackupDatabase1Click);
+    wire("Refresh1", &TfrmMain::FormShow);
+    wire("mnuGlimoPaste", &TfrmMain::mnuGlimoPasteClick);
+    wire("mnuCopy", &TfrmMain::mnuCopyClick);
 }
 
 void TfrmMain::wire(const char* name, void (TfrmMain::*handler)())
@@ -257,37 +320,61 @@ void TfrmMain::FormCreate()
         tc1->removeTab(2);
         FDatabase = std::make_unique<ClipDatabase>(FDataDirPath);
         FDatabase->createSchema();
+        createEngine();
         LoadSettings();
         DesignLeft = 100;
         if (const QScreen* screen = QApplication::primaryScreen()) {
             move(2 * screen->geometry().width(), y());
         }
         TrayIcon1->hide();
-        IgnoreClipChange = false;
+        FFlags.IgnoreClipChange = false;
         if (FSettings.FStartMin != u"1") {
             RestoreLayout();
             RePosition();
         }
         splashProgress(10);
-        // Viewer-chain mode never arises here: the clipboard always tells of its changes.
-        FClipListenerMode = true;
+        PurgeClips(*FDatabase);
+        FCategories->LoadCategories();
+        FCapture->StartNotification();
+        FClipListenerMode = FCapture->ClipListenerMode();
         action(QStringLiteral("ReconnecttoClipboardChain1"))->setVisible(!FClipListenerMode);
         action(QStringLiteral("N_ChainSeparator"))->setVisible(!FClipListenerMode);
         FPlatform.singleInstance.setMessageHandler([this](unsigned message) { AppMessage(message); });
         FirstActivation = true;
         SuspendListEvents = false;
         DragInProgress = false;
+        FLookup->IEWindowTitle = FLookup->GetBrowserWindowTitle();
         splashProgress(90);
         FullPaneOn = false;
         splashProgress(100);
-        FCopyCount = 0;
+        FCapture->FCopyCount = 0;
+        FTrash->UpdateEmptyTrashState(FCategories->FTrashCat);
+        Timer1->start();
         if (GetSetting(QStringLiteral("ExpandOnStart")) == u"True") {
-            etCategories->expandAll();
+            FTree->expandAll();
             FExpandOnStart = true;
         }
     } catch (const EngineError& e) {
         MessageBox::error(this, e.message());
     }
+}
+
+void TfrmMain::createEngine()
+{
+    ClipDatabase& db = *FDatabase;
+    FCategories = std::make_unique<CategoryModel>(db, *FTree, *this);
+    FRules = std::make_unique<RulesEngine>(db);
+    FPrompt = std::make_unique<GetCommentsPrompt>(this);
+    FStore = std::make_unique<ClipStore>(db, EditCache, ImageCache, *this, *FPrompt);
+    auto pump = [] { QCoreApplication::processEvents(); };
+    FLookup = std::make_unique<WindowLookup>(FPlatform.windows, FPlatform.registry, FPlatform.ddeClient, pump);
+    SendKeys1 = std::make_unique<TSendKeys>(FPlatform.keyboard, pump);
+    FCapture = std::make_unique<ClipCapture>(FPlatform, *this, FFlags, *FLookup, *FRules, *FStore, EditCache,
+                                             ImageCache, *SendKeys1, [this]() -> const AppSettings& { return FSettings; });
+    FTrash = std::make_unique<TrashCommands>(db, *this);
+    FCopyBackView = std::make_unique<MainCopyBackView>(*this);
+    FCopyBack = std::make_unique<CopyBack>(db, FPlatform.clipboard, FPlatform.windows, *SendKeys1, EditCache, ImageCache,
+                                           *FCopyBackView, FFlags.IgnoreClipChange);
 }
 
 void TfrmMain::LoadSettings()
@@ -334,7 +421,19 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormShow()
 {
-    // The default category's clips are listed once the category tree exists.
+    if (!FCategories || FCategories->FDefaultCat.isEmpty()) {
+        return;
+    }
+    for (QTreeWidgetItemIterator it(FTree); *it; ++it) {
+        auto* node = dynamic_cast<CategoryNode*>(*it);
+        if (node && QString::number(node->Tag()) == FCategories->FDefaultCat) {
+            FTree->setFocusedNode(node);
+            break;
+        }
+    }
+    if (lstDetails->topLevelItemCount() > 0) {
+        selectFirstClip();
+    }
 }
 
 bool TfrmMain::event(QEvent* event)
@@ -427,9 +526,12 @@ void TfrmMain::FormCloseQuery()
         return;
     }
     try {
+        if (FCategories) {
+            FCategories->SaveCategoryTree();
+        }
         // A layout never restored (hidden start without activation) is not the user's: keep the stored one.
         if (FLayoutRestored) {
-            const int values[] = {y(), x(), height(), width(), lstDetails->height(), etCategories->width()};
+            const int values[] = {y(), x(), height(), width(), lstDetails->height(), FTree->width()};
             const char* keys[] = {"Top", "Left", "Height", "Width", "HSplit", "VSplit"};
             for (int i = 0; i < 6; ++i) {
                 SetSetting(QString::fromLatin1(keys[i]), QString::number(values[i]));
@@ -441,6 +543,9 @@ void TfrmMain::FormCloseQuery()
         QFile::remove(QDir(FPlatform.shell.programFolder()).filePath(QStringLiteral("bak.tmp")));
         // This start counts: the stored number grows by one per start.
         SetSetting(QStringLiteral("&H001E"), QString::number(FSettings.FStartCount));
+        if (FSettings.FBackup == u"1") {
+            DatabaseBackup(*FDatabase, FDataDirPath).MakeBackup(FSettings.FNumBaks);
+        }
     } catch (const EngineError& e) {
         MessageBox::error(this, e.message());
     }
@@ -449,6 +554,8 @@ void TfrmMain::FormCloseQuery()
 void TfrmMain::FormClose()
 {
     FClosed = true;
+    Timer1->stop();
+    FCapture.reset(); // no pass after the database is gone
     if (FDatabase) {
         FDatabase->close();
     }
@@ -506,7 +613,7 @@ void TfrmMain::applySettingsFonts(const AppSettings& s)
 {
     memoComments->setFont(QFont(s.FCommentFont, s.FCommentSize));
     lstDetails->setFont(QFont(s.FClipListFont, s.FSizeClipListFont));
-    etCategories->setFont(QFont(s.FCatFont, s.FSizeCatFont));
+    FTree->setFont(QFont(s.FCatFont, s.FSizeCatFont));
 }
 
 void TfrmMain::setLinkColor(int tcolor)
@@ -521,8 +628,8 @@ void TfrmMain::setShowLinks(bool show)
 
 void TfrmMain::setAutoExpand(bool on)
 {
-    etCategories->setExpandsOnDoubleClick(!on);
-    etCategories->setProperty("autoExpand", on);
+    FTree->setExpandsOnDoubleClick(!on);
+    FTree->setProperty("autoExpand", on);
 }
 
 void TfrmMain::setGlimoPasteChecked(bool on)
@@ -561,4 +668,294 @@ void TfrmMain::setImageScale(int tag)
 void TfrmMain::setLiveSpelling(bool on)
 {
     FLiveSpelling = on;
+}
+
+void TfrmMain::mnuCapOnClick()
+{
+    // The item was checked by the click already; its new state is the switch.
+    const bool on = action(QStringLiteral("mnuCapOn"))->isChecked();
+    setCaptureOnChecked(on);
+    SetSetting(QStringLiteral("CaptureOff"), on ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+void TfrmMain::mnuRulesOnClick()
+{
+}
+
+void TfrmMain::mnuAppendClick()
+{
+    if (FStore) {
+        FStore->setAppendClips(action(QStringLiteral("mnuAppend"))->isChecked());
+    }
+}
+
+void TfrmMain::mnuCategoryClick()
+{
+    if (FCategories) {
+        FCategories->mnuCategoryClick();
+    }
+}
+
+void TfrmMain::RenameCategory1Click()
+{
+    if (FCategories) {
+        FCategories->mnuRenameClick();
+    }
+}
+
+void TfrmMain::DeleteCategory1Click()
+{
+    if (FCategories) {
+        FCategories->mnuDeleteClick();
+    }
+}
+
+void TfrmMain::SetasDefault1Click()
+{
+    if (FCategories) {
+        FCategories->mnuDefaultClick();
+    }
+}
+
+void TfrmMain::EmptyTrash1Click()
+{
+    if (FTrash) {
+        FTrash->EmptyTrash1Click(FCategories->FTrashCat);
+    }
+}
+
+void TfrmMain::BackupDatabase1Click()
+{
+    if (FDatabase) {
+        DatabaseBackup(*FDatabase, FDataDirPath).BackupDatabase1Click(FSettings.FNumBaks, *this);
+    }
+}
+
+void TfrmMain::Timer1Timer()
+{
+    const WindowHandle foreground = FPlatform.windows.foregroundWindow();
+    if (!FLookup || isMainWindow(foreground)) {
+        return;
+    }
+    FCopyBack->TrackGlimoPasteTarget(foreground);
+    FLookup->FAltIE = FSettings.FAltIE;
+    FLookup->UpdateBrowserURL(foreground);
+}
+
+// Category view
+
+void TfrmMain::LoadClipList()
+{
+    lstDetails->clear();
+    LastShownIndex = -1;
+    const qint64 category = selectedCategoryId();
+    if (category < 0 || !FDatabase) {
+        setStatusText(2, QString());
+        return;
+    }
+    SqliteStatement select = FDb().prepare(QStringLiteral(
+        "SELECT ROWID, Name, Size, Date, Window, Type, URL FROM CLIPDATA WHERE CatID = ? ORDER BY ROWID DESC"));
+    select.bindInt64(1, category);
+    QList<QTreeWidgetItem*> items;
+    while (select.step() == StepResult::Row) {
+        const QString type = select.columnText(5);
+        const QString url = select.columnText(6);
+        ClipListItem item{select.columnText(1),
+                          {select.columnText(2), ClipDate::displayText(select.columnText(3)), select.columnText(4),
+                           type, url, QString(), QString::number(select.columnInt64(0))},
+                          ClipListImageIndex(type, url)};
+        auto* row = new QTreeWidgetItem(QStringList{item.caption} + item.subItems);
+        row->setIcon(0, FImages->icon(item.imageIndex));
+        items << row;
+    }
+    lstDetails->addTopLevelItems(items);
+    setStatusText(2, QStringLiteral("%1 Items").arg(items.size()));
+}
+
+int TfrmMain::clipListCount() const
+{
+    return lstDetails->topLevelItemCount();
+}
+
+void TfrmMain::selectFirstClip()
+{
+    if (QTreeWidgetItem* first = lstDetails->topLevelItem(0)) {
+        lstDetails->setCurrentItem(first);
+        LastShownIndex = 0;
+    }
+}
+
+void TfrmMain::clearClipList()
+{
+    lstDetails->clear();
+    LastShownIndex = -1;
+}
+
+QString TfrmMain::ShowCategoryNameDialog(const QString& startText)
+{
+    return TfrmCategoryName::Execute(this, startText);
+}
+
+void TfrmMain::ShowInformation(const QString& text)
+{
+    MessageBox::information(this, text);
+}
+
+bool TfrmMain::AskWarningYesNo(const QString& text)
+{
+    return MessageBox::question(this, text);
+}
+
+void TfrmMain::ShowMessage(const QString& text)
+{
+    MessageBox::information(this, text);
+}
+
+void TfrmMain::AddTextClip(const ProgramTextClip& clip)
+{
+    // In plain-text mode the buffer keeps the document's own text, which is stored as it is.
+    EditCache.SetPlainText(true);
+    EditCache.SetText(clip.Content);
+    FStore->AddClip(clip.Name, clip.Size, clip.Window, clip.Type, clip.URL, clip.CatID, clip.Notes, clip.Prompt);
+}
+
+// Clip list
+
+qint64 TfrmMain::selectedCategoryId() const
+{
+    const CategoryNode* node = FTree->focusedNode();
+    return node ? node->Tag() : -1;
+}
+
+void TfrmMain::insertClipItem(int position, const ClipListItem& item)
+{
+    auto* row = new QTreeWidgetItem(QStringList{item.caption} + item.subItems);
+    row->setIcon(0, FImages->icon(item.imageIndex));
+    lstDetails->insertTopLevelItem(position, row);
+    setStatusText(2, QStringLiteral("%1 Items").arg(lstDetails->topLevelItemCount()));
+}
+
+void TfrmMain::DeselectAllClips()
+{
+    lstDetails->clearSelection();
+}
+
+void TfrmMain::showFirstClip()
+{
+    LastShownIndex = -1;
+    selectFirstClip();
+}
+
+// Capture
+
+bool TfrmMain::isMainWindow(WindowHandle window) const
+{
+    return window != 0 && window == WindowHandle(winId());
+}
+
+bool TfrmMain::captureOn() const
+{
+    return action(QStringLiteral("mnuCapOn"))->isChecked();
+}
+
+bool TfrmMain::rulesEnabled() const
+{
+    return action(QStringLiteral("mnuRulesOn"))->isChecked();
+}
+
+QString TfrmMain::defaultCategory() const
+{
+    return FCategories ? FCategories->FDefaultCat : QString();
+}
+
+void TfrmMain::stopTimer()
+{
+    Timer1->stop();
+}
+
+void TfrmMain::startTimer()
+{
+    if (!FClosed) {
+        Timer1->start();
+    }
+}
+
+void TfrmMain::pumpMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+bool TfrmMain::MakeWindowActive(WindowHandle window)
+{
+    if (FPlatform.windows.isIconic(window)) {
+        FPlatform.windows.restoreWindow(window);
+        return false;
+    }
+    return FPlatform.windows.setForegroundWindow(window);
+}
+
+// Empty Trash and backups
+
+bool TfrmMain::confirmEmptyTrash(const QString& question)
+{
+    return MessageBox::question(this, question);
+}
+
+void TfrmMain::setEmptyTrashEnabled(bool enabled)
+{
+    action(QStringLiteral("EmptyTrash1"))->setEnabled(enabled);
+    action(QStringLiteral("ToolbarButton979"))->setEnabled(enabled);
+}
+
+void TfrmMain::beginWaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TfrmMain::endWaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+qint64 TfrmMain::focusedCategoryId() const
+{
+    return selectedCategoryId();
+}
+
+void TfrmMain::showBackupMessage(const QString& text, bool failed)
+{
+    failed ? MessageBox::error(this, text) : MessageBox::information(this, text);
+}
+
+void TfrmMain::mnuGlimoPasteClick()
+{
+    if (!FCopyBack) {
+        return;
+    }
+    // The click toggled the check mark already; the toggle reads the state before it.
+    QAction* item = action(QStringLiteral("mnuGlimoPaste"));
+    item->setChecked(!item->isChecked());
+    FCopyBack->mnuGlimoPasteClick();
+    FSettings.FGlimoPaste = item->isChecked();
+}
+
+void TfrmMain::mnuCopyClick()
+{
+    const QString id = selectedClipId();
+    if (FCopyBack && !id.isEmpty()) {
+        FCopyBack->CopyClipToClipboard(id);
+    }
+}
+
+QString TfrmMain::selectedClipId() const
+{
+    const QList<QTreeWidgetItem*> selected = lstDetails->selectedItems();
+    QTreeWidgetItem* item = selected.isEmpty() ? lstDetails->currentItem() : selected.first();
+    return item ? item->text(7) : QString();
+}
+
+void TfrmMain::setEditorsReadOnly(bool readOnly)
+{
+    EditView->setReadOnly(readOnly);
+    memoComments->setReadOnly(readOnly);
 }

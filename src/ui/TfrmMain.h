@@ -2,7 +2,14 @@
 // The main window: owner of the database, the cached settings and the program's state.
 
 #include "AppSettings.h"
+#include "CategoryView.h"
+#include "ClipCapture.h"
 #include "ClipDatabase.h"
+#include "ClipListView.h"
+#include "ClipPicture.h"
+#include "DatabaseBackup.h"
+#include "RichEditBuffer.h"
+#include "TrashView.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -22,9 +29,26 @@ class QToolBar;
 class QTreeWidget;
 class QScrollArea;
 class TfrmSplash;
+class etCategories;
+class CategoryModel;
+class ClipStore;
+class CopyBack;
+class CopyBackView;
+class CommentPrompt;
+class ImageList;
+class RulesEngine;
+class TSendKeys;
+class TrashCommands;
+class WindowLookup;
 struct Platform;
 
-class TfrmMain : public QMainWindow, public SettingsView
+class TfrmMain : public QMainWindow,
+                 public SettingsView,
+                 public CategoryView,
+                 public ClipListView,
+                 public CaptureView,
+                 public TrashView,
+                 public BackupView
 {
     Q_OBJECT
 public:
@@ -59,6 +83,56 @@ public:
     void setImageScale(int tag) override;
     void setLiveSpelling(bool on) override;
 
+    // Category view.
+    void LoadClipList() override;
+    int clipListCount() const override;
+    void selectFirstClip() override;
+    void clearClipList() override;
+    QString ShowCategoryNameDialog(const QString& startText) override;
+    void ShowInformation(const QString& text) override;
+    bool AskWarningYesNo(const QString& text) override;
+    void ShowMessage(const QString& text) override;
+    void AddTextClip(const ProgramTextClip& clip) override;
+
+    // Clip list as storing a clip sees it.
+    qint64 selectedCategoryId() const override;
+    void insertClipItem(int position, const ClipListItem& item) override;
+    void DeselectAllClips() override;
+    void showFirstClip() override;
+
+    // Capture pass.
+    bool isMainWindow(WindowHandle window) const override;
+    bool webTabShown() const override { return false; }
+    QString browserLocation() const override { return {}; }
+    bool captureOn() const override;
+    bool rulesEnabled() const override;
+    QString defaultCategory() const override;
+    void stopTimer() override;
+    void startTimer() override;
+    void resetLastShownIndex() override { LastShownIndex = -1; }
+    void pumpMessages() override;
+    bool MakeWindowActive(WindowHandle window) override;
+
+    // Empty Trash and backups.
+    bool confirmEmptyTrash(const QString& question) override;
+    void setEmptyTrashEnabled(bool enabled) override;
+    void beginWaitCursor() override;
+    void endWaitCursor() override;
+    qint64 focusedCategoryId() const override;
+    void reloadClipList() override { LoadClipList(); }
+    void showBackupMessage(const QString& text, bool failed) override;
+
+    RichEditBuffer& editCache() { return EditCache; }
+    ClipPicture& imageCache() { return ImageCache; }
+    ClipCapture* capture() { return FCapture.get(); }
+    CategoryModel* categories() { return FCategories.get(); }
+    CaptureFlags& flags() { return FFlags; }
+    CopyBack* copyBack() { return FCopyBack.get(); }
+    // The ROWID of the list's first selected clip; empty when none is selected.
+    QString selectedClipId() const;
+    void setEditorsReadOnly(bool readOnly);
+    int LastShownIndex = -1;
+
     void LoadSettings();
     void RestoreLayout();
     void RePosition();
@@ -70,7 +144,6 @@ public:
     bool FirstActivation = true;
     bool SuspendListEvents = false;
     bool DragInProgress = false;
-    bool IgnoreClipChange = false;
     bool FullPaneOn = false;
     int FCopyCount = 0;
     bool FExpandOnStart = false;
@@ -83,6 +156,18 @@ public Q_SLOTS:
     void CheckforUpdate1Click();
     void OtherTimeSavingSoftware1Click();
     void ReconnecttoClipboardChain1Click();
+    void mnuCapOnClick();
+    void mnuRulesOnClick();
+    void mnuAppendClick();
+    void mnuCategoryClick();
+    void RenameCategory1Click();
+    void DeleteCategory1Click();
+    void SetasDefault1Click();
+    void EmptyTrash1Click();
+    void BackupDatabase1Click();
+    void Timer1Timer();
+    void mnuGlimoPasteClick();
+    void mnuCopyClick();
 
 protected:
     bool event(QEvent* event) override;
@@ -97,6 +182,7 @@ private:
     void buildToolBar();
     void wire(const char* name, void (TfrmMain::*handler)());
     void FormCreate();
+    void createEngine();
     void FormShow();
     void FormActivate();
     void FormCloseQuery();
@@ -123,7 +209,21 @@ private:
 
     QToolBar* ToolBar1 = nullptr;
     QSplitter* Splitter1 = nullptr;
-    QTreeWidget* etCategories = nullptr;
+    etCategories* FTree = nullptr; // etCategories
+    std::unique_ptr<ImageList> FImages;
+    RichEditBuffer EditCache;
+    ClipPicture ImageCache;
+    CaptureFlags FFlags;
+    std::unique_ptr<CategoryModel> FCategories;
+    std::unique_ptr<RulesEngine> FRules;
+    std::unique_ptr<CommentPrompt> FPrompt;
+    std::unique_ptr<ClipStore> FStore;
+    std::unique_ptr<WindowLookup> FLookup;
+    std::unique_ptr<TSendKeys> SendKeys1;
+    std::unique_ptr<ClipCapture> FCapture;
+    std::unique_ptr<TrashCommands> FTrash;
+    std::unique_ptr<CopyBackView> FCopyBackView;
+    std::unique_ptr<CopyBack> FCopyBack;
     QWidget* Panel1 = nullptr;
     QSplitter* HSplit = nullptr;
     QTreeWidget* lstDetails = nullptr;

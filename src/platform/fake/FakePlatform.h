@@ -1,10 +1,16 @@
 #pragma once
 // Every fake in one place, for tests that need a whole platform.
 
+#include "FakeClipboard.h"
 #include "FakeDataProtection.h"
+#include "FakeDdeClient.h"
+#include "FakeHotkeys.h"
+#include "FakeKeyboard.h"
 #include "FakeRegistry.h"
 #include "FakeShell.h"
 #include "FakeSingleInstance.h"
+#include "FakeSound.h"
+#include "FakeWindows.h"
 #include "Platform.h"
 
 struct FakePlatform
@@ -13,6 +19,13 @@ struct FakePlatform
     FakeSingleInstance singleInstance;
     FakeShell shell;
     FakeDataProtection dataProtection;
+    FakeClipboard clipboard;
+    FakeWindows windows;
+    FakeKeyboard keyboard;
+    FakeHotkeys hotkeys;
+    FakeDdeClient ddeClient;
+    FakeSound sound;
 
-    Platform platform{registry, singleInstance, shell, dataProtection};
+    Platform platform{registry, singleInstance, shell,   dataProtection, clipboard,
+                      windows,  keyboard,       hotkeys, ddeClient,      sound};
 };

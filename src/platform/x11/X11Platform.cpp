@@ -1,9 +1,17 @@
 #include "X11Platform.h"
 
 #include "IniRegistry.h"
+#include "KeyboardMap.h"
 #include "LinuxShell.h"
 #include "LocalSingleInstance.h"
+#include "NoDdeClient.h"
+#include "PulseSound.h"
 #include "SodiumDataProtection.h"
+#include "X11Clipboard.h"
+#include "X11Hotkeys.h"
+#include "X11Keyboard.h"
+#include "X11Windows.h"
+#include "XcbSession.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -16,21 +24,34 @@ struct X11Platform::Parts
         , singleInstance(runtimeFolder())
         , shell(programFolder, arguments)
         , dataProtection(configFolder() + QStringLiteral("/secret.key"))
-    {
-    }
+        , clipboard(session)
+        , windows(session)
+        , keyboardMap(session)
+        , keyboard(session, keyboardMap)
+        , hotkeys(session, keyboardMap)
+    {}
 
     IniRegistry registry;
     LocalSingleInstance singleInstance;
     LinuxShell shell;
     SodiumDataProtection dataProtection;
+    // Needs the QGuiApplication; without an X display every X11 part does nothing.
+    XcbSession session;
+    X11Clipboard clipboard;
+    X11Windows windows;
+    KeyboardMap keyboardMap;
+    X11Keyboard keyboard;
+    X11Hotkeys hotkeys;
+    NoDdeClient ddeClient;
+    PulseSound sound;
 };
 
 X11Platform::X11Platform(const QString& programFolder, const QStringList& arguments)
     : FParts(std::make_unique<Parts>(programFolder, arguments))
     , FPlatform(std::make_unique<Platform>(
-          Platform{FParts->registry, FParts->singleInstance, FParts->shell, FParts->dataProtection}))
-{
-}
+          Platform{FParts->registry, FParts->singleInstance, FParts->shell, FParts->dataProtection, FParts->clipboard,
+                   FParts->windows, FParts->keyboard, FParts->hotkeys, FParts->ddeClient, FParts->sound}))
+{}
 
 X11Platform::~X11Platform() = default;
 

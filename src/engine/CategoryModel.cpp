@@ -1,0 +1,278 @@
+#include "CategoryModel.h"
+
+#include "CategoryTree.h"
+#include "CategoryView.h"
+#include "ClipDatabase.h"
+#include "WelcomeClip.h"
+
+#include <QHash>
+
+namespace {
+const QString kDefCatKey = QStringLiteral("DefCat40");
+const QString kTrashCatKey = QStringLiteral("TrashCat40");
+const QString kSelectAll = QStringLiteral("SELECT *, ROWID FROM Categories;");
+} // namespace
+
+CategoryModel::CategoryModel(ClipDatabase& db, CategoryTree& tree, CategoryView& view)
+    : FDatabase(db)
+    , FTree(tree)
+    , FView(view)
+    , FCache(db)
+{}
+
+bool CategoryModel::categoryExists(const QString& id)
+{
+    bool ok = false;
+    const qint64 rowId = id.toLongLong(&ok);
+    if (!ok) {
+        return false;
+    }
+    SqliteStatement select = FDatabase.FDb().prepare(QStringLiteral("SELECT ROWID FROM CATEGORIES WHERE ROWID = ?"));
+    select.bindInt64(1, rowId);
+    return select.step() == StepResult::Row;
+}
+
+bool CategoryModel::isTrash(const CategoryNode* node) const
+{
+    return QString::number(node->Tag()) == FTrashCat;
+}
+
+void CategoryModel::SaveCategoryTree()
+{
+    FCache.SaveCategoryTree(FTree);
+}
+
+void CategoryModel::LoadCategories()
+{
+    FDefaultCat = FDatabase.GetSetting(kDefCatKey);
+    FTrashCat = FDatabase.GetSetting(kTrashCatKey);
+    if (!FDefaultCat.isEmpty() && !categoryExists(FDefaultCat)) {
+        FDefaultCat.clear();
+    }
+    if (FDefaultCat.isEmpty()) {
+        FDatabase.FDb().execute(QStringLiteral("DELETE FROM CATS"));
+        RebuildCategories = true;
+    }
+
+    if (RebuildCategories) {
+        rebuildFromTable();
+    } else if (FCache.LoadCategoryTree(FTree) != CategoryTreeCache::LoadResult::Loaded) {
+        // A missing or damaged cache is no reason to fail the start: the table has every category.
+        rebuildFromTable();
+    }
+
+    FView.LoadClipList();
+    FTree.setSortMode(TreeSortMode::smAddClick);
+    if (FView.clipListCount() > 0) {
+        FView.selectFirstClip();
+    } else if (RebuildCategories) {
+        storeWelcomeClip();
+        RebuildCategories = false;
+    }
+}
+
+void CategoryModel::rebuildFromTable()
+{
+    FTree.beginUpdate();
+    FTree.clearNodes();
+    FTree.setSortMode(TreeSortMode::smNone);
+    CategoryNode* top = FTree.addNode(
+        nullptr, {CategoryTexts::RootName, {QStringLiteral("0"), QStringLiteral("0")}, 0, CategoryImage::Root});
+
+    SqliteConnection& db = FDatabase.FDb();
+    bool haveTrashRow = false;
+    {
+        SqliteStatement select =
+            db.prepare(QStringLiteral("SELECT ROWID FROM Categories WHERE ParentId=0 AND CATNAME='Trash'"));
+        haveTrashRow = select.step() == StepResult::Row;
+    }
+    if (!haveTrashRow && FTrashCat.isEmpty()) {
+        db.execute(
+            QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Trash', 'N00000');"));
+        FTrashCat = QString::number(db.lastInsertRowId());
+        FDatabase.SetSetting(kTrashCatKey, FTrashCat);
+    }
+
+    int rows = 0;
+    {
+        SqliteStatement select = db.prepare(kSelectAll);
+        while (rows < 2 && select.step() == StepResult::Row) {
+            ++rows;
+        }
+    }
+    if (rows < 2) {
+        db.execute(
+            QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Snipvault', 'N00000');"));
+        FDefaultCat = QString::number(db.lastInsertRowId());
+        FDatabase.SetSetting(kDefCatKey, FDefaultCat);
+    }
+
+    // Each ROWID is in one node only, so the first node in tree order that carries an id is the one indexed.
+    QHash<QString, CategoryNode*> nodesById;
+    nodesById.insert(QStringLiteral("0"), top);
+    {
+        SqliteStatement select = db.prepare(kSelectAll);
+        const int rowIdColumn = ClipDatabase::ColumnIndexByName(select, QStringLiteral("ROWID"));
+        const int parentColumn = ClipDatabase::ColumnIndexByName(select, QStringLiteral("PARENTID"));
+        const int nameColumn = ClipDatabase::ColumnIndexByName(select, QStringLiteral("CATNAME"));
+        while (select.step() == StepResult::Row) {
+            const qint64 rowId = select.columnInt64(rowIdColumn);
+            const QString id = QString::number(rowId);
+            if (id == FTrashCat) {
+                continue;
+            }
+            const QString parentId = select.columnText(parentColumn);
+            CategoryNode* parent = nodesById.value(parentId, top);
+            int image = CategoryImage::Other;
+            if (FDefaultCat.isEmpty()) {
+                FDefaultCat = id;
+                FDatabase.SetSetting(kDefCatKey, FDefaultCat);
+                image = CategoryImage::Default;
+            } else if (id == FDefaultCat) {
+                image = CategoryImage::Default;
+            }
+            CategoryNode* node =
+                FTree.addNode(parent, {select.columnText(nameColumn), {id, parentId}, qint32(rowId), image});
+            nodesById.insert(id, node);
+        }
+    }
+
+    FTree.addNode(
+        top, {CategoryTexts::TrashName, {FTrashCat, QStringLiteral("0")}, FTrashCat.toInt(), CategoryImage::Trash});
+    FTree.endUpdate();
+    SaveCategoryTree();
+}
+
+void CategoryModel::storeWelcomeClip()
+{
+    ProgramTextClip clip;
+    clip.Content = WelcomeClip::documentText();
+    clip.Name = WelcomeClip::Name;
+    clip.Size = QString::number(clip.Content.size());
+    clip.Window = QStringLiteral("Snipvault");
+    clip.Type = QStringLiteral("Text");
+    clip.CatID = FDefaultCat;
+    FView.AddTextClip(clip);
+}
+
+void CategoryModel::mnuCategoryClick()
+{
+    FNewCatName = FView.ShowCategoryNameDialog(QString());
+    if (FNewCatName.isEmpty()) {
+        return;
+    }
+    CategoryNode* parent = FTree.focusedNode();
+    if (!parent) {
+        if (FTree.topLevelCount() == 0) {
+            return;
+        }
+        parent = FTree.topLevelNode(0);
+        FTree.setFocusedNode(parent);
+    }
+    SqliteConnection& db = FDatabase.FDb();
+    db.prepare(QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES (?, ?, ?)"))
+        .bindInt64(1, parent->Tag())
+        .bindText(2, FNewCatName)
+        .bindText(3, CategoryTexts::NoPurge)
+        .step();
+    const qint64 rowId = db.lastInsertRowId();
+    FTree.addNode(
+        parent,
+        {FNewCatName, {QString::number(rowId), QString::number(parent->Tag())}, qint32(rowId), CategoryImage::Other});
+    SaveCategoryTree();
+}
+
+void CategoryModel::mnuRenameClick()
+{
+    CategoryNode* node = FTree.focusedNode();
+    if (!node || node->Tag() == 0 || isTrash(node)) {
+        return;
+    }
+    FNewCatName = FView.ShowCategoryNameDialog(node->Text());
+    if (FNewCatName.isEmpty()) {
+        return;
+    }
+    node->setText(FNewCatName);
+    RenameCategoryRow(FNewCatName, QString::number(node->Tag()));
+    SaveCategoryTree();
+}
+
+void CategoryModel::RenameCategoryRow(const QString& newName, const QString& categoryId)
+{
+    if (newName.isEmpty()) {
+        return;
+    }
+    FDatabase.FDb()
+        .prepare(QStringLiteral("UPDATE CATEGORIES SET CatName = ? WHERE ROWID = ?"))
+        .bindText(1, newName)
+        .bindInt64(2, categoryId.toLongLong())
+        .step();
+}
+
+void CategoryModel::mnuDeleteClick()
+{
+    CategoryNode* node = FTree.focusedNode();
+    if (!node || node->Tag() == 0) {
+        return;
+    }
+    const QString id = QString::number(node->Tag());
+    if (id == FDefaultCat) {
+        FView.ShowInformation(CategoryTexts::DeleteDefault);
+        return;
+    }
+    if (id == FTrashCat) {
+        return;
+    }
+    if (FView.clipListCount() > 0 && !FView.AskWarningYesNo(CategoryTexts::DeleteWarning)) {
+        return;
+    }
+    // The contents go with their clips, so no BLOBS row is left without its clip.
+    SqliteConnection& db = FDatabase.FDb();
+    db.prepare(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID = ?)"))
+        .bindInt64(1, node->Tag())
+        .step();
+    db.prepare(QStringLiteral("DELETE FROM CLIPDATA WHERE CatID = ?")).bindInt64(1, node->Tag()).step();
+
+    FTree.removeNode(node);
+    FView.clearClipList();
+    SaveCategoryTree();
+}
+
+void CategoryModel::mnuDefaultClick()
+{
+    CategoryNode* focused = FTree.focusedNode();
+    if (!focused) {
+        return;
+    }
+    CategoryNode* current = nullptr;
+    FTree.forEachNode([&](CategoryNode* node) {
+        if (QString::number(node->Tag()) == FDefaultCat) {
+            current = node;
+        }
+        return true;
+    });
+    if (focused->Tag() == 0 || isTrash(focused)) {
+        FView.ShowMessage(CategoryTexts::BadDefault);
+        return;
+    }
+    FDefaultCat = QString::number(focused->Tag());
+    FDatabase.SetSetting(kDefCatKey, FDefaultCat);
+    if (current && current->Tag() != 0) {
+        current->setImageIndex(CategoryImage::Other);
+    }
+    focused->setImageIndex(CategoryImage::Default);
+}
+
+QString CategoryModel::GetPurgeOptions(const QString& categoryId)
+{
+    SqliteStatement select =
+        FDatabase.FDb().tryPrepare(QStringLiteral("SELECT PurgeOpts FROM CATEGORIES WHERE ROWID = ?"));
+    if (!select.isValid()) {
+        return CategoryTexts::NoPurge;
+    }
+    select.bindInt64(1, categoryId.toLongLong());
+    if (select.step() != StepResult::Row) {
+        return CategoryTexts::NoPurge;
+    }
+    return select.columnIsNull(0) ? QString() : select.columnText(0);
+}

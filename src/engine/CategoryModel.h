@@ -1,0 +1,69 @@
+#pragma once
+// The categories: building the tree from CATEGORIES or its cache, and New, Rename, Delete and Set as Default.
+
+#include "CategoryTreeCache.h"
+
+#include <QString>
+
+class CategoryNode;
+class CategoryTree;
+class CategoryView;
+class ClipDatabase;
+
+namespace CategoryTexts {
+inline const QString RootName = QStringLiteral("Snipvault");
+inline const QString TrashName = QStringLiteral("Trash");
+inline const QString NoPurge = QStringLiteral("N00000");
+inline const QString DeleteDefault =
+    QStringLiteral("This category is currently the default category.\r\n") +
+    QStringLiteral("Please make another category the default before deleting this one.");
+inline const QString DeleteWarning =
+    QStringLiteral("Warning - All items within this category will be deleted.\r\nAre you sure you want to continue?");
+inline const QString BadDefault = QStringLiteral("Root or trash category cannot be default category.");
+} // namespace CategoryTexts
+
+namespace CategoryImage {
+constexpr int Other = 0;
+constexpr int Default = 2;
+constexpr int Trash = 3;
+constexpr int Root = 15;
+} // namespace CategoryImage
+
+class CategoryModel
+{
+public:
+    CategoryModel(ClipDatabase& db, CategoryTree& tree, CategoryView& view);
+
+    // Builds the tree from the table or loads it from the cache, then shows the list.
+    void LoadCategories();
+    void SaveCategoryTree();
+
+    void mnuCategoryClick(); // New Category
+    void mnuRenameClick();
+    void mnuDeleteClick();
+    void mnuDefaultClick();
+
+    // "N00000" when there is no such row; a NULL value gives the empty text.
+    QString GetPurgeOptions(const QString& categoryId);
+    void RenameCategoryRow(const QString& newName, const QString& categoryId);
+
+    CategoryTreeCache& cache() { return FCache; }
+
+    // Main-window category state: ROWIDs as text, and the name dialog's last result.
+    QString FDefaultCat;
+    QString FTrashCat;
+    QString FNewCatName;
+    // Set while the tree must be rebuilt from the table; cleared once a welcome clip is stored.
+    bool RebuildCategories = false;
+
+private:
+    bool categoryExists(const QString& id);
+    void rebuildFromTable();
+    void storeWelcomeClip();
+    bool isTrash(const CategoryNode* node) const;
+
+    ClipDatabase& FDatabase;
+    CategoryTree& FTree;
+    CategoryView& FView;
+    CategoryTreeCache FCache;
+};

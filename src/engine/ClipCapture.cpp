@@ -1,0 +1,397 @@
+#include "ClipCapture.h"
+
+#include "AppSettings.h"
+#include "ClipPicture.h"
+#include "ClipStore.h"
+#include "Platform.h"
+#include "RegexReplace.h"
+#include "RichEditBuffer.h"
+#include "RulesEngine.h"
+#include "SendKeys.h"
+#include "Sound.h"
+#include "WindowLookup.h"
+#include "Windows.h"
+
+#include <QColor>
+
+namespace {
+
+// Every decimal digit of the text, in order; 0 when there is none or the number is too large.
+int digitsToInt(QByteArrayView text)
+{
+    QByteArray digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    return ok ? n : 0;
+}
+
+// Trims blanks and control characters at both ends, as the fragment and the address are trimmed.
+QString trimControls(const QString& s)
+{
+    qsizetype start = 0;
+    qsizetype end = s.size();
+    while (start < end && s[start].unicode() <= 32) {
+        ++start;
+    }
+    while (end > start && s[end - 1].unicode() <= 32) {
+        --end;
+    }
+    return s.mid(start, end - start);
+}
+
+bool startsWithAddress(const QString& name)
+{
+    for (const char* prefix : {"http://", "mailto:", "https://", "ftp://"}) {
+        if (name.startsWith(QLatin1String(prefix), Qt::CaseSensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+struct ClipCapture::Candidate
+{
+    QString name;
+    QString size;
+    QString window;
+    QString type;
+    QString url;
+    QString notes;
+    ClipKind kind = ClipKind::Text;
+    QString text;
+};
+
+ClipCapture::ClipCapture(Platform& platform,
+                         CaptureView& view,
+                         CaptureFlags& flags,
+                         WindowLookup& lookup,
+                         RulesEngine& rules,
+                         ClipStore& store,
+                         RichEditBuffer& editCache,
+                         ClipPicture& imageCache,
+                         TSendKeys& sendKeys,
+                         std::function<const AppSettings&()> settings)
+    : FPlatform(platform)
+    , FView(view)
+    , FFlags(flags)
+    , FLookup(lookup)
+    , FRules(rules)
+    , FStore(store)
+    , EditCache(editCache)
+    , ImageCache(imageCache)
+    , FSendKeys(sendKeys)
+    , FSettings(std::move(settings))
+{
+    FRtfFormat = FPlatform.clipboard.registerClipboardFormat(QStringLiteral("Rich Text Format"));
+    FHtmlFormat = FPlatform.clipboard.registerClipboardFormat(QStringLiteral("HTML Format"));
+}
+
+void ClipCapture::StartNotification()
+{
+    FClipListenerMode = FPlatform.clipboard.addClipboardFormatListener([this] { CapturePass(); });
+    if (!FClipListenerMode) {
+        ReconnectToClipboardChain();
+    }
+}
+
+void ClipCapture::ReconnectToClipboardChain()
+{
+    if (FClipListenerMode) {
+        return;
+    }
+    if (NextClipViewer) {
+        FPlatform.clipboard.changeClipboardChain(NextClipViewer);
+    }
+    NextClipViewer = FPlatform.clipboard.setClipboardViewer(
+        [this] { CapturePass(); }, [this](WindowHandle removed, WindowHandle next) { ChangeChain(removed, next); });
+}
+
+void ClipCapture::ChangeChain(WindowHandle removed, WindowHandle next)
+{
+    if (removed == NextClipViewer) {
+        NextClipViewer = next;
+    } else if (NextClipViewer) {
+        FPlatform.clipboard.sendChangeChain(NextClipViewer, removed, next);
+    }
+    ReconnectToClipboardChain();
+}
+
+void ClipCapture::forward(bool& forwarded)
+{
+    if (!FClipListenerMode && !forwarded) {
+        FPlatform.clipboard.sendDrawClipboard(NextClipViewer);
+    }
+    forwarded = true;
+}
+
+void ClipCapture::CapturePass()
+{
+    bool forwarded = false;
+    ++FCopyCount;
+    FView.stopTimer();
+    const WindowHandle foreground = FPlatform.windows.foregroundWindow();
+    // However the pass ends, the next one starts afresh.
+    struct PassEnd
+    {
+        ClipCapture& capture;
+        bool& forwarded;
+        ~PassEnd()
+        {
+            if (capture.FPlatform.clipboard.isOpen()) {
+                capture.FPlatform.clipboard.close();
+            }
+            capture.forward(forwarded);
+            capture.FView.startTimer();
+            capture.FFlags.IgnoreClipChange = false;
+            capture.FFlags.ForceCapture = false;
+        }
+    } end{*this, forwarded};
+    runPass(foreground, forwarded);
+}
+
+void ClipCapture::runPass(WindowHandle foreground, bool& forwarded)
+{
+    const bool webTab = FView.webTabShown();
+    const bool mainInFront = FView.isMainWindow(foreground);
+    if (!FView.captureOn() || FFlags.IgnoreClipChange || (mainInFront && !FFlags.ForceCapture && !webTab)) {
+        return;
+    }
+    Clipboard& clipboard = FPlatform.clipboard;
+    Candidate c;
+    c.window = FPlatform.windows.windowText(foreground);
+
+    if (clipboard.open()) {
+        if (const auto block = clipboard.data(FHtmlFormat)) {
+            ReadHtmlFormat(*block, c.notes, c.url);
+        }
+        clipboard.close();
+        applyAddressFallbacks(c, foreground, webTab && mainInFront);
+    }
+
+    if (!clipboard.open() || !readContent(c, forwarded)) {
+        return;
+    }
+    clipboard.close();
+
+    const AppSettings& s = FSettings();
+    const bool isText = c.kind != ClipKind::Image;
+    if (isText && c.url.isEmpty() && c.type != u"Drop Files" && startsWithAddress(c.name)) {
+        const qsizetype blank = c.name.indexOf(u' ');
+        c.url = blank < 0 ? c.name : c.name.left(blank);
+    }
+    const qint64 size = c.size.toLongLong();
+    if (isText ? (s.FIgnoreText == u"1" && size > s.FTextSize) : (s.FIgnoreImage == u"1" && size > s.FImageSize)) {
+        return;
+    }
+
+    RuleOutcome outcome;
+    FRules.ApplyRules(RuleCandidate{c.name, c.window, c.url, c.text, c.kind}, FView.rulesEnabled(),
+                      FView.defaultCategory(), outcome);
+    if (outcome.drop) {
+        return;
+    }
+    if (!outcome.repSrc.isEmpty() && isText) {
+        EditCache.SetText(RegexReplaceLines(EditCache.Text(), outcome.repSrc, outcome.repNew));
+        c.name = RegexReplaceLines(c.name, outcome.repSrc, outcome.repNew);
+    }
+    FStore.AddClip(c.name, c.size, c.window, c.type, c.url, outcome.catId, c.notes, outcome.prompt);
+    if (s.FPlayWav == u"1") {
+        FPlatform.sound.playSoundFile(s.FWavFile);
+    }
+
+    if (!outcome.pasteWin.isEmpty()) {
+        if (const WindowHandle target = FLookup.HandleFromTitle(outcome.pasteWin)) {
+            const WindowHandle remembered = FPlatform.windows.foregroundWindow();
+            // Ctrl+V only into the window the rule names, never into whatever happens to be in front.
+            if (FView.MakeWindowActive(target) && FPlatform.windows.foregroundWindow() == target) {
+                const QChar ctrlV[] = {QChar(252), QChar(u'v'), QChar(253)};
+                FSendKeys.SendKeyString(QString(ctrlV, 3));
+            }
+            FView.MakeWindowActive(remembered);
+        }
+    }
+    FView.pumpMessages();
+    FView.resetLastShownIndex();
+}
+
+void ClipCapture::ReadHtmlFormat(const QByteArray& block, QString& notes, QString& url)
+{
+    qsizetype start = block.indexOf("StartHTML");
+    if (start < 0) {
+        start = 0;
+    }
+    const qsizetype lineEnd = block.indexOf('\n', start);
+    const int offset = digitsToInt(block.mid(start, lineEnd < 0 ? -1 : lineEnd - start + 1));
+    const qsizetype from = offset > 0 && offset <= block.size() ? offset : 0;
+    notes = trimControls(QString::fromUtf8(block.mid(from)));
+
+    const qsizetype source = block.indexOf("SourceURL:");
+    if (source >= 0) {
+        const qsizetype cr = block.indexOf('\r', source);
+        if (cr >= 0) {
+            url = trimControls(QString::fromUtf8(block.mid(source + 10, cr - source - 10)));
+        }
+    }
+}
+
+void ClipCapture::applyAddressFallbacks(Candidate& c, WindowHandle foreground, bool webTabInFront)
+{
+    const QString& browserUrl = FLookup.BrowserURL;
+    const QString ieTitle = FLookup.IEWindowTitle;
+    if (c.url.isEmpty() && !ieTitle.isEmpty() && c.window.contains(ieTitle)) {
+        c.url = browserUrl;
+    }
+    if (c.window.contains(QStringLiteral("Netscape"))) {
+        c.url = browserUrl;
+    } else if (WindowLookup::IsOperaProgram(FLookup.ExePathOfWindow(foreground))) {
+        c.url = browserUrl;
+    }
+    const QString& altIE = FSettings().FAltIE;
+    if (c.url.isEmpty() && !altIE.isEmpty() && c.window.contains(altIE)) {
+        c.url = browserUrl;
+    }
+    if (c.url.isEmpty() && webTabInFront) {
+        c.url = FView.browserLocation();
+    }
+}
+
+bool ClipCapture::isDuplicate(const QString& remembered)
+{
+    const QString text = EditCache.Text();
+    if (text == LastClipText) {
+        EditCache.SetText(remembered);
+        return true;
+    }
+    LastClipText = text;
+    return false;
+}
+
+// Reads the best format into the conversion buffers; false when nothing is to be stored.
+bool ClipCapture::readContent(Candidate& c, bool& forwarded)
+{
+    Clipboard& clipboard = FPlatform.clipboard;
+    const AppSettings& s = FSettings();
+    const bool hasRtf = clipboard.isFormatAvailable(FRtfFormat);
+    const bool hasUnicode = clipboard.isFormatAvailable(CF_UNICODETEXT);
+    const bool hasText = hasUnicode || clipboard.isFormatAvailable(CF_TEXT);
+    const bool hasMetafile =
+        clipboard.isFormatAvailable(CF_METAFILEPICT) || clipboard.isFormatAvailable(CF_ENHMETAFILE);
+
+    auto readPicture = [&]() -> bool {
+        if (clipboard.isFormatAvailable(CF_BITMAP)) {
+            const auto image = clipboard.image();
+            forward(forwarded);
+            if (!image || image->isNull()) {
+                return false;
+            }
+            ImageCache = ClipPicture::fromBitmap(*image);
+            c.type = QStringLiteral("Bitmap");
+        } else if (hasMetafile) {
+            auto bytes = clipboard.data(CF_ENHMETAFILE);
+            if (!bytes) {
+                bytes = clipboard.data(CF_METAFILEPICT);
+            }
+            forward(forwarded);
+            if (!bytes) {
+                return false;
+            }
+            ImageCache = ClipPicture::fromMetafile(*bytes);
+            c.type = QStringLiteral("Metafile");
+        } else {
+            return false;
+        }
+        c.kind = ClipKind::Image;
+        c.size = QString::number(ImageCache.SaveToStream().size());
+        c.name = ImageCache.Name();
+        return true;
+    };
+
+    if (hasRtf) {
+        const auto rtf = clipboard.data(FRtfFormat);
+        const auto unicode = hasUnicode ? clipboard.text() : std::nullopt;
+        forward(forwarded);
+        if (!rtf) {
+            return false;
+        }
+        const QString remembered = EditCache.Text();
+        EditCache.SetPlainText(false);
+        EditCache.Clear();
+        EditCache.PasteFromClipboard(RichTextPayload{*rtf, unicode.value_or(QString())});
+        if (isDuplicate(remembered)) {
+            return false;
+        }
+        if (!unicode) {
+            return readPicture();
+        }
+        c.type = QStringLiteral("RTF");
+        c.kind = ClipKind::Rtf;
+        c.text = EditCache.Text();
+        c.name = unicode->left(200);
+        c.size = QString::number(FStore.SaveEditCache().size());
+        return true;
+    }
+    if (hasText) {
+        const auto unicode = clipboard.text();
+        forward(forwarded);
+        if (!unicode) {
+            return false;
+        }
+        EditCache.SetPlainText(false);
+        EditCache.SetFont(s.FDefFont, s.FDefSize, QColor(Qt::black));
+        const QString remembered = EditCache.Text();
+        EditCache.SetText(*unicode);
+        if (isDuplicate(remembered)) {
+            return false;
+        }
+        c.type = QStringLiteral("Text");
+        c.kind = ClipKind::Text;
+        c.text = EditCache.Text();
+        c.name = c.text.left(200);
+        c.size = QString::number(FStore.SaveEditCache().size());
+        return true;
+    }
+    if (clipboard.isFormatAvailable(CF_BITMAP) || hasMetafile) {
+        return readPicture();
+    }
+    if (clipboard.isFormatAvailable(CF_HDROP) && s.FIgnoreHDROPS != u"1") {
+        const auto files = clipboard.fileNames();
+        forward(forwarded);
+        if (!files) {
+            return false;
+        }
+        const QString remembered = EditCache.Text();
+        QString joined;
+        for (const QString& file : *files) {
+            joined += file + QStringLiteral("\r\n"); // whole paths, however long
+        }
+        EditCache.SetText(joined);
+        if (isDuplicate(remembered)) {
+            return false;
+        }
+        c.type = QStringLiteral("Drop Files");
+        c.kind = ClipKind::DropFiles;
+        c.text = EditCache.Text();
+        c.name = PrintableName(c.text);
+        c.size = QString::number(FStore.SaveEditCache().size());
+        return true;
+    }
+    return false;
+}
+
+QString ClipCapture::PrintableName(const QString& text, int length)
+{
+    QString name = text.left(length);
+    for (QChar& ch : name) {
+        if (ch.unicode() < 32 || ch.unicode() > 126) {
+            ch = u' ';
+        }
+    }
+    return name;
+}

@@ -1,0 +1,236 @@
+#include "CopyBack.h"
+
+#include "ClipDatabase.h"
+#include "ClipPicture.h"
+#include "DropFiles.h"
+#include "EngineError.h"
+#include "HtmlFormat.h"
+#include "RichEditBuffer.h"
+#include "SendKeys.h"
+#include "Windows.h"
+
+namespace {
+
+const QString GlimoPasteOn = QStringLiteral("GlimoPaste On");
+const QString GlimoPasteOff = QStringLiteral("GlimoPaste Off");
+const QString TaskbarClass = QStringLiteral("Shell_TrayWnd");
+
+// The editor's document as HTML with the fragment markers around its body.
+QByteArray htmlOf(const QTextDocument& document)
+{
+    QByteArray html = document.toHtml().toUtf8();
+    const qsizetype body = html.indexOf("<body");
+    const qsizetype bodyEnd = body < 0 ? -1 : html.indexOf('>', body);
+    const qsizetype close = html.lastIndexOf("</body>");
+    if (bodyEnd < 0 || close < bodyEnd) {
+        return HtmlFormat::makeBlock(html, QString());
+    }
+    html.insert(close, "<!--EndFragment-->");
+    html.insert(bodyEnd + 1, "<!--StartFragment-->");
+    return HtmlFormat::makeBlock(html, QString());
+}
+
+} // namespace
+
+CopyBack::CopyBack(ClipDatabase& database,
+                   Clipboard& clipboard,
+                   Windows& windows,
+                   TSendKeys& sendKeys,
+                   RichEditBuffer& editCache,
+                   ClipPicture& imageCache,
+                   CopyBackView& view,
+                   bool& ignoreClipChange)
+    : FDatabase(database)
+    , FClipboard(clipboard)
+    , FWindows(windows)
+    , FSendKeys(sendKeys)
+    , FEditCache(editCache)
+    , FImageCache(imageCache)
+    , FView(view)
+    , FIgnoreClipChange(ignoreClipChange)
+{}
+
+bool CopyBack::CopyClipToClipboard(const QString& id, bool allowGlimoPaste)
+{
+    bool ok = false;
+    const qint64 rowId = id.trimmed().toLongLong(&ok);
+    return ok && CopyClipToClipboard(rowId, allowGlimoPaste);
+}
+
+bool CopyBack::CopyClipToClipboard(qint64 id, bool allowGlimoPaste)
+{
+    QString type;
+    try {
+        SqliteStatement select = FDatabase.FDb().prepare(QStringLiteral("SELECT * FROM CLIPDATA WHERE ROWID = ?"));
+        select.bindInt64(1, id);
+        if (select.step() != StepResult::Row) {
+            return false;
+        }
+        const int column = ClipDatabase::ColumnIndexByName(select, QStringLiteral("Type"));
+        if (column >= 0) {
+            type = select.columnText(column).trimmed();
+        }
+    } catch (const EngineError&) {
+        // A row that cannot be read copies nothing, like a missing one.
+        return false;
+    }
+
+    QByteArray stream;
+    FDatabase.LoadClipBlob(stream, id);
+
+    const bool written = (type == QLatin1String("Bitmap") || type == QLatin1String("Metafile"))
+                             ? copyPicture(type, stream)
+                             : copyTextOrFiles(type, stream);
+    // Pasting is only right when the clip is what the clipboard now holds.
+    if (written && allowGlimoPaste && FView.glimoPasteChecked() && GlimoPasteTarget != 0 &&
+        !isOwnTarget(GlimoPasteTarget)) {
+        glimoPaste();
+    }
+    return written;
+}
+
+bool CopyBack::copyPicture(const QString& type, const QByteArray& stream)
+{
+    ClipboardContent content;
+    if (type == QLatin1String("Bitmap")) {
+        if (!FImageCache.LoadBitmapFromStream(stream)) {
+            return false;
+        }
+        content.image = FImageCache.bitmap();
+    } else {
+        if (stream.isEmpty()) {
+            return false;
+        }
+        FImageCache.LoadMetafileFromStream(stream);
+        content.data.insert(CF_ENHMETAFILE, FImageCache.SaveToStream());
+        // The picture beside it, for programs that read no metafile.
+        const QImage image = FImageCache.toImage();
+        if (!image.isNull()) {
+            content.image = image;
+        }
+    }
+    return writeClipboard(content);
+}
+
+bool CopyBack::copyTextOrFiles(const QString& type, const QByteArray& stream)
+{
+    FEditCache.SetPlainText(false);
+    FEditCache.LoadFromStream(stream);
+    bool written = false;
+    if (type == QLatin1String("Text") || type == QLatin1String("RTF")) {
+        FEditCache.SelectAll();
+        const RichTextPayload payload = FEditCache.CopyToClipboard();
+        if (!payload.isEmpty()) {
+            ClipboardContent content;
+            content.text = payload.text;
+            if (!payload.rtf.isEmpty()) {
+                content.data.insert(FClipboard.registerClipboardFormat(QStringLiteral("Rich Text Format")),
+                                    payload.rtf);
+            }
+            content.data.insert(FClipboard.registerClipboardFormat(QStringLiteral("HTML Format")),
+                                htmlOf(FEditCache.document()));
+            written = writeClipboard(content);
+        }
+    } else if (type == QLatin1String("Drop Files")) {
+        QStringList names = FEditCache.Lines();
+        names.removeAll(QString());
+        written = PutFileListOnClipboard(names);
+    }
+    FEditCache.SetPlainText(true);
+    return written;
+}
+
+bool CopyBack::PutStreamOnClipboard(ClipboardFormat format, const QByteArray& stream)
+{
+    ClipboardContent content;
+    content.data.insert(format, stream);
+    return writeClipboard(content);
+}
+
+bool CopyBack::PutFileListOnClipboard(const QStringList& names)
+{
+    if (names.isEmpty()) {
+        return false;
+    }
+    return PutStreamOnClipboard(CF_HDROP, DropFiles::encode(names));
+}
+
+bool CopyBack::writeClipboard(const ClipboardContent& content)
+{
+    if (!FClipboard.open()) {
+        return false;
+    }
+    // Set before the write: the change it causes is the program's own and must not be captured.
+    FIgnoreClipChange = true;
+    const bool written = FClipboard.setContent(content);
+    FClipboard.close();
+    if (!written) {
+        FIgnoreClipChange = false;
+    }
+    return written;
+}
+
+void CopyBack::glimoPaste()
+{
+    FView.unregisterPastePickerHotkey();
+    FView.setEditorsReadOnly(true);
+    // Keys go only to the window they are meant for; a closed or minimised target gets none.
+    if (MakeWindowActive(GlimoPasteTarget) && !FView.isMainWindow(FWindows.foregroundWindow())) {
+        // Alt up first: the hotkey that started the copy may still hold it.
+        const char16_t ctrlV[] = {TSendKeys::AltUp, TSendKeys::CtrlDown, u'v', TSendKeys::CtrlUp};
+        FSendKeys.SendKeyString(QString::fromUtf16(ctrlV, 4));
+    }
+    FView.setEditorsReadOnly(false);
+    FView.RegisterPastePickerHotkey();
+}
+
+bool CopyBack::MakeWindowActive(WindowHandle window, QPoint* caret)
+{
+    if (FWindows.isIconic(window)) {
+        FWindows.restoreWindow(window);
+        return false;
+    }
+    const WindowHandle front = FWindows.foregroundWindow();
+    if (caret && !FWindows.isOwnWindow(front)) {
+        if (const std::optional<QPoint> position = FWindows.caretPosition()) {
+            *caret = *position;
+        }
+    }
+    FWindows.setForegroundWindow(window);
+    return window != 0 && FWindows.foregroundWindow() == window;
+}
+
+void CopyBack::mnuGlimoPasteClick()
+{
+    if (FView.glimoPasteChecked()) {
+        FView.setGlimoPasteChecked(false);
+        FDatabase.SetSetting(QStringLiteral("GlimoPaste"), QStringLiteral("0"));
+        // Another message in the panel (a load in progress) stays.
+        if (FView.statusText().contains(QLatin1String("GlimoPaste"))) {
+            FView.setStatusText(GlimoPasteOff);
+        }
+    } else {
+        FDatabase.SetSetting(QStringLiteral("GlimoPaste"), QStringLiteral("1"));
+        FView.setGlimoPasteChecked(true);
+        FView.setStatusText(GlimoPasteOn);
+    }
+}
+
+void CopyBack::TrackGlimoPasteTarget(WindowHandle foreground)
+{
+    if (!FView.glimoPasteChecked() || foreground == 0 || isOwnTarget(foreground) ||
+        FWindows.isOwnWindow(FWindows.parent(foreground))) {
+        return;
+    }
+    // Clicking the taskbar on the way back to the program keeps the window worked in before.
+    if (FWindows.className(foreground).left(254).trimmed().contains(TaskbarClass) || foreground == GlimoPasteTarget) {
+        return;
+    }
+    GlimoPasteTarget = foreground;
+    FView.setStatusText(QStringLiteral("GlimoPaste : ") + FWindows.windowText(foreground).left(254));
+}
+
+bool CopyBack::isOwnTarget(WindowHandle window) const
+{
+    return FView.isMainWindow(window) || FWindows.isOwnWindow(window);
+}

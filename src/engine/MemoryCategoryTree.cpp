@@ -1,0 +1,48 @@
+#include "MemoryCategoryTree.h"
+
+#include <algorithm>
+
+MemoryCategoryNode::MemoryCategoryNode(MemoryCategoryNode* parent, const CategoryNodeProps& props)
+    : FParent(parent)
+    , FText(props.Text)
+    , FColumnText(props.ColumnText)
+    , FTag(props.Tag)
+    , FImageIndex(props.ImageIndex)
+{}
+
+void MemoryCategoryTree::clearNodes()
+{
+    FFocused = nullptr;
+    FTopLevel.clear();
+}
+
+CategoryNode* MemoryCategoryTree::addNode(CategoryNode* parent, const CategoryNodeProps& props)
+{
+    auto* owner = static_cast<MemoryCategoryNode*>(parent);
+    auto& siblings = owner ? owner->FChildren : FTopLevel;
+    siblings.push_back(std::make_unique<MemoryCategoryNode>(owner, props));
+    return siblings.back().get();
+}
+
+bool MemoryCategoryTree::contains(const CategoryNode* ancestor, const CategoryNode* node) const
+{
+    for (; node; node = node->parentNode()) {
+        if (node == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MemoryCategoryTree::removeNode(CategoryNode* node)
+{
+    if (!node) {
+        return;
+    }
+    if (contains(node, FFocused)) {
+        FFocused = nullptr;
+    }
+    auto* parent = static_cast<MemoryCategoryNode*>(node->parentNode());
+    auto& siblings = parent ? parent->FChildren : FTopLevel;
+    std::erase_if(siblings, [node](const std::unique_ptr<MemoryCategoryNode>& n) { return n.get() == node; });
+}

@@ -1,0 +1,31 @@
+#pragma once
+// TSendKeys: plays a key-sender text into the window that has the keyboard focus. Each UTF-16
+// code unit is one instruction: 0-31 a virtual key, 228-239 F1-F12, 240-249 navigation keys,
+// 250-255 Shift/Ctrl/Alt down and up, anything else a character typed through the layout.
+
+#include <QString>
+#include <functional>
+
+class Keyboard;
+
+class TSendKeys
+{
+public:
+    // pump runs after every instruction; the default lets the application's pending events run.
+    explicit TSendKeys(Keyboard& keyboard, std::function<void()> pump = {});
+
+    void SendKeyString(const QString& text);
+
+    static constexpr char16_t ShiftDown = 250;
+    static constexpr char16_t ShiftUp = 251;
+    static constexpr char16_t CtrlDown = 252;
+    static constexpr char16_t CtrlUp = 253;
+    static constexpr char16_t AltDown = 254;
+    static constexpr char16_t AltUp = 255;
+
+private:
+    void sendKey(quint8 virtualKey, quint8 shiftState, bool explicitModifiers);
+
+    Keyboard& FKeyboard;
+    std::function<void()> FPump;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// The system clipboard in the program's terms: numbered formats, opened, read, written and
+// watched. Each format carries one kind of payload:
+//   CF_UNICODETEXT, CF_TEXT     text()
+//   CF_BITMAP                   image()
+//   CF_HDROP                    fileNames() (data() gives the DROPFILES block)
+//   "Rich Text Format"          data(): the RTF bytes
+//   "HTML Format"               data(): the UTF-8 "HTML Format" block with its offsets header
+//   CF_ENHMETAFILE, CF_METAFILEPICT  data(): the enhanced metafile bytes
+//   other registered names      data(): the bytes as the owner gave them
+
+#include "WindowHandle.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+using ClipboardFormat = quint32;
+
+constexpr ClipboardFormat CF_TEXT = 1;
+constexpr ClipboardFormat CF_BITMAP = 2;
+constexpr ClipboardFormat CF_METAFILEPICT = 3;
+constexpr ClipboardFormat CF_UNICODETEXT = 13;
+constexpr ClipboardFormat CF_ENHMETAFILE = 14;
+constexpr ClipboardFormat CF_HDROP = 15;
+
+// What a copy puts on the clipboard; every part left empty is not offered.
+struct ClipboardContent
+{
+    std::optional<QString> text;            // CF_UNICODETEXT (and CF_TEXT)
+    std::optional<QImage> image;            // CF_BITMAP
+    QMap<ClipboardFormat, QByteArray> data; // byte formats as listed above
+};
+
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+
+    // The id of a named format; the same name always gives the same id (0xC000 and above).
+    virtual ClipboardFormat registerClipboardFormat(const QString& name) = 0;
+    virtual QString formatName(ClipboardFormat format) const = 0;
+
+    // OpenClipboard: false when another program holds it open. Reading and writing need it open.
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    virtual bool isFormatAvailable(ClipboardFormat format) = 0;
+    virtual QList<ClipboardFormat> availableFormats() = 0;
+    // Each read fetches only its own format; no value when the format is missing or its data
+    // cannot be fetched.
+    virtual std::optional<QString> text() = 0;
+    virtual std::optional<QImage> image() = 0;
+    virtual std::optional<QStringList> fileNames() = 0;
+    virtual std::optional<QByteArray> data(ClipboardFormat format) = 0;
+
+    // EmptyClipboard + SetClipboardData for every part of the content; needs the clipboard open.
+    virtual bool setContent(const ClipboardContent& content) = 0;
+    // The clipboard holds what this program put there last.
+    virtual bool ownsClipboard() const = 0;
+
+    // Listener mode ("AddClipboardFormatListener"): onUpdate runs from the event loop after every
+    // change of the clipboard by any program (this one included). False when the system has no
+    // listener; the program then joins the viewer chain.
+    virtual bool addClipboardFormatListener(std::function<void()> onUpdate) = 0;
+
+    // Viewer chain (systems without a listener). Joining gives the next viewer (0 when none);
+    // onDraw is WM_DRAWCLIPBOARD, onChangeChain is WM_CHANGECBCHAIN(removed, next).
+    virtual WindowHandle
+    setClipboardViewer(std::function<void()> onDraw,
+                       std::function<void(WindowHandle removed, WindowHandle next)> onChangeChain) = 0;
+    virtual bool changeClipboardChain(WindowHandle next) = 0;
+    // SendMessage to the next viewer: WM_DRAWCLIPBOARD, or WM_CHANGECBCHAIN handed on.
+    virtual void sendDrawClipboard(WindowHandle next) = 0;
+    virtual void sendChangeChain(WindowHandle next, WindowHandle removed, WindowHandle newNext) = 0;
+};

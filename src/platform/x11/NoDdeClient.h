@@ -1,0 +1,13 @@
+#pragma once
+// Linux has no DDE servers: every conversation fails to open.
+
+#include "DdeClient.h"
+
+class NoDdeClient : public DdeClient
+{
+public:
+    std::optional<QByteArray> requestText(const QString&, const QString&, const QString&, int) override
+    {
+        return std::nullopt;
+    }
+};

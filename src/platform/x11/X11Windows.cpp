@@ -1,0 +1,301 @@
+#include "X11Windows.h"
+
+#include "XcbSession.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWindow>
+#include <unistd.h>
+
+namespace {
+constexpr quint32 IconicState = 3;
+}
+
+X11Windows::X11Windows(XcbSession& session)
+    : FSession(session)
+{}
+
+WindowHandle X11Windows::foregroundWindow()
+{
+    if (!FSession.isValid()) {
+        return 0;
+    }
+    if (FSession.windowManagerCheck()) {
+        const QList<quint32> active = FSession.cardinals(FSession.root(), FSession.atom("_NET_ACTIVE_WINDOW"));
+        return active.isEmpty() ? 0 : active.first();
+    }
+    xcb_connection_t* c = FSession.connection();
+    auto focus = makeReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) {
+        return 0;
+    }
+    // Without a window manager the focus may sit on a child; the top-level window is the root's child.
+    xcb_window_t window = focus->focus;
+    for (;;) {
+        auto tree = makeReply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree) {
+            return 0;
+        }
+        if (tree->parent == tree->root || tree->parent == XCB_NONE) {
+            return window == tree->root ? 0 : window;
+        }
+        window = tree->parent;
+    }
+}
+
+bool X11Windows::isWindow(WindowHandle window)
+{
+    if (!FSession.isValid() || window == 0 || window > 0xFFFFFFFFu) {
+        return false;
+    }
+    xcb_connection_t* c = FSession.connection();
+    auto attributes =
+        makeReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, quint32(window)), nullptr));
+    return attributes != nullptr;
+}
+
+QString X11Windows::windowText(WindowHandle window)
+{
+    if (const auto name = FSession.property(quint32(window), FSession.atom("_NET_WM_NAME"))) {
+        return QString::fromUtf8(name->value);
+    }
+    const auto name = FSession.property(quint32(window), XCB_ATOM_WM_NAME);
+    if (!name) {
+        return {};
+    }
+    if (name->type == FSession.atom("UTF8_STRING")) {
+        return QString::fromUtf8(name->value);
+    }
+    return QString::fromLatin1(name->value);
+}
+
+QString X11Windows::className(WindowHandle window)
+{
+    const QList<quint32> types = FSession.cardinals(quint32(window), FSession.atom("_NET_WM_WINDOW_TYPE"));
+    if (types.contains(FSession.atom("_NET_WM_WINDOW_TYPE_DOCK"))) {
+        return QStringLiteral("Shell_TrayWnd");
+    }
+    const auto wmClass = FSession.property(quint32(window), XCB_ATOM_WM_CLASS);
+    if (!wmClass) {
+        return {};
+    }
+    // "instance\0class\0"
+    const QList<QByteArray> parts = wmClass->value.split('\0');
+    return QString::fromLocal8Bit(parts.size() > 1 ? parts.at(1) : parts.value(0));
+}
+
+bool X11Windows::isIconic(WindowHandle window)
+{
+    const QList<quint32> state = FSession.cardinals(quint32(window), FSession.atom("WM_STATE"));
+    if (!state.isEmpty() && state.first() == IconicState) {
+        return true;
+    }
+    return FSession.cardinals(quint32(window), FSession.atom("_NET_WM_STATE"))
+        .contains(FSession.atom("_NET_WM_STATE_HIDDEN"));
+}
+
+bool X11Windows::isWindowVisible(WindowHandle window)
+{
+    if (!FSession.isValid() || window == 0) {
+        return false;
+    }
+    xcb_connection_t* c = FSession.connection();
+    auto attributes =
+        makeReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, quint32(window)), nullptr));
+    if (!attributes) {
+        return false;
+    }
+    return attributes->map_state == XCB_MAP_STATE_VIEWABLE || isIconic(window);
+}
+
+bool X11Windows::isClient(quint32 window)
+{
+    return FSession.property(window, FSession.atom("WM_STATE")).has_value();
+}
+
+WindowHandle X11Windows::parent(WindowHandle window)
+{
+    if (!FSession.isValid()) {
+        return 0;
+    }
+    const QList<quint32> owner = FSession.cardinals(quint32(window), XCB_ATOM_WM_TRANSIENT_FOR);
+    if (!owner.isEmpty() && owner.first() != XCB_NONE && owner.first() != FSession.root()) {
+        return owner.first();
+    }
+    if (isClient(quint32(window))) {
+        return 0;
+    }
+    xcb_connection_t* c = FSession.connection();
+    auto tree = makeReply(xcb_query_tree_reply(c, xcb_query_tree(c, quint32(window)), nullptr));
+    if (!tree || tree->parent == tree->root) {
+        return 0;
+    }
+    return tree->parent;
+}
+
+QList<WindowHandle> X11Windows::topLevelWindows()
+{
+    QList<WindowHandle> windows;
+    if (!FSession.isValid()) {
+        return windows;
+    }
+    QList<quint32> stack;
+    if (FSession.windowManagerCheck()) {
+        stack = FSession.cardinals(FSession.root(), FSession.atom("_NET_CLIENT_LIST_STACKING"));
+        if (stack.isEmpty()) {
+            stack = FSession.cardinals(FSession.root(), FSession.atom("_NET_CLIENT_LIST"));
+        }
+    } else {
+        xcb_connection_t* c = FSession.connection();
+        auto tree = makeReply(xcb_query_tree_reply(c, xcb_query_tree(c, FSession.root()), nullptr));
+        if (tree) {
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+                stack << children[i];
+            }
+        }
+    }
+    // Both lists run from the bottom of the stack up; the program walks them topmost first.
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        windows << *it;
+    }
+    return windows;
+}
+
+QList<WindowHandle> X11Windows::childWindows(WindowHandle window)
+{
+    QList<WindowHandle> all;
+    if (!FSession.isValid()) {
+        return all;
+    }
+    xcb_connection_t* c = FSession.connection();
+    auto tree = makeReply(xcb_query_tree_reply(c, xcb_query_tree(c, quint32(window)), nullptr));
+    if (!tree) {
+        return all;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    for (int i = count - 1; i >= 0; --i) {
+        all << children[i] << childWindows(children[i]);
+    }
+    return all;
+}
+
+bool X11Windows::restoreWindow(WindowHandle window)
+{
+    if (!isWindow(window)) {
+        return false;
+    }
+    // Mapping an iconic client asks the window manager to bring it back to the normal state;
+    // EWMH window managers also take the hidden state off when asked.
+    xcb_connection_t* c = FSession.connection();
+    xcb_map_window(c, quint32(window));
+    if (FSession.windowManagerCheck()) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = quint32(window);
+        event.type = FSession.atom("_NET_WM_STATE");
+        event.data.data32[0] = 0; // remove
+        event.data.data32[1] = FSession.atom("_NET_WM_STATE_HIDDEN");
+        event.data.data32[3] = 2;
+        xcb_send_event(c, 0, FSession.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(c);
+    return true;
+}
+
+bool X11Windows::waitForeground(WindowHandle window, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        if (foregroundWindow() == window) {
+            return true;
+        }
+        if (timer.elapsed() >= milliseconds) {
+            return false;
+        }
+        QThread::msleep(5);
+    }
+}
+
+bool X11Windows::hasInputFocus(quint32 window)
+{
+    xcb_connection_t* c = FSession.connection();
+    auto focus = makeReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_window_t current = focus ? focus->focus : XCB_NONE;
+    while (current != XCB_NONE && current != XCB_INPUT_FOCUS_POINTER_ROOT) {
+        if (current == window) {
+            return true;
+        }
+        auto tree = makeReply(xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr));
+        if (!tree || current == tree->root) {
+            return false;
+        }
+        current = tree->parent;
+    }
+    return false;
+}
+
+bool X11Windows::setForegroundWindow(WindowHandle window)
+{
+    if (!isWindow(window)) {
+        return false;
+    }
+    xcb_connection_t* c = FSession.connection();
+    const quint32 id = quint32(window);
+    if (FSession.windowManagerCheck()) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = FSession.atom("_NET_ACTIVE_WINDOW");
+        event.data.data32[0] = 2; // a pager or taskbar asks: the user's own choice
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, FSession.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(c);
+        if (waitForeground(window, 500) && hasInputFocus(id)) {
+            return true;
+        }
+    }
+    const quint32 above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    return waitForeground(window, 100) && hasInputFocus(id);
+}
+
+qint64 X11Windows::processId(WindowHandle window)
+{
+    const QList<quint32> pid = FSession.cardinals(quint32(window), FSession.atom("_NET_WM_PID"));
+    return pid.isEmpty() ? 0 : pid.first();
+}
+
+QString X11Windows::programFile(WindowHandle window)
+{
+    const qint64 pid = processId(window);
+    if (pid == 0) {
+        return {};
+    }
+    return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+}
+
+bool X11Windows::isOwnWindow(WindowHandle window)
+{
+    if (window == 0) {
+        return false;
+    }
+    if (qGuiApp) {
+        for (const QWindow* w : QGuiApplication::allWindows()) {
+            if (w->handle() && w->winId() == window) {
+                return true;
+            }
+        }
+    }
+    return processId(window) == getpid();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Windows of the X11 desktop through EWMH, with plain raise-and-focus when no window manager runs.
+
+#include "Windows.h"
+
+#include <QtGlobal>
+
+class XcbSession;
+
+class X11Windows : public Windows
+{
+public:
+    explicit X11Windows(XcbSession& session);
+
+    WindowHandle foregroundWindow() override;
+    bool isWindow(WindowHandle window) override;
+    QString windowText(WindowHandle window) override;
+    // WM_CLASS's class part; a dock or panel reports itself as the taskbar ("Shell_TrayWnd").
+    QString className(WindowHandle window) override;
+    bool isWindowVisible(WindowHandle window) override;
+    bool isIconic(WindowHandle window) override;
+    WindowHandle parent(WindowHandle window) override;
+    QList<WindowHandle> topLevelWindows() override;
+    QList<WindowHandle> childWindows(WindowHandle window) override;
+    bool restoreWindow(WindowHandle window) override;
+    bool setForegroundWindow(WindowHandle window) override;
+    qint64 processId(WindowHandle window) override;
+    QString programFile(WindowHandle window) override;
+    // X11 has no way to read another program's text caret.
+    std::optional<QPoint> caretPosition() override { return std::nullopt; }
+    bool isOwnWindow(WindowHandle window) override;
+
+private:
+    bool isClient(quint32 window);
+    bool hasInputFocus(quint32 window);
+    bool waitForeground(WindowHandle window, int milliseconds);
+
+    XcbSession& FSession;
+};

@@ -1,0 +1,118 @@
+// The tree control: node properties, tree order, conversion to and from the stream's node model.
+
+#include "etCategories.h"
+
+#include "TreeItemStream.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class etCategoriesTest : public ::testing::Test
+{
+protected:
+    etCategoriesTest()
+        : images(ImageList::mainImages(QApplication::style()))
+    {
+        tree.setImages(&images);
+    }
+
+    ImageList images;
+    etCategories tree;
+};
+
+TEST_F(etCategoriesTest, NodesCarryTheirPropertiesAndImages)
+{
+    CategoryNode* top = tree.addNode(nullptr, {QStringLiteral("Snipvault"), {"0", "0"}, 0, 15});
+    CategoryNode* def = tree.addNode(top, {QStringLiteral("Snipvault"), {"2", "0"}, 2, 2});
+    CategoryNode* trash = tree.addNode(top, {QStringLiteral("Trash"), {"1", "0"}, 1, 3});
+
+    EXPECT_EQ(tree.objectName(), QStringLiteral("etCategories"));
+    EXPECT_EQ(tree.topLevelCount(), 1);
+    EXPECT_EQ(top->childCount(), 2);
+    EXPECT_EQ(top->child(1), trash);
+    EXPECT_EQ(trash->parentNode(), top);
+    EXPECT_EQ(def->Tag(), 2);
+    EXPECT_EQ(def->ColumnText(), QStringList({"2", "0"}));
+    EXPECT_EQ(etCategories::itemOf(def)->text(0), QStringLiteral("Snipvault"));
+    EXPECT_FALSE(etCategories::itemOf(trash)->icon(0).isNull());
+
+    def->setImageIndex(0);
+    EXPECT_EQ(def->ImageIndex(), 0);
+    EXPECT_EQ(etCategories::itemOf(def)->icon(0).cacheKey(), images.icon(0).cacheKey());
+
+    tree.setFocusedNode(trash);
+    EXPECT_EQ(tree.focusedNode(), trash);
+    EXPECT_EQ(tree.currentItem(), etCategories::itemOf(trash));
+    tree.removeNode(top);
+    EXPECT_EQ(tree.topLevelCount(), 0);
+    EXPECT_EQ(tree.focusedNode(), nullptr);
+}
+
+TEST_F(etCategoriesTest, ConvertsToAndFromTheStreamModelKeepingOrderAndExpandedState)
+{
+    TreeNodeData root = TreeNodeData::makeRoot();
+    TreeNodeData top;
+    top.Text = QStringLiteral("Snipvault");
+    top.ColumnText = {"0", "0"};
+    top.ImageIndex = 15;
+    top.Expanded = true;
+    for (int i = 1; i <= 3; ++i) {
+        TreeNodeData child;
+        child.Text = QStringLiteral("Категория %1").arg(i);
+        child.ColumnText = {QString::number(i + 1), "0"};
+        child.Tag = i + 1;
+        child.ImageIndex = 0;
+        child.Expanded = i == 2;
+        TreeNodeData grandchild;
+        grandchild.Text = QStringLiteral("sub");
+        grandchild.ColumnText = {QString::number(10 + i), QString::number(i + 1)};
+        grandchild.Tag = 10 + i;
+        grandchild.ImageIndex = 0;
+        child.Children.push_back(grandchild);
+        top.Children.push_back(child);
+    }
+    root.Children.push_back(top);
+
+    tree.addNode(nullptr, {QStringLiteral("old"), {}, 9, 0});
+    tree.fromData(root);
+    EXPECT_EQ(tree.nodeCount(), 7);
+    EXPECT_EQ(tree.focusedNode(), nullptr);
+    EXPECT_TRUE(tree.topLevelNode(0)->child(1)->Expanded());
+    EXPECT_FALSE(tree.topLevelNode(0)->child(0)->Expanded());
+    EXPECT_EQ(tree.findByColumn0(QStringLiteral("12"))->parentNode()->Tag(), 3);
+
+    EXPECT_EQ(tree.toData(), root);
+    TreeNodeData decoded;
+    ASSERT_TRUE(TreeItemStream::LoadTreeFromStream(TreeItemStream::SaveTreeToStream(tree.toData()), decoded));
+    EXPECT_EQ(decoded, root);
+}
+
+TEST_F(etCategoriesTest, HeaderClickSortsOnlyInAddClickMode)
+{
+    tree.setHeaderHidden(false);
+    CategoryNode* top = tree.addNode(nullptr, {QStringLiteral("Snipvault"), {"0", "0"}, 0, 15});
+    tree.addNode(top, {QStringLiteral("b"), {"2", "0"}, 2, 0});
+    tree.addNode(top, {QStringLiteral("a"), {"3", "0"}, 3, 0});
+
+    tree.setSortMode(TreeSortMode::smNone);
+    Q_EMIT tree.header()->sectionClicked(0);
+    EXPECT_EQ(top->child(0)->Text(), QStringLiteral("b"));
+    tree.setSortMode(TreeSortMode::smAddClick);
+    Q_EMIT tree.header()->sectionClicked(0);
+    EXPECT_EQ(top->child(0)->Text(), QStringLiteral("a"));
+    // Adding still appends.
+    tree.addNode(top, {QStringLiteral("0 first by name"), {"4", "0"}, 4, 0});
+    EXPECT_EQ(top->child(2)->Tag(), 4);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Runs the real program under the test display with its own home folders, and asks X about its windows.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+
+class X11TestSession
+{
+public:
+    X11TestSession()
+    {
+        for (const char* sub : {"config", "data", "runtime"}) {
+            QDir(FHome.path()).mkpath(QString::fromLatin1(sub));
+        }
+        QFile::setPermissions(FHome.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner |
+                                                                              QFileDevice::WriteOwner |
+                                                                              QFileDevice::ExeOwner);
+        FEnv = QProcessEnvironment::systemEnvironment();
+        FEnv.insert(QStringLiteral("HOME"), FHome.path());
+        FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), FHome.filePath(QStringLiteral("config")));
+        FEnv.insert(QStringLiteral("XDG_DATA_HOME"), FHome.filePath(QStringLiteral("data")));
+        FEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), FHome.filePath(QStringLiteral("runtime")));
+        FEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
+
+    static QString program() { return QStringLiteral(SNIPVAULT_BINARY_DIR "/src/app/snipvault"); }
+    QString dataDir() const { return FHome.filePath(QStringLiteral("data/Snipvault")); }
+    const QProcessEnvironment& environment() const { return FEnv; }
+
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {})
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(FEnv);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(program(), arguments);
+        p->waitForStarted();
+        return p;
+    }
+
+    // Runs a command to its end; its standard output, trimmed.
+    static QString run(const QString& command, const QStringList& arguments, int timeoutMs = 10000)
+    {
+        QProcess p;
+        p.start(command, arguments);
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            if (condition()) {
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return condition();
+    }
+
+    static QStringList visibleWindows(const QString& namePattern)
+    {
+        const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                            QStringLiteral("--name"), namePattern});
+        return out.isEmpty() ? QStringList() : out.split(u'\n');
+    }
+
+    static QString activeWindowName()
+    {
+        return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+    }
+
+private:
+    QTemporaryDir FHome;
+    QProcessEnvironment FEnv;
+};

@@ -1,0 +1,487 @@
+// Building the category tree, its cache in CATS, and New, Rename, Delete and Set as Default.
+
+#include "CategoryModel.h"
+
+#include "CategoryView.h"
+#include "ClipDatabase.h"
+#include "MemoryCategoryTree.h"
+#include "TreeItemStream.h"
+
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeCategoryView : public CategoryView
+{
+public:
+    explicit FakeCategoryView(ClipDatabase& db, CategoryTree& tree)
+        : FDb(db)
+        , FTree(tree)
+    {}
+
+    // The list holds the clips of the focused node's category (the top node's when none is focused).
+    void LoadClipList() override
+    {
+        ++loads;
+        const CategoryNode* node = FTree.focusedNode();
+        const qint64 cat = node ? node->Tag() : 0;
+        SqliteStatement count = FDb.FDb().prepare(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID = ?"));
+        count.bindInt64(1, cat);
+        count.step();
+        clips = int(count.columnInt64(0));
+    }
+    int clipListCount() const override { return clips; }
+    void selectFirstClip() override { ++firstSelected; }
+    void clearClipList() override
+    {
+        clips = 0;
+        ++cleared;
+    }
+
+    QString ShowCategoryNameDialog(const QString& startText) override
+    {
+        dialogStarts.push_back(startText);
+        if (names.empty()) {
+            return {};
+        }
+        const QString name = names.front();
+        names.pop_front();
+        return name;
+    }
+    void ShowInformation(const QString& text) override { messages.push_back(QStringLiteral("info:") + text); }
+    bool AskWarningYesNo(const QString& text) override
+    {
+        messages.push_back(QStringLiteral("ask:") + text);
+        return answerYes;
+    }
+    void ShowMessage(const QString& text) override { messages.push_back(QStringLiteral("msg:") + text); }
+
+    // Stores the clip the way AddClip's plain path does, so the list sees it.
+    void AddTextClip(const ProgramTextClip& clip) override
+    {
+        added.push_back(clip);
+        FDb.FDb()
+            .prepare(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Window, Type, URL) VALUES (?,?,?,?,?,?)"))
+            .bindInt64(1, clip.CatID.toLongLong())
+            .bindText(2, clip.Name)
+            .bindInt64(3, clip.Size.toLongLong())
+            .bindText(4, clip.Window)
+            .bindText(5, clip.Type)
+            .bindText(6, clip.URL)
+            .step();
+        FDb.StoreClipBlobIncremental(clip.Content.toLatin1(), FDb.FDb().lastInsertRowId());
+    }
+
+    int clips = 0;
+    int loads = 0;
+    int firstSelected = 0;
+    int cleared = 0;
+    bool answerYes = true;
+    std::deque<QString> names;
+    QStringList dialogStarts;
+    QStringList messages;
+    std::vector<ProgramTextClip> added;
+
+private:
+    ClipDatabase& FDb;
+    CategoryTree& FTree;
+};
+
+struct Row
+{
+    qint64 rowId;
+    qint64 parentId;
+    QString name;
+};
+
+class CategoryModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        openDatabase();
+    }
+
+    void openDatabase()
+    {
+        model.reset();
+        view.reset();
+        tree = std::make_unique<MemoryCategoryTree>();
+        db = std::make_unique<ClipDatabase>(FDir.path());
+        db->createSchema();
+        view = std::make_unique<FakeCategoryView>(*db, *tree);
+        model = std::make_unique<CategoryModel>(*db, *tree, *view);
+    }
+
+    qint64 count(const QString& sql)
+    {
+        SqliteStatement s = db->FDb().prepare(sql);
+        s.step();
+        return s.columnInt64(0);
+    }
+
+    void insertCategory(qint64 parent, const QString& name)
+    {
+        db->FDb()
+            .prepare(QStringLiteral("INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (?, ?, 'N00000')"))
+            .bindInt64(1, parent)
+            .bindText(2, name)
+            .step();
+    }
+
+    std::vector<Row> rows()
+    {
+        std::vector<Row> result;
+        SqliteStatement s = db->FDb().prepare(QStringLiteral("SELECT ROWID, ParentID, CatName FROM CATEGORIES"));
+        while (s.step() == StepResult::Row) {
+            result.push_back({s.columnInt64(0), s.columnInt64(1), s.columnText(2)});
+        }
+        return result;
+    }
+
+    // Text, tag, image and columns of every node in tree order, with its depth.
+    QStringList outline(const CategoryTree& t)
+    {
+        QStringList lines;
+        t.forEachNode([&](CategoryNode* node) {
+            int depth = 0;
+            for (CategoryNode* p = node->parentNode(); p; p = p->parentNode()) {
+                ++depth;
+            }
+            lines << QStringLiteral("%1%2 tag=%3 img=%4 cols=%5")
+                         .arg(QString(depth * 2, QLatin1Char(' ')), node->Text())
+                         .arg(node->Tag())
+                         .arg(node->ImageIndex())
+                         .arg(node->ColumnText().join(QLatin1Char(',')));
+            return true;
+        });
+        return lines;
+    }
+
+    CategoryNode* nodeByText(const QString& text)
+    {
+        CategoryNode* found = nullptr;
+        tree->forEachNode([&](CategoryNode* node) {
+            if (node->Text() == text) {
+                found = node;
+            }
+            return true;
+        });
+        return found;
+    }
+
+    QStringList cachedOutline()
+    {
+        MemoryCategoryTree cached;
+        EXPECT_EQ(model->cache().LoadCategoryTree(cached), CategoryTreeCache::LoadResult::Loaded);
+        return outline(cached);
+    }
+
+    QTemporaryDir FDir;
+    std::unique_ptr<ClipDatabase> db;
+    std::unique_ptr<MemoryCategoryTree> tree;
+    std::unique_ptr<FakeCategoryView> view;
+    std::unique_ptr<CategoryModel> model;
+};
+
+const QStringList kNewDatabaseOutline = {
+    QStringLiteral("Snipvault tag=0 img=15 cols=0,0"),
+    QStringLiteral("  Snipvault tag=2 img=2 cols=2,0"),
+    QStringLiteral("  Trash tag=1 img=3 cols=1,0"),
+};
+
+TEST_F(CategoryModelTest, NewDatabaseGetsTrashDefaultCacheAndWelcomeClip)
+{
+    model->LoadCategories();
+
+    EXPECT_EQ(outline(*tree), kNewDatabaseOutline);
+    EXPECT_EQ(db->GetSetting(QStringLiteral("TrashCat40")), QStringLiteral("1"));
+    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
+    EXPECT_EQ(model->FDefaultCat, QStringLiteral("2"));
+    EXPECT_EQ(model->FTrashCat, QStringLiteral("1"));
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rows()[0].name, QStringLiteral("Trash"));
+    EXPECT_EQ(rows()[1].name, QStringLiteral("Snipvault"));
+    EXPECT_EQ(tree->sortMode(), TreeSortMode::smAddClick);
+    EXPECT_EQ(tree->focusedNode(), nullptr);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CATS")), 1);
+    EXPECT_EQ(cachedOutline(), kNewDatabaseOutline);
+
+    ASSERT_EQ(view->added.size(), 1u);
+    const ProgramTextClip& welcome = view->added[0];
+    EXPECT_EQ(welcome.Name, QStringLiteral("Welcome to Snipvault"));
+    EXPECT_EQ(welcome.Window, QStringLiteral("Snipvault"));
+    EXPECT_EQ(welcome.Type, QStringLiteral("Text"));
+    EXPECT_EQ(welcome.CatID, QStringLiteral("2"));
+    EXPECT_TRUE(welcome.URL.isEmpty());
+    EXPECT_TRUE(welcome.Notes.isEmpty());
+    EXPECT_FALSE(welcome.Prompt);
+    EXPECT_EQ(welcome.Size, QString::number(welcome.Content.size()));
+    EXPECT_TRUE(welcome.Content.startsWith(QStringLiteral("{\\rtf1")));
+    for (const char* needed : {"Times New Roman", "\\paperw11906", "heading 1", "heading 2", "Overview", "\\info",
+                               "Internet Clips", "{\\cf2 Snipvault} 4.0", "{\\i\\cf13 clip}", "{\\b web browser}"}) {
+        EXPECT_TRUE(welcome.Content.contains(QLatin1String(needed))) << needed;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID = 2")), 1);
+    EXPECT_FALSE(model->RebuildCategories);
+}
+
+TEST_F(CategoryModelTest, SecondStartLoadsTheCacheAndKeepsExpandedState)
+{
+    model->LoadCategories();
+    tree->topLevelNode(0)->setExpanded(true);
+    model->SaveCategoryTree();
+    // A category row the cache does not know shows that the second start reads the cache, not the table.
+    insertCategory(0, QStringLiteral("Only in table"));
+
+    openDatabase();
+    model->LoadCategories();
+    EXPECT_EQ(outline(*tree), kNewDatabaseOutline);
+    EXPECT_TRUE(tree->topLevelNode(0)->Expanded());
+    EXPECT_EQ(view->added.size(), 0u);
+}
+
+TEST_F(CategoryModelTest, StaleDefaultRebuildsFromTheTableInRowIdOrder)
+{
+    insertCategory(0, QStringLiteral("Trash"));       // 1
+    insertCategory(4, QStringLiteral("Later child")); // 2: parent has a higher ROWID
+    insertCategory(0, QStringLiteral("Work"));        // 3
+    insertCategory(3, QStringLiteral("Reports"));     // 4
+    insertCategory(1, QStringLiteral("In Trash"));    // 5: parent is the Trash, which has no node yet
+    db->SetSetting(QStringLiteral("TrashCat40"), QStringLiteral("1"));
+    db->SetSetting(QStringLiteral("DefCat40"), QStringLiteral("99"));
+    db->FBlobDb().prepare(QStringLiteral("INSERT INTO CATS (data) VALUES (?)")).bindBlob(1, "junk").step();
+
+    model->LoadCategories();
+
+    EXPECT_EQ(outline(*tree), QStringList({
+                                  QStringLiteral("Snipvault tag=0 img=15 cols=0,0"),
+                                  QStringLiteral("  Later child tag=2 img=2 cols=2,4"),
+                                  QStringLiteral("  Work tag=3 img=0 cols=3,0"),
+                                  QStringLiteral("    Reports tag=4 img=0 cols=4,3"),
+                                  QStringLiteral("  In Trash tag=5 img=0 cols=5,1"),
+                                  QStringLiteral("  Trash tag=1 img=3 cols=1,0"),
+                              }));
+    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
+    EXPECT_EQ(rows().size(), 5u) << "no Trash or Snipvault row is added when both exist";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CATS")), 1);
+    EXPECT_EQ(cachedOutline(), outline(*tree));
+    EXPECT_EQ(view->added.size(), 1u) << "the list shown after the rebuild is empty";
+}
+
+TEST_F(CategoryModelTest, StaleDefaultWithOneRowGetsANewSnipvaultDefault)
+{
+    insertCategory(0, QStringLiteral("Trash"));
+    db->SetSetting(QStringLiteral("TrashCat40"), QStringLiteral("1"));
+    db->SetSetting(QStringLiteral("DefCat40"), QStringLiteral("7"));
+    model->LoadCategories();
+    EXPECT_EQ(outline(*tree), kNewDatabaseOutline);
+    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
+}
+
+TEST_F(CategoryModelTest, DamagedOrMissingCacheRebuildsWithoutWelcomeClip)
+{
+    model->LoadCategories();
+    model->mnuDefaultClick(); // nothing focused: no effect
+    const QByteArray good = [&] {
+        SqliteStatement s = db->FDb().prepare(QStringLiteral("SELECT DATA FROM CATS"));
+        s.step();
+        return s.columnBlob(0);
+    }();
+
+    struct Case
+    {
+        const char* name;
+        std::optional<QByteArray> blob;
+    };
+    QByteArray badString = good;
+    badString.replace(4, 4, QByteArray("\xfe\xff\xff\xff", 4)); // the root's text count turns negative
+    const std::vector<Case> cases = {
+        {"cut short", good.left(good.size() - 3)},
+        {"negative string count", badString},
+        {"empty blob", QByteArray()},
+        {"no row", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->FDb().execute(QStringLiteral("DELETE FROM CATS"));
+        if (c.blob) {
+            db->FBlobDb().prepare(QStringLiteral("INSERT INTO CATS (data) VALUES (?)")).bindBlob(1, *c.blob).step();
+        }
+        openDatabase();
+        EXPECT_NO_THROW(model->LoadCategories());
+        EXPECT_EQ(outline(*tree), kNewDatabaseOutline);
+        EXPECT_EQ(cachedOutline(), kNewDatabaseOutline) << "the rebuilt tree replaces the damaged cache";
+        EXPECT_EQ(view->added.size(), 0u);
+        EXPECT_EQ(rows().size(), 2u);
+    }
+}
+
+TEST_F(CategoryModelTest, NewCategoryGoesUnderTheFocusedNodeOrTheTopNode)
+{
+    model->LoadCategories();
+
+    view->names = {QStringLiteral("Ideas"), QStringLiteral("Old stuff"), QString()};
+    model->mnuCategoryClick(); // nothing focused: under the top node, which becomes focused
+    EXPECT_EQ(tree->focusedNode(), tree->topLevelNode(0));
+    tree->setFocusedNode(nodeByText(QStringLiteral("Trash")));
+    model->mnuCategoryClick(); // a sub-category of the Trash
+    model->mnuCategoryClick(); // cancelled
+    EXPECT_EQ(view->dialogStarts, QStringList({QString(), QString(), QString()}));
+
+    const QStringList expected = {
+        QStringLiteral("Snipvault tag=0 img=15 cols=0,0"), QStringLiteral("  Snipvault tag=2 img=2 cols=2,0"),
+        QStringLiteral("  Trash tag=1 img=3 cols=1,0"),    QStringLiteral("    Old stuff tag=4 img=0 cols=4,1"),
+        QStringLiteral("  Ideas tag=3 img=0 cols=3,0"),
+    };
+    EXPECT_EQ(outline(*tree), expected);
+    EXPECT_EQ(cachedOutline(), expected);
+    ASSERT_EQ(rows().size(), 4u);
+    EXPECT_EQ(rows()[2].name, QStringLiteral("Ideas"));
+    EXPECT_EQ(rows()[3].parentId, 1);
+    EXPECT_EQ(model->GetPurgeOptions(QStringLiteral("4")), QStringLiteral("N00000"));
+    EXPECT_TRUE(model->FNewCatName.isEmpty());
+}
+
+TEST_F(CategoryModelTest, RenameChangesNodeRowAndCacheButNotTopOrTrash)
+{
+    model->LoadCategories();
+    view->names = {QStringLiteral("Ünïcode name"), QStringLiteral("never asked")};
+
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuRenameClick();
+    tree->setFocusedNode(nodeByText(QStringLiteral("Trash")));
+    model->mnuRenameClick();
+    EXPECT_TRUE(view->dialogStarts.isEmpty());
+
+    tree->setFocusedNode(tree->topLevelNode(0)->child(0));
+    model->mnuRenameClick();
+    EXPECT_EQ(view->dialogStarts, QStringList({QStringLiteral("Snipvault")}));
+    EXPECT_EQ(tree->topLevelNode(0)->child(0)->Text(), QStringLiteral("Ünïcode name"));
+    EXPECT_EQ(rows()[1].name, QStringLiteral("Ünïcode name"));
+    EXPECT_EQ(cachedOutline()[1], QStringLiteral("  Ünïcode name tag=2 img=2 cols=2,0"));
+
+    view->names.clear();
+    model->mnuRenameClick(); // cancelled: unchanged
+    EXPECT_EQ(rows()[1].name, QStringLiteral("Ünïcode name"));
+
+    model->RenameCategoryRow(QString(), QStringLiteral("2"));
+    EXPECT_EQ(rows()[1].name, QStringLiteral("Ünïcode name"));
+}
+
+TEST_F(CategoryModelTest, DeleteRefusesDefaultTrashAndTopAndAsksOnlyWithClips)
+{
+    model->LoadCategories();
+    view->names = {QStringLiteral("Parent"), QStringLiteral("Child"), QStringLiteral("Empty")};
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuCategoryClick();
+    tree->setFocusedNode(nodeByText(QStringLiteral("Parent")));
+    model->mnuCategoryClick();
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuCategoryClick();
+    view->messages.clear();
+
+    model->mnuDeleteClick(); // top node
+    tree->setFocusedNode(nodeByText(QStringLiteral("Trash")));
+    model->mnuDeleteClick();
+    EXPECT_TRUE(view->messages.isEmpty());
+    tree->setFocusedNode(tree->topLevelNode(0)->child(0));
+    model->mnuDeleteClick();
+    EXPECT_EQ(view->messages, QStringList({QStringLiteral("info:") + CategoryTexts::DeleteDefault}));
+    EXPECT_EQ(tree->nodeCount(), 6);
+
+    // No clips in the list: nothing asked.
+    view->messages.clear();
+    tree->setFocusedNode(nodeByText(QStringLiteral("Empty")));
+    view->LoadClipList();
+    model->mnuDeleteClick();
+    EXPECT_TRUE(view->messages.isEmpty());
+    EXPECT_EQ(nodeByText(QStringLiteral("Empty")), nullptr);
+
+    // Clips in the list: No keeps everything, Yes removes clips, contents and the node with its children.
+    view->AddTextClip({QStringLiteral("x"), QStringLiteral("clip"), QStringLiteral("1"), QString(),
+                       QStringLiteral("Text"), QString(), QStringLiteral("3"), QString(), false});
+    tree->setFocusedNode(nodeByText(QStringLiteral("Parent")));
+    view->LoadClipList();
+    view->answerYes = false;
+    model->mnuDeleteClick();
+    EXPECT_EQ(view->messages, QStringList({QStringLiteral("ask:") + CategoryTexts::DeleteWarning}));
+    EXPECT_NE(nodeByText(QStringLiteral("Parent")), nullptr);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID = 3")), 1);
+
+    view->answerYes = true;
+    model->mnuDeleteClick();
+    EXPECT_EQ(nodeByText(QStringLiteral("Parent")), nullptr);
+    EXPECT_EQ(nodeByText(QStringLiteral("Child")), nullptr);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID = 3")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BLOBS WHERE ClipID NOT IN (SELECT ROWID FROM CLIPDATA)")), 0);
+    EXPECT_EQ(view->cleared, 2);
+    EXPECT_EQ(cachedOutline(), kNewDatabaseOutline);
+    EXPECT_EQ(rows().size(), 5u) << "category rows stay; a rebuild lists them again";
+}
+
+TEST_F(CategoryModelTest, SetAsDefaultMovesTheImageAndRefusesTopAndTrash)
+{
+    model->LoadCategories();
+    view->names = {QStringLiteral("Work")};
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuCategoryClick();
+    CategoryNode* work = nodeByText(QStringLiteral("Work"));
+    CategoryNode* oldDefault = tree->topLevelNode(0)->child(0);
+
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuDefaultClick();
+    tree->setFocusedNode(nodeByText(QStringLiteral("Trash")));
+    model->mnuDefaultClick();
+    EXPECT_EQ(view->messages, QStringList({QStringLiteral("msg:") + CategoryTexts::BadDefault,
+                                           QStringLiteral("msg:") + CategoryTexts::BadDefault}));
+    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
+
+    tree->setFocusedNode(work);
+    model->mnuDefaultClick();
+    EXPECT_EQ(model->FDefaultCat, QStringLiteral("3"));
+    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("3"));
+    EXPECT_EQ(work->ImageIndex(), 2);
+    EXPECT_EQ(oldDefault->ImageIndex(), 0);
+    EXPECT_EQ(tree->topLevelNode(0)->ImageIndex(), 15);
+
+    model->mnuDefaultClick(); // already the default
+    EXPECT_EQ(work->ImageIndex(), 2);
+    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("3"));
+}
+
+TEST_F(CategoryModelTest, PurgeOptionsOfMissingNullAndStoredRows)
+{
+    model->LoadCategories();
+    db->FDb().execute(QStringLiteral("INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (0, 'n', NULL);"
+                                     "UPDATE CATEGORIES SET PurgeOpts = 'D00030' WHERE ROWID = 2;"));
+    EXPECT_EQ(model->GetPurgeOptions(QStringLiteral("2")), QStringLiteral("D00030"));
+    EXPECT_EQ(model->GetPurgeOptions(QStringLiteral("3")), QString());
+    EXPECT_EQ(model->GetPurgeOptions(QStringLiteral("42")), QStringLiteral("N00000"));
+}
+
+TEST_F(CategoryModelTest, CacheRoundTripKeepsNamesOutsideTheCodePage)
+{
+    model->LoadCategories();
+    view->names = {QStringLiteral("Заметки"), QStringLiteral("日本語 😀")};
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuCategoryClick();
+    tree->setFocusedNode(nodeByText(QStringLiteral("Заметки")));
+    model->mnuCategoryClick();
+    nodeByText(QStringLiteral("Заметки"))->setExpanded(true);
+    model->SaveCategoryTree();
+    const QStringList before = outline(*tree);
+
+    openDatabase();
+    model->LoadCategories();
+    EXPECT_EQ(outline(*tree), before);
+    EXPECT_TRUE(nodeByText(QStringLiteral("Заметки"))->Expanded());
+    EXPECT_FALSE(nodeByText(QStringLiteral("日本語 😀"))->Expanded());
+    EXPECT_EQ(tree->focusedNode(), nullptr);
+}
+
+} // namespace

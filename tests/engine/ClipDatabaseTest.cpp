@@ -1,0 +1,132 @@
+#include "ClipDatabase.h"
+#include "EngineError.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class ClipDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<ClipDatabase>(dir.path());
+        db->createSchema();
+    }
+
+    qint64 count(const QString& sql)
+    {
+        SqliteStatement s = db->FDb().prepare(sql);
+        s.step();
+        return s.columnInt64(0);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ClipDatabase> db;
+};
+
+} // namespace
+
+TEST_F(ClipDatabaseTest, ANewFileIsUtf16leWithTheSixTablesAndAReopenChangesNothing)
+{
+    SqliteStatement enc = db->FDb().prepare(QStringLiteral("PRAGMA encoding"));
+    enc.step();
+    EXPECT_EQ(enc.columnText(0), QStringLiteral("UTF-16le"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                                   "('CATEGORIES','CLIPDATA','BLOBS','RULES','CATS','SETTINGS')")),
+              6);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sqlite_master")), 7) << "six tables and RULES' key index";
+    db->SetSetting(QStringLiteral("Keep"), QStringLiteral("me"));
+    db.reset();
+    ClipDatabase again(dir.path());
+    again.createSchema();
+    EXPECT_EQ(again.GetSetting(QStringLiteral("Keep")), QStringLiteral("me"));
+}
+
+TEST_F(ClipDatabaseTest, SettingsUpdateInPlaceAndKeepAwkwardValues)
+{
+    EXPECT_EQ(db->GetSetting(QStringLiteral("Missing")), QString());
+    db->FDb().execute(QStringLiteral("INSERT INTO SETTINGS (NAME, VALUE) VALUES ('Null', NULL), ('Empty', '')"));
+    EXPECT_EQ(db->GetSetting(QStringLiteral("Null")), QString());
+    EXPECT_EQ(db->GetSetting(QStringLiteral("Empty")), QString());
+
+    const QString awkward = QStringLiteral("it's \"quoted\", DROP TABLE SETTINGS; -- \u00e9\u4e2d");
+    db->SetSetting(QStringLiteral("A"), QStringLiteral("1"));
+    db->SetSetting(QStringLiteral("A"), awkward);
+    EXPECT_EQ(db->GetSetting(QStringLiteral("A")), awkward);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SETTINGS WHERE NAME = 'A'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SETTINGS")), 3);
+}
+
+TEST_F(ClipDatabaseTest, ColumnIndexByNameFoldsAsciiCaseOnly)
+{
+    SqliteStatement s = db->FDb().prepare(QStringLiteral("SELECT NAME, VALUE, 1 AS \u00c9t\u00e9 FROM SETTINGS"));
+    EXPECT_EQ(ClipDatabase::ColumnIndexByName(s, QStringLiteral("value")), 1);
+    EXPECT_EQ(ClipDatabase::ColumnIndexByName(s, QStringLiteral("NaMe")), 0);
+    EXPECT_EQ(ClipDatabase::ColumnIndexByName(s, QStringLiteral("\u00e9T\u00e9")), -1);
+    EXPECT_EQ(ClipDatabase::ColumnIndexByName(s, QStringLiteral("URL")), -1);
+}
+
+TEST_F(ClipDatabaseTest, BlobsStoredEitherWayLoadBackExactly)
+{
+    QByteArray bytes(100000, '\0');
+    for (int i = 0; i < bytes.size(); ++i) {
+        bytes[i] = char(i * 7);
+    }
+    struct Case
+    {
+        QByteArray content;
+        bool incremental;
+    };
+    const Case cases[] = {{bytes, true}, {bytes, false}, {{}, true}, {{}, false}};
+    qint64 clipId = 100;
+    for (const Case& c : cases) {
+        const qint64 blobId = c.incremental ? db->StoreClipBlobIncremental(c.content, clipId)
+                                            : db->StoreClipBlob(c.content, clipId);
+        EXPECT_EQ(count(QStringLiteral("SELECT ClipID FROM BLOBS WHERE ROWID = %1").arg(blobId)), clipId);
+        QByteArray loaded;
+        db->LoadClipBlob(loaded, clipId);
+        EXPECT_EQ(loaded, c.content) << "clip " << clipId;
+        ++clipId;
+    }
+    QByteArray untouched("keep");
+    db->LoadClipBlob(untouched, 999);
+    EXPECT_EQ(untouched, QByteArray("keep"));
+}
+
+TEST_F(ClipDatabaseTest, MoveClipToCategoryChangesOnlyTheCategory)
+{
+    db->FDb().execute(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name) VALUES (1, 'a'), (1, 'b')"));
+    db->MoveClipToCategory(7, 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT CatID FROM CLIPDATA WHERE ROWID = 2")), 7);
+    EXPECT_EQ(count(QStringLiteral("SELECT CatID FROM CLIPDATA WHERE ROWID = 1")), 1);
+}
+
+TEST_F(ClipDatabaseTest, TheBlobConnectionRidesOutAShortLockAndReportsALongOne)
+{
+    db->StoreClipBlob("x", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(ClipDatabase::databasePath(dir.path()).toUtf8().constData(), &other,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_THROW(db->StoreClipBlob("y", 2), EngineError);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_NO_THROW(db->StoreClipBlob("y", 2));
+}
+
+TEST(ClipDatabaseOpen, AMissingFolderFailsAtTheSchemaAndTheBlobConnectionNamesTheFile)
+{
+    ClipDatabase db(QStringLiteral("/nonexistent/folder"));
+    EXPECT_THROW(db.createSchema(), EngineError);
+    try {
+        QByteArray s;
+        db.LoadClipBlob(s, 1);
+        FAIL();
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Cannot open file /nonexistent/folder/snipvault.db3"));
+    }
+}

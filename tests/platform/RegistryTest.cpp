@@ -1,0 +1,61 @@
+#include "FakeRegistry.h"
+#include "IniRegistry.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kKey = QStringLiteral("Software\\Pellimor\\Snipvault\\Settings");
+}
+
+TEST(RegistryStore, KeysAndNamesIgnoreAsciiCaseAndSeparatorsAtTheEnds)
+{
+    RegistryStore store;
+    store.write(kKey, QStringLiteral("DataDir"), QStringLiteral("/data"));
+    EXPECT_EQ(store.read(QStringLiteral("software\\PELLIMOR\\snipvault\\settings\\"), QStringLiteral("datadir")),
+              QStringLiteral("/data"));
+    EXPECT_TRUE(store.keyExists(QStringLiteral("Software\\Pellimor")));
+    EXPECT_FALSE(store.read(kKey, QStringLiteral("Missing")).has_value());
+    EXPECT_FALSE(store.read(QStringLiteral("Software\\Other"), QStringLiteral("DataDir")).has_value());
+}
+
+TEST(RegistryStore, SerializedTextReadsBackEveryCharacter)
+{
+    RegistryStore store;
+    const QString awkward = QStringLiteral("a=b\\c\r\nd [e] \u00e9\u4e2d\U0001F600");
+    store.write(kKey, QStringLiteral("Name=With[Odd]"), awkward);
+    store.write(kKey, QStringLiteral("Empty"), QString());
+    store.createKey(QStringLiteral("Software\\EmptyKey"));
+    const RegistryStore back = RegistryStore::parse(store.serialize());
+    EXPECT_EQ(back.read(kKey, QStringLiteral("Name=With[Odd]")), awkward);
+    EXPECT_EQ(back.read(kKey, QStringLiteral("Empty")), QString());
+    EXPECT_TRUE(back.keyExists(QStringLiteral("Software\\EmptyKey")));
+    EXPECT_EQ(back.valueNames(kKey).size(), 2);
+}
+
+TEST(IniRegistry, ValuesPersistPerHiveAcrossInstances)
+{
+    QTemporaryDir dir;
+    {
+        IniRegistry registry(dir.path());
+        EXPECT_FALSE(registry.keyExists(RegistryHive::CurrentUser, kKey));
+        ASSERT_TRUE(registry.createKey(RegistryHive::CurrentUser, kKey));
+        ASSERT_TRUE(registry.writeString(RegistryHive::CurrentUser, kKey, QStringLiteral("SplashScreen4"), QStringLiteral("N")));
+        ASSERT_TRUE(registry.writeString(RegistryHive::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("V"),
+                                         QStringLiteral("machine")));
+    }
+    IniRegistry again(dir.path());
+    EXPECT_TRUE(again.keyExists(RegistryHive::CurrentUser, kKey));
+    EXPECT_EQ(again.readString(RegistryHive::CurrentUser, kKey, QStringLiteral("SplashScreen4")), QStringLiteral("N"));
+    EXPECT_FALSE(again.readString(RegistryHive::CurrentUser, QStringLiteral("Software\\X"), QStringLiteral("V")));
+    EXPECT_TRUE(again.deleteValue(RegistryHive::CurrentUser, kKey, QStringLiteral("SplashScreen4")));
+    EXPECT_FALSE(again.readString(RegistryHive::CurrentUser, kKey, QStringLiteral("SplashScreen4")));
+    EXPECT_FALSE(again.deleteValue(RegistryHive::CurrentUser, kKey, QStringLiteral("SplashScreen4")));
+}
+
+TEST(IniRegistry, AnUnwritableFolderFailsTheWrite)
+{
+    IniRegistry registry(QStringLiteral("/proc/no-such-folder"));
+    EXPECT_FALSE(registry.writeString(RegistryHive::CurrentUser, kKey, QStringLiteral("A"), QStringLiteral("B")));
+    EXPECT_FALSE(registry.readString(RegistryHive::CurrentUser, kKey, QStringLiteral("A")));
+}

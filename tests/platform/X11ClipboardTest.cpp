@@ -1,0 +1,231 @@
+#include "Clipboard.h"
+#include "DropFiles.h"
+#include "HtmlFormat.h"
+#include "X11Platform.h"
+#include "X11TestSupport.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+class X11ClipboardTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FClipboard.addClipboardFormatListener([this] { ++FChanges; }));
+    }
+
+    // Another program copies; true once the change has been told.
+    bool copyElsewhere(const QString& type, const QByteArray& content)
+    {
+        const int before = FChanges;
+        xclipOffer(type, content);
+        return waitFor([&] { return FChanges > before; });
+    }
+
+    X11Platform FX11{QCoreApplication::applicationDirPath(), {}};
+    Clipboard& FClipboard = FX11.platform().clipboard;
+    ClipboardFormat FRtf = FClipboard.registerClipboardFormat(QStringLiteral("Rich Text Format"));
+    ClipboardFormat FHtml = FClipboard.registerClipboardFormat(QStringLiteral("HTML Format"));
+    int FChanges = 0;
+};
+
+struct OpenClipboard
+{
+    explicit OpenClipboard(Clipboard& c)
+        : clipboard(c)
+        , ok(c.open())
+    {}
+    ~OpenClipboard() { clipboard.close(); }
+    Clipboard& clipboard;
+    bool ok;
+};
+
+TEST_F(X11ClipboardTest, ReadsTextOfEveryTextType)
+{
+    const QString text = QStringLiteral(u"Gr\u00FC\u00DFe \u20AC 1");
+    for (const QString& type : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("UTF8_STRING")}) {
+        ASSERT_TRUE(copyElsewhere(type, text.toUtf8())) << qPrintable(type);
+        OpenClipboard open(FClipboard);
+        ASSERT_TRUE(open.ok);
+        EXPECT_TRUE(FClipboard.isFormatAvailable(CF_UNICODETEXT)) << qPrintable(type);
+        EXPECT_TRUE(FClipboard.isFormatAvailable(CF_TEXT));
+        EXPECT_FALSE(FClipboard.isFormatAvailable(FRtf));
+        EXPECT_EQ(FClipboard.text().value_or(QString()), text) << qPrintable(type);
+        EXPECT_FALSE(FClipboard.ownsClipboard());
+    }
+    ASSERT_TRUE(copyElsewhere(QStringLiteral("text/plain"), "plain ascii"));
+    OpenClipboard open(FClipboard);
+    EXPECT_EQ(FClipboard.text().value_or(QString()), QStringLiteral("plain ascii"));
+}
+
+TEST_F(X11ClipboardTest, ReadsRichTextBytes)
+{
+    const QByteArray rtf("{\\rtf1\\ansi Hello {\\b world}}");
+    for (const QString& type : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")}) {
+        ASSERT_TRUE(copyElsewhere(type, rtf));
+        OpenClipboard open(FClipboard);
+        EXPECT_EQ(FClipboard.availableFormats(), QList<ClipboardFormat>{FRtf}) << qPrintable(type);
+        EXPECT_EQ(FClipboard.data(FRtf).value_or(QByteArray()), rtf);
+    }
+}
+
+TEST_F(X11ClipboardTest, HtmlBecomesTheHtmlFormatBlockWithByteOffsets)
+{
+    const QByteArray html = QStringLiteral(u"<b>caf\u00E9 \u4E2D</b>").toUtf8();
+    ASSERT_TRUE(copyElsewhere(QStringLiteral("text/html"), html));
+    OpenClipboard open(FClipboard);
+    EXPECT_FALSE(FClipboard.isFormatAvailable(CF_UNICODETEXT));
+    const QByteArray block = FClipboard.data(FHtml).value_or(QByteArray());
+    ASSERT_TRUE(block.startsWith("Version:0.9\r\nStartHTML:")) << block.constData();
+    EXPECT_FALSE(block.contains("SourceURL:"));
+    const auto number = [&](const char* name) {
+        const qsizetype at = block.indexOf(name);
+        return block.mid(at + qstrlen(name) + 1, 10).toInt();
+    };
+    EXPECT_TRUE(block.mid(number("StartHTML")).startsWith("<html>"));
+    EXPECT_EQ(block.mid(number("StartFragment"), number("EndFragment") - number("StartFragment")), html);
+    EXPECT_EQ(number("EndHTML"), block.size());
+}
+
+TEST_F(X11ClipboardTest, ReadsImagesAndFileLists)
+{
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    ASSERT_TRUE(copyElsewhere(QStringLiteral("image/png"), png));
+    {
+        OpenClipboard open(FClipboard);
+        EXPECT_EQ(FClipboard.availableFormats(), QList<ClipboardFormat>{CF_BITMAP});
+        const QImage read = FClipboard.image().value_or(QImage());
+        EXPECT_EQ(read.size(), QSize(7, 5));
+        EXPECT_EQ(read.pixelColor(3, 3), QColor(Qt::red));
+    }
+
+    ASSERT_TRUE(
+        copyElsewhere(QStringLiteral("text/uri-list"), "file:///tmp/a%20b.txt\r\nfile:///home/x/%C3%A9.pdf\r\n"));
+    {
+        OpenClipboard open(FClipboard);
+        EXPECT_TRUE(FClipboard.isFormatAvailable(CF_HDROP));
+        const QStringList expected{QStringLiteral("/tmp/a b.txt"), QStringLiteral(u"/home/x/\u00E9.pdf")};
+        EXPECT_EQ(FClipboard.fileNames().value_or(QStringList()), expected);
+        EXPECT_EQ(DropFiles::decode(FClipboard.data(CF_HDROP).value_or(QByteArray())), expected);
+    }
+
+    ASSERT_TRUE(copyElsewhere(QStringLiteral("text/uri-list"), "https://example.org/\r\n"));
+    OpenClipboard open(FClipboard);
+    EXPECT_FALSE(FClipboard.isFormatAvailable(CF_HDROP)) << "web addresses are not files";
+}
+
+TEST_F(X11ClipboardTest, ProgramOfferingSeveralTypesIsAskedOnlyForWhatIsRead)
+{
+    QProcess owner;
+    owner.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--offer")});
+    const int before = FChanges;
+    ASSERT_TRUE(waitFor([&] { return owner.canReadLine(); }));
+    ASSERT_EQ(owner.readLine(), "ready\n");
+    ASSERT_TRUE(waitFor([&] { return FChanges > before; }));
+    {
+        OpenClipboard open(FClipboard);
+        EXPECT_TRUE(FClipboard.isFormatAvailable(FRtf));
+        EXPECT_TRUE(FClipboard.isFormatAvailable(CF_UNICODETEXT));
+        EXPECT_EQ(FClipboard.text().value_or(QString()), QStringLiteral("Word bold"));
+        EXPECT_EQ(FClipboard.data(FRtf).value_or(QByteArray()), QByteArray("{\\rtf1\\ansi Word {\\b bold}}"));
+        const QByteArray block = FClipboard.data(FHtml).value_or(QByteArray());
+        EXPECT_TRUE(block.contains("\r\nSourceURL:https://example.org/page\r\n")) << block.constData();
+        EXPECT_TRUE(block.contains(QStringLiteral(u"<b>b\u00F6ld</b>").toUtf8()));
+    }
+    pumpFor(100);
+    const QByteArray asked = owner.readAllStandardOutput();
+    EXPECT_FALSE(asked.contains("image")) << asked.constData();
+    EXPECT_TRUE(asked.contains("asked text/rtf")) << asked.constData();
+
+    // The owner exits: the selection is empty, which is no copy.
+    const int beforeExit = FChanges;
+    owner.kill();
+    owner.waitForFinished();
+    pumpFor(500);
+    EXPECT_EQ(FChanges, beforeExit);
+}
+
+TEST_F(X11ClipboardTest, OwnChangeIsToldAndMarkedAsOwn)
+{
+    const int before = FChanges;
+    {
+        OpenClipboard open(FClipboard);
+        ClipboardContent content;
+        content.text = QStringLiteral("mine");
+        ASSERT_TRUE(FClipboard.setContent(content));
+        EXPECT_EQ(FChanges, before) << "told from the event loop, not during the write";
+    }
+    ASSERT_TRUE(waitFor([&] { return FChanges > before; }));
+    EXPECT_TRUE(FClipboard.ownsClipboard());
+    ASSERT_TRUE(copyElsewhere(QStringLiteral("UTF8_STRING"), "theirs"));
+    EXPECT_FALSE(FClipboard.ownsClipboard());
+}
+
+TEST_F(X11ClipboardTest, WrittenFormatsAreOfferedToOtherPrograms)
+{
+    ClipboardContent content;
+    const QString text = QStringLiteral(u"R\u00E9sum\u00E9 text");
+    content.text = text;
+    content.data.insert(FRtf, QByteArray("{\\rtf1 R\\'e9sum\\'e9}"));
+    const QByteArray html("<html><body><!--StartFragment--><b>bold</b><!--EndFragment--></body></html>");
+    content.data.insert(FHtml, HtmlFormat::makeBlock(html, QString()));
+    {
+        OpenClipboard open(FClipboard);
+        ASSERT_TRUE(FClipboard.setContent(content));
+    }
+    EXPECT_EQ(xclipRead(QStringLiteral("UTF8_STRING")), text.toUtf8());
+    EXPECT_EQ(xclipRead(QStringLiteral("text/plain;charset=utf-8")), text.toUtf8());
+    EXPECT_EQ(xclipRead(QStringLiteral("text/rtf")), content.data.value(FRtf));
+    EXPECT_EQ(xclipRead(QStringLiteral("application/rtf")), content.data.value(FRtf));
+    EXPECT_EQ(xclipRead(QStringLiteral("text/html")), html);
+
+    ClipboardContent picture;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    picture.image = image;
+    const QByteArray emf("\x01\x00\x00\x00 EMF bytes", 14);
+    picture.data.insert(CF_ENHMETAFILE, emf);
+    {
+        OpenClipboard open(FClipboard);
+        ASSERT_TRUE(FClipboard.setContent(picture));
+    }
+    for (const char* type : {"image/png", "image/bmp"}) {
+        const QImage read = QImage::fromData(xclipRead(QString::fromLatin1(type)));
+        EXPECT_EQ(read.size(), QSize(4, 3)) << type;
+    }
+    EXPECT_EQ(xclipRead(QStringLiteral("image/emf")), emf);
+
+    ClipboardContent files;
+    files.data.insert(CF_HDROP, DropFiles::encode({QStringLiteral("/tmp/one file.txt"), QStringLiteral("/tmp/two")}));
+    {
+        OpenClipboard open(FClipboard);
+        ASSERT_TRUE(FClipboard.setContent(files));
+    }
+    EXPECT_EQ(xclipRead(QStringLiteral("text/uri-list")),
+              QByteArray("file:///tmp/one%20file.txt\r\nfile:///tmp/two\r\n"));
+    EXPECT_EQ(xclipRead(QStringLiteral("x-special/gnome-copied-files")),
+              QByteArray("copy\nfile:///tmp/one%20file.txt\nfile:///tmp/two"));
+}
+
+TEST_F(X11ClipboardTest, WritingNeedsTheClipboardOpen)
+{
+    ClipboardContent content;
+    content.text = QStringLiteral("x");
+    EXPECT_FALSE(FClipboard.setContent(content));
+    ASSERT_TRUE(FClipboard.open());
+    EXPECT_FALSE(FClipboard.open()) << "already open";
+    FClipboard.close();
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "DataFolder.h"
+#include "FakePlatform.h"
+#include "MessageBox.h"
+#include "TfrmMain.h"
+#include "TfrmSplash.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fake.shell.FProgramFolder = dir.filePath(QStringLiteral("program"));
+        fake.shell.FAppData = dir.path() + u'/';
+        QDir().mkpath(fake.shell.FProgramFolder);
+    }
+    std::unique_ptr<TfrmMain> start(TfrmSplash* splash = nullptr)
+    {
+        auto w = std::make_unique<TfrmMain>(fake.platform, splash);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    static int treeWidth(TfrmMain& w) { return w.findChild<QTreeWidget*>(QStringLiteral("etCategories"))->width(); }
+    static QTreeWidget* list(TfrmMain& w) { return w.findChild<QTreeWidget*>(QStringLiteral("lstDetails")); }
+
+    QTemporaryDir dir;
+    FakePlatform fake;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, AFirstStartHasTheDefaultLayoutAndAWorkingDatabase)
+{
+    auto w = start();
+    EXPECT_EQ(w->FDataDir(), dir.path() + QStringLiteral("/Snipvault"));
+    EXPECT_TRUE(QFile::exists(w->FDataDir() + QStringLiteral("/snipvault.db3")));
+    EXPECT_EQ(w->width(), 640);
+    EXPECT_EQ(w->height(), 480);
+    EXPECT_EQ(w->x(), w->DesignLeft);
+    EXPECT_EQ(treeWidth(*w), 105);
+    const int widths[] = {200, 50, 75, 100, 50, 200, 50};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(list(*w)->columnWidth(i), widths[i]) << "column " << i;
+    }
+    EXPECT_TRUE(list(*w)->isColumnHidden(7));
+    auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("tc1"));
+    ASSERT_EQ(tabs->count(), 2) << "no browser: the Web Browser tab goes";
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Clip"));
+    EXPECT_EQ(w->statusText(0), QStringLiteral("Press F1 for Help"));
+    EXPECT_EQ(w->statusText(1), QStringLiteral("GlimoPaste Off"));
+    EXPECT_FALSE(w->action(QStringLiteral("ReconnecttoClipboardChain1"))->isVisible());
+}
+
+TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
+{
+    auto w = start();
+    struct Case
+    {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"mnuExit", "E&xit", "", true},
+        {"HelpContents1", "&Contents", "", true},
+        {"mnuCapOn", "Capture O&n", "", true},
+        {"Find1", "&Search Clips...", "Ctrl+Alt+F", false},
+        {"mnuCategory", "New &Category", "Ctrl+Ins", true},
+        {"mnuNew", "&New (Manual Entry)", "Ctrl+N", false},
+        {"mnuDel", "&Delete", "Shift+Del", false},
+        {"CaptureScreenArea2", "Capture Screen Area", "Ctrl+Shift+F12", false},
+    };
+    for (const Case& c : cases) {
+        QAction* a = w->action(QString::fromLatin1(c.name));
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut))) << c.name;
+        EXPECT_EQ(a->isEnabled(), c.enabled) << c.name;
+    }
+    EXPECT_TRUE(w->action(QStringLiteral("mnuCapOn"))->isChecked());
+    EXPECT_TRUE(w->action(QStringLiteral("ToolbarButton975"))->isEnabled());
+    EXPECT_FALSE(w->action(QStringLiteral("tbDelete"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, HintsShowTheirLongPartInPanelZero)
+{
+    auto w = start();
+    QStatusTipEvent tip(QStringLiteral("Help|Show Help Contents"));
+    QApplication::sendEvent(w.get(), &tip);
+    EXPECT_EQ(w->statusText(0), QStringLiteral("Show Help Contents"));
+    QStatusTipEvent plain(QStringLiteral("Exit Snipvault"));
+    QApplication::sendEvent(w.get(), &plain);
+    EXPECT_EQ(w->statusText(0), QStringLiteral("Exit Snipvault"));
+}
+
+TEST_F(MainWindowTest, ClosingSavesTheLayoutAndCountsTheStart)
+{
+    {
+        auto w = start();
+        w->resize(700, 500);
+        w->move(40, 30);
+        list(*w)->setColumnWidth(3, 123);
+        w->findChild<QSplitter*>(QStringLiteral("Splitter1"))->setSizes({150, 550});
+        w->close();
+    }
+    auto again = start();
+    EXPECT_EQ(again->width(), 700);
+    EXPECT_EQ(again->height(), 500);
+    EXPECT_EQ(again->x(), 40);
+    EXPECT_EQ(treeWidth(*again), 150);
+    EXPECT_EQ(list(*again)->columnWidth(3), 123);
+    EXPECT_EQ(again->settings().FStartCount, 2);
+    again->close();
+    auto third = start();
+    EXPECT_EQ(third->settings().FStartCount, 3) << "the start counter grows by one per start";
+}
+
+TEST_F(MainWindowTest, TheSplashShowsTheMissingPictureAndTheStartUpProgress)
+{
+    TfrmSplash splash(fake.shell.FProgramFolder);
+    EXPECT_EQ(splash.panelCaption(), QStringLiteral("Error loading splash image"));
+    EXPECT_EQ(splash.size(), QSize(404, 212));
+    std::vector<int> positions;
+    QObject::connect(splash.findChild<QProgressBar*>(QStringLiteral("progress")), &QProgressBar::valueChanged, &splash,
+                     [&](int v) { positions.push_back(v); });
+    auto w = start(&splash);
+    EXPECT_EQ(positions, (std::vector<int>{10, 90, 100}));
+}
+
+TEST_F(MainWindowTest, AnActivationRequestShowsAHiddenWindow)
+{
+    auto w = start();
+    w->setActivateMessage(0xC123);
+    w->mnuHideClick();
+    EXPECT_TRUE(w->AppHidden);
+    EXPECT_FALSE(w->isVisible());
+    fake.singleInstance.deliver(0xC123);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->AppHidden);
+}
+
+TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndStartUpStops)
+{
+    DataFolder::SaveDataDir(fake.registry, QStringLiteral("/proc"));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    const int before = MessageBox::shownCount();
+    auto w = start();
+    EXPECT_EQ(MessageBox::shownCount(), before + 1);
+    EXPECT_FALSE(MessageBox::lastText().isEmpty());
+}
