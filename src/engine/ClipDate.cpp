@@ -4,6 +4,45 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
 
+// Reads a run of digits at i; -1 when there is none or it is longer than maxDigits.
+int number(QStringView s, qsizetype& i, int maxDigits)
+{
+    int value = 0;
+    const qsizetype start = i;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9' && i - start < maxDigits)
+        value = value * 10 + (s[i++].unicode() - u'0');
+    return i == start ? -1 : value;
+}
+
+// The common forms without QLocale, which is slow when the purge reads every clip's date:
+// "h:mm:ss" or "h:mm", optionally followed by " AM" or " PM".
+std::optional<QTime> quickTime(QStringView s)
+{
+    qsizetype i = 0;
+    int h = number(s, i, 2);
+    if (h < 0 || i >= s.size() || s[i++] != u':')
+        return std::nullopt;
+    const int m = number(s, i, 2);
+    int sec = 0;
+    if (i < s.size() && s[i] == u':') {
+        ++i;
+        sec = number(s, i, 2);
+    }
+    if (m < 0 || sec < 0)
+        return std::nullopt;
+    if (i < s.size()) {
+        const QStringView rest = s.mid(i).trimmed();
+        const bool pm = rest.compare(u"PM", Qt::CaseInsensitive) == 0;
+        if (!pm && rest.compare(u"AM", Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        if (h < 1 || h > 12)
+            return std::nullopt;
+        h = h % 12 + (pm ? 12 : 0);
+    }
+    const QTime time(h, m, sec);
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
 } // namespace
 
 namespace ClipDate {
@@ -42,6 +81,8 @@ std::optional<QDateTime> parse(const QString& text, const QLocale& locale)
     if (blank < 0)
         return QDateTime(date, QTime(0, 0));
     const QString timeText = s.mid(blank + 1).trimmed();
+    if (const std::optional<QTime> quick = quickTime(timeText))
+        return QDateTime(date, *quick);
     for (const QString& f :
          {longTimeFormat(locale), QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm")}) {
         const QTime time = locale.toTime(timeText, f);

@@ -4,6 +4,7 @@
 #include "ClipDate.h"
 #include "EngineError.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -77,40 +78,31 @@ PurgeCounts PurgeClips(ClipDatabase& database, const QDate& today, const QLocale
         counts.byAge = int(aged.size());
     }
 
-    struct Limit
-    {
-        qint64 catId;
-        qint64 keep;
-    };
-    std::vector<Limit> limits;
+    // Pass 2 in one scan, newest first: a category's clips beyond its count are the old ones.
+    std::unordered_map<qint64, qint64> keep;
     {
         SqliteStatement cats = db.prepare(QStringLiteral("SELECT PURGEOPTS, ROWID FROM CATEGORIES"));
         while (cats.step() == StepResult::Row) {
             const QString option = cats.columnText(0);
-            const qint64 keep = optionNumber(option);
-            if (option.startsWith(u'L') && keep >= 0)
-                limits.push_back({cats.columnInt64(1), keep});
+            const qint64 n = optionNumber(option);
+            if (option.startsWith(u'L') && n >= 0)
+                keep[cats.columnInt64(1)] = n;
         }
     }
-    for (const Limit& limit : limits) {
-        const QString older =
-            QStringLiteral("SELECT ROWID FROM CLIPDATA WHERE CatID = ?1 AND ROWID NOT IN "
-                           "(SELECT ROWID FROM CLIPDATA WHERE CatID = ?1 ORDER BY ROWID DESC LIMIT ?2)");
-        SqliteStatement count = db.prepare(QStringLiteral("SELECT COUNT(*) FROM (") + older + u')');
-        count.bindInt64(1, limit.catId).bindInt64(2, limit.keep);
-        count.step();
-        const int removed = int(count.columnInt64(0));
-        if (removed == 0)
-            continue;
-        db.prepare(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (") + older + u')')
-            .bindInt64(1, limit.catId)
-            .bindInt64(2, limit.keep)
-            .step();
-        db.prepare(QStringLiteral("DELETE FROM CLIPDATA WHERE ROWID IN (") + older + u')')
-            .bindInt64(1, limit.catId)
-            .bindInt64(2, limit.keep)
-            .step();
-        counts.byCount += removed;
+    if (!keep.empty()) {
+        std::vector<qint64> surplus;
+        std::unordered_map<qint64, qint64> seen;
+        SqliteStatement clips = db.prepare(QStringLiteral("SELECT ROWID, CatID FROM CLIPDATA ORDER BY ROWID DESC"));
+        while (clips.step() == StepResult::Row) {
+            const auto limit = keep.find(clips.columnInt64(1));
+            if (limit != keep.end() && ++seen[limit->first] > limit->second)
+                surplus.push_back(clips.columnInt64(0));
+        }
+        clips = SqliteStatement();
+        if (!surplus.empty()) {
+            deleteClips(db, surplus);
+            counts.byCount = int(surplus.size());
+        }
     }
     return counts;
 }

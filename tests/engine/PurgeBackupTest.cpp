@@ -100,7 +100,11 @@ TEST(ClipDateText, StoredFormAndReadBack)
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(ClipDate::parse(ClipDate::format(t, us), us), t);
     EXPECT_EQ(ClipDate::parse(QStringLiteral("02/03/2026"), us), QDateTime(QDate(2026, 2, 3), QTime(0, 0)));
+    EXPECT_EQ(ClipDate::parse(QStringLiteral("02/03/2026 9:05:07 PM"), us),
+              QDateTime(QDate(2026, 2, 3), QTime(21, 5, 7)));
+    EXPECT_EQ(ClipDate::parse(QStringLiteral("02/03/2026 12:00:00 AM"), us), QDateTime(QDate(2026, 2, 3), QTime(0, 0)));
     EXPECT_FALSE(ClipDate::parse(QStringLiteral("13/45/2026 09:05:07"), us));
+    EXPECT_FALSE(ClipDate::parse(QStringLiteral("02/03/2026 25:00:00"), us));
     EXPECT_EQ(ClipDate::displayText(QStringLiteral("junk"), us), QStringLiteral("junk"));
 }
 
