@@ -55,6 +55,11 @@ bool MessageBox::question(QWidget* parent, const QString& text)
     return show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool MessageBox::warning(QWidget* parent, const QString& text)
+{
+    return show(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)
 {
     queuedAnswers().push_back(answer);

@@ -14,6 +14,8 @@ public:
     static void error(QWidget* parent, const QString& text);
     // Yes/No question; true for Yes.
     static bool question(QWidget* parent, const QString& text);
+    // Yes/No warning; true for Yes.
+    static bool warning(QWidget* parent, const QString& text);
 
     // Tests: the next box is answered at once with this button and its text is kept.
     static void setNextAnswer(QMessageBox::StandardButton answer);

@@ -803,7 +803,7 @@ void TfrmMain::ShowInformation(const QString& text)
 
 bool TfrmMain::AskWarningYesNo(const QString& text)
 {
-    return MessageBox::question(this, text);
+    return MessageBox::warning(this, text);
 }
 
 void TfrmMain::ShowMessage(const QString& text)
