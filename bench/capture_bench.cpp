@@ -189,6 +189,7 @@ int main(int argc, char** argv)
     SqliteStatement insert = scratch.FDb().prepare(
         QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) VALUES (?,?,?,?,?,?,?)"));
 
+    const qint64 commitsBefore = watch.commits;
     std::vector<double> latency, fromStart, readMs, insertMs, floorMs;
     std::vector<std::unique_ptr<QProcess>> owners;
     int lostSingle = 0;
@@ -245,8 +246,9 @@ int main(int argc, char** argv)
         print("floor: read + insert", f);
         std::printf("ratio of medians (latency / floor)  %.2f   (aim: at most 3)\n", l.median / f.median);
     }
-    std::printf("stored: %lld of %d\n", qlonglong(countClips(session.dataDir(), QStringLiteral("Latency copy "))),
-                kCopies);
+    std::printf("stored: %lld of %d, %.1f database commits per clip\n",
+                qlonglong(countClips(session.dataDir(), QStringLiteral("Latency copy "))), kCopies,
+                double(watch.commits - commitsBefore) / kCopies);
 
     // Burst: a new owner every 20 ms, whatever the program is doing.
     watch.onCommit = nullptr;
