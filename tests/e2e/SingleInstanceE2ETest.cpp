@@ -39,9 +39,11 @@ TEST(SingleInstanceE2E, ASecondStartBringsTheRunningWindowToTheFront)
 
     QProcess other;
     other.start(QStringLiteral("xmessage"), {QStringLiteral("other")});
-    ASSERT_TRUE(X11TestSession::waitFor([] { return !X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).isEmpty(); }));
+    ASSERT_TRUE(X11TestSession::waitFor(
+        [] { return !X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).isEmpty(); }));
     const QString otherId = X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).value(0);
-    X11TestSession::run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherId});
+    X11TestSession::run(QStringLiteral("xdotool"),
+                        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherId});
     ASSERT_TRUE(X11TestSession::waitFor([] { return X11TestSession::activeWindowName() == u"xmessage"; }));
 
     expectSecondStartActivatesTheFirst(session);
@@ -65,7 +67,8 @@ TEST(SingleInstanceE2E, ASecondStartShowsAWindowHiddenAtStart)
     ASSERT_TRUE(X11TestSession::waitFor([&] {
         return QFile::exists(session.dataDir() + QStringLiteral("/snipvault.db3")) &&
                X11TestSession::visibleWindows(kMainWindow).isEmpty() &&
-               !X11TestSession::run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), kMainWindow})
+               !X11TestSession::run(QStringLiteral("xdotool"),
+                                    {QStringLiteral("search"), QStringLiteral("--name"), kMainWindow})
                     .isEmpty();
     }));
     QThread::msleep(500);

@@ -96,7 +96,8 @@ QString X11Clipboard::presentType(ClipboardFormat format) const
         return {};
     }
     if (format == CF_TEXT || format == CF_UNICODETEXT) {
-        return md->hasText() ? TextPlain : md->hasFormat(TextUtf8) ? TextUtf8 : QString();
+        // Not hasText(): Qt counts a list of addresses as text, which would make a file list a text clip.
+        return md->hasFormat(TextPlain) ? TextPlain : md->hasFormat(TextUtf8) ? TextUtf8 : QString();
     }
     if (format == CF_BITMAP) {
         return md->hasImage() ? QStringLiteral("application/x-qt-image") : QString();
@@ -142,7 +143,7 @@ std::optional<QString> X11Clipboard::text()
     if (!FOpen || !md) {
         return std::nullopt;
     }
-    if (md->hasText()) {
+    if (md->hasFormat(TextPlain)) {
         return md->text();
     }
     if (md->hasFormat(TextUtf8)) {

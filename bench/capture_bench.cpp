@@ -1,0 +1,305 @@
+// Capture latency of the real program: from another program's copy (xclip) to the committed clip row,
+// beside the floor of the same run (reading the clipboard over X plus one committed SQLite insert),
+// and a burst of copies 20 ms apart with the count captured. Run under a display: `. scripts/xsession`.
+//
+// A commit is seen as the deletion of the database's rollback journal (inotify), so the bench never
+// holds a lock on the file the program writes.
+
+#include "ClipDatabase.h"
+#include "X11TestSession.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kCopies = 200;
+constexpr int kBurstGapMs = 20;
+
+// Reports every commit of the program's database.
+class CommitWatch : public QObject
+{
+public:
+    explicit CommitWatch(const QString& dataDir)
+        : FFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(FFd, dataDir.toLocal8Bit().constData(), IN_DELETE);
+        FNotifier = std::make_unique<QSocketNotifier>(FFd, QSocketNotifier::Read);
+        connect(FNotifier.get(), &QSocketNotifier::activated, this, &CommitWatch::drain);
+    }
+    ~CommitWatch() override
+    {
+        FNotifier.reset();
+        close(FFd);
+    }
+
+    std::function<void()> onCommit;
+    qint64 commits = 0;
+
+private:
+    void drain()
+    {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(FFd, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0 && qstrcmp(event->name, "snipvault.db3-journal") == 0) {
+                    ++commits;
+                    if (onCommit) {
+                        onCommit();
+                    }
+                }
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+
+    int FFd;
+    std::unique_ptr<QSocketNotifier> FNotifier;
+};
+
+// Runs the event loop until the condition holds or the time is up.
+bool spinUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return condition();
+}
+
+// Events keep coming until the program is done with the pass (content and notes follow the row).
+void spinUntilQuiet(CommitWatch& watch, int quietMs)
+{
+    qint64 seen = -1;
+    QElapsedTimer still;
+    while (seen != watch.commits) {
+        seen = watch.commits;
+        still.start();
+        spinUntil([&] { return watch.commits != seen || still.elapsed() >= quietMs; }, quietMs + 50);
+    }
+}
+
+std::unique_ptr<QProcess> startXclip(const QByteArray& text)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    p->start(QStringLiteral("xclip"),
+             {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+              QStringLiteral("UTF8_STRING")});
+    p->waitForStarted();
+    p->write(text);
+    p->waitForBytesWritten();
+    p->closeWriteChannel();
+    return p;
+}
+
+void finish(std::vector<std::unique_ptr<QProcess>>& owners)
+{
+    for (auto& p : owners) {
+        if (p->state() != QProcess::NotRunning && !p->waitForFinished(0)) {
+            p->kill();
+        }
+        p->waitForFinished();
+    }
+    owners.clear();
+}
+
+struct Stats
+{
+    double median, p10, p90, min, max;
+};
+
+Stats stats(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) { return v[size_t(q * double(v.size() - 1) + 0.5)]; };
+    return {at(0.5), at(0.1), at(0.9), v.front(), v.back()};
+}
+
+void print(const char* what, const Stats& s)
+{
+    std::printf("%-34s median %7.2f ms   p10 %7.2f   p90 %7.2f   min %7.2f   max %7.2f\n", what, s.median, s.p10, s.p90,
+                s.min, s.max);
+}
+
+qint64 countClips(const QString& dataDir, const QString& prefix)
+{
+    ClipDatabase db(dataDir);
+    SqliteStatement q = db.FDb().prepare(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE Name LIKE ?"));
+    q.bindText(1, prefix + u'%');
+    return q.step() == StepResult::Row ? q.columnInt64(0) : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    X11TestSession session;
+    auto program = session.start();
+    if (!X11TestSession::waitFor(
+            [] { return !X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).isEmpty(); })) {
+        std::fprintf(stderr, "the program did not show its window\n");
+        return 1;
+    }
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("other")});
+    X11TestSession::waitFor([] { return !X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).isEmpty(); });
+    X11TestSession::run(QStringLiteral("xdotool"),
+                        {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                         X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).value(0)});
+
+    CommitWatch watch(session.dataDir());
+    spinUntilQuiet(watch, 500);
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 ownerChangedNs = -1;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, clipboard, [&](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) {
+            ownerChangedNs = clock.nsecsElapsed();
+        }
+    });
+    qint64 committedNs = -1;
+    watch.onCommit = [&] {
+        if (committedNs < 0 && ownerChangedNs >= 0) {
+            committedNs = clock.nsecsElapsed();
+        }
+    };
+
+    // The floor's insert goes to a database of its own beside the program's.
+    QTemporaryDir scratchDir;
+    ClipDatabase scratch(scratchDir.path());
+    scratch.createSchema();
+    SqliteStatement insert = scratch.FDb().prepare(
+        QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) VALUES (?,?,?,?,?,?,?)"));
+
+    const qint64 commitsBefore = watch.commits;
+    std::vector<double> latency, fromStart, readMs, insertMs, floorMs;
+    std::vector<std::unique_ptr<QProcess>> owners;
+    int lostSingle = 0;
+    for (int i = 0; i < kCopies; ++i) {
+        ownerChangedNs = committedNs = -1;
+        const qint64 startNs = clock.nsecsElapsed();
+        owners.push_back(startXclip(QStringLiteral("Latency copy %1").arg(i).toUtf8()));
+        if (!spinUntil([&] { return ownerChangedNs >= 0 && committedNs >= 0; }, 5000)) {
+            ++lostSingle;
+            continue;
+        }
+        latency.push_back(double(committedNs - ownerChangedNs) / 1e6);
+        fromStart.push_back(double(committedNs - startNs) / 1e6);
+        spinUntilQuiet(watch, 50);
+        // The ones before the newest ended when they lost the clipboard.
+        std::unique_ptr<QProcess> newest = std::move(owners.back());
+        owners.pop_back();
+        finish(owners);
+        owners.push_back(std::move(newest));
+
+        QElapsedTimer t;
+        t.start();
+        const QMimeData* md = clipboard->mimeData(QClipboard::Clipboard);
+        const bool read = md && md->formats().contains(QStringLiteral("text/plain")) && !md->text().isEmpty();
+        const double r = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        insert.bindInt64(1, 1)
+            .bindText(2, QStringLiteral("Latency copy %1").arg(i))
+            .bindInt64(3, 176)
+            .bindText(4, QStringLiteral("12/15/2026 09:30:00"))
+            .bindText(5, QStringLiteral("xmessage"))
+            .bindText(6, QStringLiteral("Text"))
+            .bindText(7, QString())
+            .step();
+        insert.reset();
+        const double w = double(t.nsecsElapsed()) / 1e6;
+        if (read) {
+            readMs.push_back(r);
+            insertMs.push_back(w);
+            floorMs.push_back(r + w);
+        }
+    }
+    // The newest xclip still holds the clipboard; the burst's first copy takes it over.
+    std::vector<std::unique_ptr<QProcess>> held = std::move(owners);
+
+    std::printf("capture latency over %d copies (%d not seen within 5 s)\n", kCopies, lostSingle);
+    if (!latency.empty() && !floorMs.empty()) {
+        const Stats l = stats(latency);
+        const Stats f = stats(floorMs);
+        print("owner change -> committed row", l);
+        print("xclip start -> committed row", stats(fromStart));
+        print("floor: clipboard read over X", stats(readMs));
+        print("floor: one committed insert", stats(insertMs));
+        print("floor: read + insert", f);
+        std::printf("ratio of medians (latency / floor)  %.2f   (aim: at most 3)\n", l.median / f.median);
+    }
+    std::printf("stored: %lld of %d, %.1f database commits per clip\n",
+                qlonglong(countClips(session.dataDir(), QStringLiteral("Latency copy "))), kCopies,
+                double(watch.commits - commitsBefore) / kCopies);
+
+    // Burst: a new owner every 20 ms, whatever the program is doing.
+    watch.onCommit = nullptr;
+    std::vector<qint64> ownerChanges;
+    QObject::connect(clipboard, &QClipboard::changed, clipboard, [&](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard) {
+            ownerChanges.push_back(clock.nsecsElapsed());
+        }
+    });
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 0; i < kCopies; ++i) {
+        const qint64 due = qint64(i) * kBurstGapMs;
+        spinUntil([&] { return burst.elapsed() >= due; }, kBurstGapMs + 5);
+        owners.push_back(startXclip(QStringLiteral("Burst copy %1").arg(i).toUtf8()));
+    }
+    const double spanMs = double(burst.nsecsElapsed()) / 1e6;
+    spinUntilQuiet(watch, 2000);
+    const qint64 captured = countClips(session.dataDir(), QStringLiteral("Burst copy "));
+    // Which copies went missing, and how soon the next owner came after each of them.
+    {
+        ClipDatabase db(session.dataDir());
+        SqliteStatement q =
+            db.FDb().prepare(QStringLiteral("SELECT Name FROM CLIPDATA WHERE Name LIKE 'Burst copy %'"));
+        std::vector<bool> stored(kCopies, false);
+        while (q.step() == StepResult::Row) {
+            const int n = q.columnText(0).mid(11).toInt();
+            if (n >= 0 && n < kCopies) {
+                stored[size_t(n)] = true;
+            }
+        }
+        for (int i = 0; i < kCopies; ++i) {
+            if (!stored[size_t(i)]) {
+                const double gap = size_t(i + 1) < ownerChanges.size()
+                                       ? double(ownerChanges[size_t(i + 1)] - ownerChanges[size_t(i)]) / 1e6
+                                       : -1;
+                std::printf("  lost: copy %d, next owner %.2f ms later\n", i, gap);
+            }
+        }
+    }
+    std::printf("burst of %d copies %d ms apart (%.0f ms in all): %lld captured, %lld lost\n", kCopies, kBurstGapMs,
+                spanMs, qlonglong(captured), qlonglong(kCopies - captured));
+
+    finish(held);
+    finish(owners);
+    other.kill();
+    other.waitForFinished();
+    program->terminate();
+    if (!program->waitForFinished(10000)) {
+        program->kill();
+        program->waitForFinished();
+    }
+    return 0;
+}
