@@ -11,7 +11,7 @@ struct MenuCommand
     const char* caption;
     const char* shortcut; // empty: none
     const char* hint;     // the long hint shown in status panel 0
-    bool designedEnabled = true;
+    bool startsEnabled = true;
     bool checkable = false;
     bool checked = false;
     bool submenu = false;
@@ -24,7 +24,7 @@ struct ToolCommand
     const char* hint;
     int image;
     const char* action;  // the menu item it runs, or empty when the button has its own command
-    bool designedEnabled = true;
+    bool startsEnabled = true;
 };
 
 struct TopMenu

@@ -251,8 +251,8 @@ void TfrmMain::buildMenus()
         item->setCheckable(c.checkable);
         item->setChecked(c.checked);
         // A command stays off until the code behind it exists.
-        item->setEnabled(c.submenu && c.designedEnabled);
-        item->setProperty("designedEnabled", c.designedEnabled);
+        item->setEnabled(c.submenu && c.startsEnabled);
+        item->setProperty("startsEnabled", c.startsEnabled);
         FActions.insert(name, item);
     }
     wire("mnuExit", &TfrmMain::mnuExitClick);
@@ -278,7 +278,7 @@ void TfrmMain::buildMenus()
 void TfrmMain::wire(const char* name, void (TfrmMain::*handler)())
 {
     QAction* item = FActions.value(QString::fromLatin1(name));
-    item->setEnabled(item->property("designedEnabled").toBool());
+    item->setEnabled(item->property("startsEnabled").toBool());
     FWired.insert(item->objectName());
     connect(item, &QAction::triggered, this, handler);
 }
@@ -296,7 +296,7 @@ void TfrmMain::buildToolBar()
         button->setStatusTip(QString::fromLatin1(t.hint));
         QAction* target = *t.action ? FActions.value(QString::fromLatin1(t.action)) : nullptr;
         const bool wired = target && FWired.contains(target->objectName());
-        button->setEnabled(t.designedEnabled && wired);
+        button->setEnabled(t.startsEnabled && wired);
         if (wired) {
             connect(button, &QAction::triggered, target, &QAction::trigger);
         }

@@ -28,7 +28,7 @@ TEST(AtomTable, NamesIdsAndReferences)
     EXPECT_EQ(atoms.atomName(b), QStringLiteral("1A"));
 }
 
-TEST(DropFiles, BlockAsDesigned)
+TEST(DropFiles, BlockLayoutIsTheDropFilesStructure)
 {
     const QStringList names{QStringLiteral("C:\\a.txt"), QStringLiteral(u"/tmp/\u00E9")};
     const QByteArray block = DropFiles::encode(names);

@@ -40,7 +40,7 @@ void clickOk(TfrmCategoryName& dialog)
     dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
 }
 
-TEST(TfrmCategoryName, HasTheDesignedControls)
+TEST(TfrmCategoryName, HasItsNamedControls)
 {
     TfrmCategoryName dialog(nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Category Edit"));
