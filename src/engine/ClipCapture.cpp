@@ -93,6 +93,15 @@ ClipCapture::ClipCapture(Platform& platform,
     FHtmlFormat = FPlatform.clipboard.registerClipboardFormat(QStringLiteral("HTML Format"));
 }
 
+ClipCapture::~ClipCapture()
+{
+    if (FClipListenerMode) {
+        FPlatform.clipboard.addClipboardFormatListener({});
+    } else {
+        FPlatform.clipboard.changeClipboardChain(NextClipViewer);
+    }
+}
+
 void ClipCapture::StartNotification()
 {
     FClipListenerMode = FPlatform.clipboard.addClipboardFormatListener([this] { CapturePass(); });

@@ -55,6 +55,8 @@ public:
                 ClipPicture& imageCache,
                 TSendKeys& sendKeys,
                 std::function<const AppSettings&()> settings);
+    // Stops listening, so that no notification reaches a pass that no longer exists.
+    ~ClipCapture();
 
     // Listener mode when the clipboard tells of its changes, else the viewer chain.
     void StartNotification();
