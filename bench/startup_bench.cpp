@@ -7,10 +7,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -58,8 +57,8 @@ struct Home
         for (const char* sub : {"config", "data/Snipvault", "runtime"}) {
             QDir(dir.path()).mkpath(QString::fromLatin1(sub));
         }
-        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                            QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         ClipDatabase db(dir.filePath(QStringLiteral("data/Snipvault")));
         db.createSchema();
         if (clips > 0) {
@@ -67,7 +66,8 @@ struct Home
             SqliteStatement clip = db.FDb().prepare(QStringLiteral(
                 "INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL, Notes) VALUES (?,?,?,?,?,?,?,?)"));
             SqliteStatement blob = db.FDb().prepare(QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)"));
-            const QByteArray content = QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1252 some clip text of a usual size\\par}");
+            const QByteArray content =
+                QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1252 some clip text of a usual size\\par}");
             for (int i = 1; i <= clips; ++i) {
                 clip.bindInt64(1, 1 + i % 50)
                     .bindText(2, QStringLiteral("Clip number %1").arg(i))

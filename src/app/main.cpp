@@ -23,7 +23,8 @@ int main(int argc, char** argv)
     X11Platform x11(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()), arguments);
     Platform& platform = x11.platform();
 
-    const unsigned activateMessage = platform.singleInstance.registerWindowMessage(QStringLiteral("Snipvault_Activate_Message"));
+    const unsigned activateMessage =
+        platform.singleInstance.registerWindowMessage(QStringLiteral("Snipvault_Activate_Message"));
     if (!platform.singleInstance.createMutex(QStringLiteral("Snipvault_Single_Instance"))) {
         platform.singleInstance.postMessageToAll(activateMessage);
         return 0;

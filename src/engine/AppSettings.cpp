@@ -95,11 +95,8 @@ int numberValue(const QString& value, const QString& defaultValue)
 
 namespace Settings {
 
-AppSettings LoadSettings(ClipDatabase& db,
-                         Registry& registry,
-                         DataProtection& protection,
-                         bool browserAvailable,
-                         SettingsView& view)
+AppSettings LoadSettings(
+    ClipDatabase& db, Registry& registry, DataProtection& protection, bool browserAvailable, SettingsView& view)
 {
     AppSettings s;
     for (const Key& key : kKeys) {

@@ -73,11 +73,8 @@ namespace Settings {
 
 // Reads every cached key in order, writes the defaults back where the table says so and applies the
 // results to the view. A number that does not parse takes its key's default.
-AppSettings LoadSettings(ClipDatabase& db,
-                         Registry& registry,
-                         DataProtection& protection,
-                         bool browserAvailable,
-                         SettingsView& view);
+AppSettings LoadSettings(
+    ClipDatabase& db, Registry& registry, DataProtection& protection, bool browserAvailable, SettingsView& view);
 
 // The SMTP password as stored: protected and Base64; clear when protection is not to be had.
 QString protectPassword(DataProtection& protection, const QString& clear);

@@ -27,15 +27,13 @@ SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, int busyRetrie
     : FDbHandle(db)
     , FStmt(stmt)
     , FBusyRetries(busyRetries)
-{
-}
+{}
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : FDbHandle(other.FDbHandle)
     , FStmt(std::exchange(other.FStmt, nullptr))
     , FBusyRetries(other.FBusyRetries)
-{
-}
+{}
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
 {
@@ -185,8 +183,8 @@ void SqliteConnection::open()
     const QByteArray path = FPath.toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &FDb, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = (rc & 0xFF) == SQLITE_CANTOPEN ? QStringLiteral("Cannot open file %1").arg(FPath)
-                                                               : messageOf(FDb, rc);
+        const QString message =
+            (rc & 0xFF) == SQLITE_CANTOPEN ? QStringLiteral("Cannot open file %1").arg(FPath) : messageOf(FDb, rc);
         sqlite3_close_v2(FDb);
         FDb = nullptr;
         throw EngineError(message);

@@ -3,8 +3,8 @@
 const std::vector<TopMenu>& mainMenus()
 {
     static const std::vector<TopMenu> menus = {
-        {"File1", "&File"}, {"mnuEdit", "&Edit"},         {"View1", "&View"},
-        {"Categories1", "&Categories"}, {"Tools1", "&Tools"}, {"Help1", "&Help"},
+        {"File1", "&File"},   {"mnuEdit", "&Edit"}, {"View1", "&View"}, {"Categories1", "&Categories"},
+        {"Tools1", "&Tools"}, {"Help1", "&Help"},
     };
     return menus;
 }
@@ -70,7 +70,8 @@ const std::vector<MenuCommand>& menuCommands()
         {"Tools1", "mnuViewHTML", "View as &HTML", "", "View clip as HTML", false},
         {"Tools1", "-", "", "", ""},
         {"Tools1", "ReformatClip1", "Reforma&t Clip", "", "Reformat Text Clip", false},
-        {"Tools1", "mnuChangeCase", "Change Ca&se...", "", "Convert selection or whole clip", false, false, false, true},
+        {"Tools1", "mnuChangeCase", "Change Ca&se...", "", "Convert selection or whole clip", false, false, false,
+         true},
         {"mnuChangeCase", "UpperCase1", "&Upper Case", "", ""},
         {"mnuChangeCase", "LowerCase1", "&Lower Case", "", ""},
         {"mnuChangeCase", "MixedCase1", "&Mixed Case", "", ""},
@@ -94,7 +95,8 @@ const std::vector<MenuCommand>& menuCommands()
         {"Help1", "OtherTimeSavingSoftware1", "&Other Time Saving Software", "", "Other great time saving software"},
         {"Help1", "CheckforUpdate1", "Check for &Update...", "", ""},
         {"Help1", "-", "", "", ""},
-        {"Help1", "ReconnecttoClipboardChain1", "&Reconnect to Clipboard Chain", "", "Re-establish link in Clipboard Chain"},
+        {"Help1", "ReconnecttoClipboardChain1", "&Reconnect to Clipboard Chain", "",
+         "Re-establish link in Clipboard Chain"},
         {"Help1", "N_ChainSeparator", "", "", ""},
         {"Help1", "About1", "&About Snipvault", "", "Display About box"},
     };

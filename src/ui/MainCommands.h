@@ -6,8 +6,8 @@
 
 struct MenuCommand
 {
-    const char* menu;     // object name of the menu it sits in
-    const char* name;     // object name of the item; "-" a separator, a sub-menu's name when submenu is set
+    const char* menu; // object name of the menu it sits in
+    const char* name; // object name of the item; "-" a separator, a sub-menu's name when submenu is set
     const char* caption;
     const char* shortcut; // empty: none
     const char* hint;     // the long hint shown in status panel 0
@@ -19,11 +19,11 @@ struct MenuCommand
 
 struct ToolCommand
 {
-    const char* name;    // "-" a separator
+    const char* name; // "-" a separator
     const char* toolTip;
     const char* hint;
     int image;
-    const char* action;  // the menu item it runs, or empty when the button has its own command
+    const char* action; // the menu item it runs, or empty when the button has its own command
     bool startsEnabled = true;
 };
 

@@ -24,10 +24,8 @@ int& shown()
 
 } // namespace
 
-QMessageBox::StandardButton MessageBox::show(QWidget* parent,
-                                             QMessageBox::Icon icon,
-                                             const QString& text,
-                                             QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton
+MessageBox::show(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
 {
     lastShownText() = text;
     ++shown();

@@ -23,8 +23,6 @@ public:
     static int shownCount();
 
 private:
-    static QMessageBox::StandardButton show(QWidget* parent,
-                                            QMessageBox::Icon icon,
-                                            const QString& text,
-                                            QMessageBox::StandardButtons buttons);
+    static QMessageBox::StandardButton
+    show(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons);
 };

@@ -5,8 +5,7 @@
 
 SnipvaultApplication::SnipvaultApplication(int& argc, char** argv)
     : QApplication(argc, argv)
-{
-}
+{}
 
 bool SnipvaultApplication::notify(QObject* receiver, QEvent* event)
 {

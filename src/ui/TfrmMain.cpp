@@ -3,34 +3,34 @@
 #include "CategoryModel.h"
 #include "ClipDate.h"
 #include "ClipPurge.h"
-#include "CopyBack.h"
 #include "ClipStore.h"
+#include "CopyBack.h"
 #include "DataFolder.h"
-#include "ImageList.h"
-#include "RulesEngine.h"
-#include "SendKeys.h"
-#include "TfrmCategoryName.h"
-#include "TfrmGetComments.h"
-#include "TrashCommands.h"
-#include "WindowLookup.h"
-#include "Windows.h"
-#include "etCategories.h"
 #include "EngineError.h"
+#include "ImageList.h"
 #include "MainCommands.h"
 #include "MenuImages.h"
 #include "MessageBox.h"
 #include "Platform.h"
 #include "Registry.h"
+#include "RulesEngine.h"
+#include "SendKeys.h"
 #include "Shell.h"
 #include "SingleInstance.h"
+#include "TfrmCategoryName.h"
+#include "TfrmGetComments.h"
 #include "TfrmSplash.h"
+#include "TrashCommands.h"
+#include "WindowLookup.h"
+#include "Windows.h"
+#include "etCategories.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -59,7 +59,7 @@ struct LayoutColumn
     const char* key;
     int defaultWidth;
 };
-const LayoutColumn kColumns[] = {{"Col0", 200}, {"Col1", 50}, {"Col2", 75},  {"Col3", 100},
+const LayoutColumn kColumns[] = {{"Col0", 200}, {"Col1", 50},  {"Col2", 75}, {"Col3", 100},
                                  {"Col4", 50},  {"Col5", 200}, {"Col6", 50}};
 
 // A layout value as stored, or the default when it is missing or not a number.
@@ -76,14 +76,16 @@ class MainCopyBackView : public CopyBackView
 public:
     explicit MainCopyBackView(TfrmMain& main)
         : FMain(main)
-    {
-    }
+    {}
     bool isMainWindow(WindowHandle window) const override { return FMain.isMainWindow(window); }
     void setEditorsReadOnly(bool readOnly) override { FMain.setEditorsReadOnly(readOnly); }
     void unregisterPastePickerHotkey() override {}
     void RegisterPastePickerHotkey() override { FMain.registerPastePickerHotkey(); }
     bool glimoPasteChecked() const override { return FMain.action(QStringLiteral("mnuGlimoPaste"))->isChecked(); }
-    void setGlimoPasteChecked(bool checked) override { FMain.action(QStringLiteral("mnuGlimoPaste"))->setChecked(checked); }
+    void setGlimoPasteChecked(bool checked) override
+    {
+        FMain.action(QStringLiteral("mnuGlimoPaste"))->setChecked(checked);
+    }
     QString statusText() const override { return FMain.statusText(1); }
     void setStatusText(const QString& text) override { FMain.setStatusText(1, text); }
 
@@ -369,18 +371,19 @@ void TfrmMain::createEngine()
     auto pump = [] { QCoreApplication::processEvents(); };
     FLookup = std::make_unique<WindowLookup>(FPlatform.windows, FPlatform.registry, FPlatform.ddeClient, pump);
     SendKeys1 = std::make_unique<TSendKeys>(FPlatform.keyboard, pump);
-    FCapture = std::make_unique<ClipCapture>(FPlatform, *this, FFlags, *FLookup, *FRules, *FStore, EditCache,
-                                             ImageCache, *SendKeys1, [this]() -> const AppSettings& { return FSettings; });
+    FCapture =
+        std::make_unique<ClipCapture>(FPlatform, *this, FFlags, *FLookup, *FRules, *FStore, EditCache, ImageCache,
+                                      *SendKeys1, [this]() -> const AppSettings& { return FSettings; });
     FTrash = std::make_unique<TrashCommands>(db, *this);
     FCopyBackView = std::make_unique<MainCopyBackView>(*this);
-    FCopyBack = std::make_unique<CopyBack>(db, FPlatform.clipboard, FPlatform.windows, *SendKeys1, EditCache, ImageCache,
-                                           *FCopyBackView, FFlags.IgnoreClipChange);
+    FCopyBack = std::make_unique<CopyBack>(db, FPlatform.clipboard, FPlatform.windows, *SendKeys1, EditCache,
+                                           ImageCache, *FCopyBackView, FFlags.IgnoreClipChange);
 }
 
 void TfrmMain::LoadSettings()
 {
-    FSettings = Settings::LoadSettings(*FDatabase, FPlatform.registry, FPlatform.dataProtection,
-                                       FBrowserAvailableFlag, *this);
+    FSettings =
+        Settings::LoadSettings(*FDatabase, FPlatform.registry, FPlatform.dataProtection, FBrowserAvailableFlag, *this);
 }
 
 void TfrmMain::RestoreLayout()
@@ -678,9 +681,7 @@ void TfrmMain::mnuCapOnClick()
     SetSetting(QStringLiteral("CaptureOff"), on ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
-void TfrmMain::mnuRulesOnClick()
-{
-}
+void TfrmMain::mnuRulesOnClick() {}
 
 void TfrmMain::mnuAppendClick()
 {

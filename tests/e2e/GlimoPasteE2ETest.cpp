@@ -19,7 +19,8 @@ void activate(const QString& id)
 qint64 clipCount(const QString& dataDir)
 {
     ClipDatabase db(dataDir);
-    SqliteStatement s = db.FDb().prepare(QStringLiteral("SELECT count(*) FROM CLIPDATA WHERE Type = 'Text' AND Name <> 'Welcome to Snipvault'"));
+    SqliteStatement s = db.FDb().prepare(
+        QStringLiteral("SELECT count(*) FROM CLIPDATA WHERE Type = 'Text' AND Name <> 'Welcome to Snipvault'"));
     s.step();
     return s.columnInt64(0);
 }
@@ -50,8 +51,8 @@ TEST(GlimoPasteE2E, ACopiedClipIsPastedIntoTheLastActiveProgram)
     // Copied in the other program: captured, and the other program is the last one worked in.
     QProcess xclip;
     xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                       QStringLiteral("printf 'pasted by glimo' | xclip -selection clipboard")});
+    xclip.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("printf 'pasted by glimo' | xclip -selection clipboard")});
     xclip.waitForFinished();
     ASSERT_TRUE(X11TestSession::waitFor([&] { return clipCount(session.dataDir()) == 1; }));
     QThread::msleep(800); // two ticks of the timer that remembers the window
@@ -59,17 +60,19 @@ TEST(GlimoPasteE2E, ACopiedClipIsPastedIntoTheLastActiveProgram)
     activate(windowId(QStringLiteral("Snipvault")));
     ASSERT_TRUE(X11TestSession::waitFor([] { return X11TestSession::activeWindowName() == u"Snipvault"; }));
     // Edit > Copy on the newest clip, which the capture left selected.
-    X11TestSession::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
-                                                    QStringLiteral("alt+e"), QStringLiteral("c")});
+    X11TestSession::run(QStringLiteral("xdotool"),
+                        {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+                         QStringLiteral("alt+e"), QStringLiteral("c")});
 
     EXPECT_TRUE(X11TestSession::waitFor([&] {
         QFile f(fieldFile);
         return f.open(QIODevice::ReadOnly) && f.readAll() == "pasted by glimo";
-    })) << "the field holds: " << [&] {
-        QFile f(fieldFile);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll().toStdString();
-    }();
+    })) << "the field holds: "
+        << [&] {
+               QFile f(fieldFile);
+               f.open(QIODevice::ReadOnly);
+               return f.readAll().toStdString();
+           }();
     EXPECT_EQ(X11TestSession::activeWindowName(), QStringLiteral("Target Field"));
     EXPECT_EQ(clipCount(session.dataDir()), 1) << "the copy back is not captured again";
 

@@ -17,9 +17,8 @@ public:
         for (const char* sub : {"config", "data", "runtime"}) {
             QDir(FHome.path()).mkpath(QString::fromLatin1(sub));
         }
-        QFile::setPermissions(FHome.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner |
-                                                                              QFileDevice::WriteOwner |
-                                                                              QFileDevice::ExeOwner);
+        QFile::setPermissions(FHome.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         FEnv = QProcessEnvironment::systemEnvironment();
         FEnv.insert(QStringLiteral("HOME"), FHome.path());
         FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), FHome.filePath(QStringLiteral("config")));

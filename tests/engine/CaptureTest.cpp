@@ -3,10 +3,10 @@
 #include "ClipListView.h"
 #include "ClipPicture.h"
 #include "ClipStore.h"
+#include "DropFiles.h"
 #include "EngineError.h"
 #include "EngineFixture.h"
 #include "FakePlatform.h"
-#include "DropFiles.h"
 #include "HtmlFormat.h"
 #include "RichEditBuffer.h"
 #include "RulesEngine.h"
@@ -58,16 +58,17 @@ protected:
         fake.windows.setForeground(editor);
         store = std::make_unique<ClipStore>(db(), editCache, imageCache, view, view);
         rules = std::make_unique<RulesEngine>(db());
-        capture = std::make_unique<ClipCapture>(fake.platform, view, flags, lookup, *rules, *store, editCache,
-                                                imageCache, sendKeys, [this]() -> const AppSettings& { return settings; });
+        capture =
+            std::make_unique<ClipCapture>(fake.platform, view, flags, lookup, *rules, *store, editCache, imageCache,
+                                          sendKeys, [this]() -> const AppSettings& { return settings; });
     }
 
     void copyText(const QString& text) { fake.clipboard.simulateCopy(ClipboardContent{text, std::nullopt, {}}); }
     qint64 clips() { return count(QStringLiteral("SELECT count(*) FROM CLIPDATA")); }
     QString newest(const char* column)
     {
-        SqliteStatement s = sql().prepare(QStringLiteral("SELECT %1 FROM CLIPDATA ORDER BY ROWID DESC LIMIT 1")
-                                              .arg(QString::fromLatin1(column)));
+        SqliteStatement s = sql().prepare(
+            QStringLiteral("SELECT %1 FROM CLIPDATA ORDER BY ROWID DESC LIMIT 1").arg(QString::fromLatin1(column)));
         return s.step() == StepResult::Row ? s.columnText(0) : QString();
     }
     QByteArray newestContent()
@@ -76,8 +77,12 @@ protected:
         db().LoadClipBlob(bytes, count(QStringLiteral("SELECT max(ROWID) FROM CLIPDATA")));
         return bytes;
     }
-    void addRule(const QString& name, const QString& contains, const QString& folder, const QString& pasteWin = {},
-                 const QString& repSrc = {}, const QString& repNew = {})
+    void addRule(const QString& name,
+                 const QString& contains,
+                 const QString& folder,
+                 const QString& pasteWin = {},
+                 const QString& repSrc = {},
+                 const QString& repNew = {})
     {
         sql()
             .prepare(QStringLiteral("INSERT INTO RULES (Name, Field1, Op1, Val1, Field2, Op2, Val2, Logic, FolderName, "
@@ -90,7 +95,8 @@ protected:
             .bindText(5, repSrc)
             .bindText(6, repNew)
             .step();
-        db().SetSetting(QStringLiteral("RuleSeq"), db().GetSetting(QStringLiteral("RuleSeq")) + name + QStringLiteral("\r\n"));
+        db().SetSetting(QStringLiteral("RuleSeq"),
+                        db().GetSetting(QStringLiteral("RuleSeq")) + name + QStringLiteral("\r\n"));
     }
 
     FakePlatform fake;
@@ -198,7 +204,8 @@ TEST_F(CaptureTest, AddressesComeFromTheHtmlBlockTheBrowserOrTheTextItself)
         {QStringLiteral("Editor"), QStringLiteral("https://x.example/a b"), {}, QStringLiteral("https://x.example/a")},
         {QStringLiteral("Editor"), QStringLiteral("HTTPS://X.EXAMPLE/a"), {}, QString()},
         {QStringLiteral("Editor"), QStringLiteral("html one"), withSource, QStringLiteral("https://source.example/a")},
-        {QStringLiteral("Page - Netscape"), QStringLiteral("html two"), withSource, QStringLiteral("http://kept.example/")},
+        {QStringLiteral("Page - Netscape"), QStringLiteral("html two"), withSource,
+         QStringLiteral("http://kept.example/")},
         {QStringLiteral("Editor"), QStringLiteral("no cr"),
          "Version:0.9\r\nStartHTML:40\r\nSourceURL:https://cut.example/", QString()},
     };
@@ -217,8 +224,8 @@ TEST_F(CaptureTest, AddressesComeFromTheHtmlBlockTheBrowserOrTheTextItself)
 
 TEST_F(CaptureTest, TheHtmlFragmentIsReadAsUtf8FromItsByteOffset)
 {
-    const QByteArray block = HtmlFormat::makeBlock(QStringLiteral("<p>caf\u00e9 \u4e2d</p>").toUtf8(),
-                                                   QStringLiteral("https://a.example/"));
+    const QByteArray block =
+        HtmlFormat::makeBlock(QStringLiteral("<p>caf\u00e9 \u4e2d</p>").toUtf8(), QStringLiteral("https://a.example/"));
     QString notes;
     QString url;
     ClipCapture::ReadHtmlFormat(block, notes, url);
@@ -236,8 +243,8 @@ TEST_F(CaptureTest, RichTextNeedsPlainTextBesideIt)
     ASSERT_EQ(clips(), 1);
     EXPECT_EQ(newest("Type"), QStringLiteral("RTF"));
     EXPECT_EQ(newest("Name"), QStringLiteral("bold words"));
-    fake.clipboard.simulateCopy(ClipboardContent{std::nullopt, std::nullopt, {{fake.clipboard.rtfFormat(),
-                                                                                "{\\rtf1 other\\par}"}}});
+    fake.clipboard.simulateCopy(
+        ClipboardContent{std::nullopt, std::nullopt, {{fake.clipboard.rtfFormat(), "{\\rtf1 other\\par}"}}});
     EXPECT_EQ(clips(), 1) << "rich text alone is not stored";
 }
 

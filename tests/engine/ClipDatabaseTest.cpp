@@ -1,4 +1,5 @@
 #include "ClipDatabase.h"
+
 #include "EngineError.h"
 
 #include <QTemporaryDir>
@@ -83,8 +84,8 @@ TEST_F(ClipDatabaseTest, BlobsStoredEitherWayLoadBackExactly)
     const Case cases[] = {{bytes, true}, {bytes, false}, {{}, true}, {{}, false}};
     qint64 clipId = 100;
     for (const Case& c : cases) {
-        const qint64 blobId = c.incremental ? db->StoreClipBlobIncremental(c.content, clipId)
-                                            : db->StoreClipBlob(c.content, clipId);
+        const qint64 blobId =
+            c.incremental ? db->StoreClipBlobIncremental(c.content, clipId) : db->StoreClipBlob(c.content, clipId);
         EXPECT_EQ(count(QStringLiteral("SELECT ClipID FROM BLOBS WHERE ROWID = %1").arg(blobId)), clipId);
         QByteArray loaded;
         db->LoadClipBlob(loaded, clipId);

@@ -1,4 +1,5 @@
 #include "DataFolder.h"
+
 #include "FakeRegistry.h"
 #include "FakeShell.h"
 

@@ -12,7 +12,10 @@ namespace {
 
 struct RecordingView : SettingsView
 {
-    void applySettingsFonts(const AppSettings& s) override { fonts = s.FCatFont + u' ' + QString::number(s.FSizeCatFont); }
+    void applySettingsFonts(const AppSettings& s) override
+    {
+        fonts = s.FCatFont + u' ' + QString::number(s.FSizeCatFont);
+    }
     void setLinkColor(int c) override { linkColor = c; }
     void setShowLinks(bool s) override { showLinks = s; }
     void setAutoExpand(bool on) override { autoExpand = on; }
@@ -61,10 +64,10 @@ protected:
 TEST_F(SettingsTest, ANewDatabaseGetsExactlyTheWrittenBackDefaults)
 {
     const AppSettings s = load();
-    EXPECT_EQ(storedNames(), QStringList({"NumClips", "NumBaks", "DblClick", "CommentSize", "DefSize",
-                                          "SizeClipListFont", "SizeCatFont", "StartMin", "WinStart", "CloseButton",
-                                          "CommentFont", "DefFont", "ClipListFont", "CatFont", "URLLaunch", "URLColor",
-                                          "GlimoPaste", "CaptureOff"}));
+    EXPECT_EQ(storedNames(),
+              QStringList({"NumClips", "NumBaks", "DblClick", "CommentSize", "DefSize", "SizeClipListFont",
+                           "SizeCatFont", "StartMin", "WinStart", "CloseButton", "CommentFont", "DefFont",
+                           "ClipListFont", "CatFont", "URLLaunch", "URLColor", "GlimoPaste", "CaptureOff"}));
     EXPECT_EQ(db.GetSetting(QStringLiteral("GlimoPaste")), QStringLiteral("0"));
     EXPECT_EQ(db.GetSetting(QStringLiteral("URLColor")), QStringLiteral("16711680"));
     EXPECT_EQ(s.FTextSize, 20480);
@@ -94,9 +97,9 @@ TEST_F(SettingsTest, SwitchValuesAreNormalisedAsEachKeyReadsThem)
         const char* key;
         const char* value;
     };
-    for (const Case& c : {Case{"GlimoPaste", "yes"}, Case{"CaptureOff", "1"}, Case{"WordWrap", "0"},
-                          Case{"livespelling", "-1"}, Case{"AutoExpand", "True"}, Case{"DisableURLs", "1"},
-                          Case{"ImageScale", "2"}, Case{"IgnoreHDROPS", "yes"}}) {
+    for (const Case& c :
+         {Case{"GlimoPaste", "yes"}, Case{"CaptureOff", "1"}, Case{"WordWrap", "0"}, Case{"livespelling", "-1"},
+          Case{"AutoExpand", "True"}, Case{"DisableURLs", "1"}, Case{"ImageScale", "2"}, Case{"IgnoreHDROPS", "yes"}}) {
         db.SetSetting(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
     }
     const AppSettings s = load();

@@ -19,8 +19,8 @@ TEST(SodiumDataProtection, SealsWithAPrivateKeyFileAndRejectsOtherData)
     EXPECT_FALSE(sealed->contains("p@ss"));
     const auto perms = QFile::permissions(keyFile);
     EXPECT_TRUE(perms.testFlag(QFileDevice::ReadOwner));
-    EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                          QFileDevice::WriteOther))
+    EXPECT_FALSE(perms &
+                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
         << "only the user may read the key";
 
     SodiumDataProtection again(keyFile);
@@ -33,8 +33,9 @@ TEST(SodiumDataProtection, SealsWithAPrivateKeyFileAndRejectsOtherData)
 
 TEST(LinuxShell, MeminfoGivesTheMemoryStatus)
 {
-    const MemoryStatus s = LinuxShell::parseMeminfo("MemTotal:        1000 kB\nMemFree: 100 kB\nMemAvailable:     250 kB\n"
-                                                    "SwapTotal: 500 kB\nSwapFree: 400 kB\n");
+    const MemoryStatus s =
+        LinuxShell::parseMeminfo("MemTotal:        1000 kB\nMemFree: 100 kB\nMemAvailable:     250 kB\n"
+                                 "SwapTotal: 500 kB\nSwapFree: 400 kB\n");
     EXPECT_EQ(s.totalPhys, 1000u * 1024);
     EXPECT_EQ(s.availPhys, 250u * 1024);
     EXPECT_EQ(s.memoryLoad, 75);

@@ -40,7 +40,8 @@ TEST(IniRegistry, ValuesPersistPerHiveAcrossInstances)
         IniRegistry registry(dir.path());
         EXPECT_FALSE(registry.keyExists(RegistryHive::CurrentUser, kKey));
         ASSERT_TRUE(registry.createKey(RegistryHive::CurrentUser, kKey));
-        ASSERT_TRUE(registry.writeString(RegistryHive::CurrentUser, kKey, QStringLiteral("SplashScreen4"), QStringLiteral("N")));
+        ASSERT_TRUE(registry.writeString(RegistryHive::CurrentUser, kKey, QStringLiteral("SplashScreen4"),
+                                         QStringLiteral("N")));
         ASSERT_TRUE(registry.writeString(RegistryHive::LocalMachine, QStringLiteral("Software\\X"), QStringLiteral("V"),
                                          QStringLiteral("machine")));
     }

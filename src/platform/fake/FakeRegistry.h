@@ -28,10 +28,7 @@ public:
 
 private:
     RegistryStore& store(RegistryHive hive) { return hive == RegistryHive::CurrentUser ? FUser : FMachine; }
-    const RegistryStore& store(RegistryHive hive) const
-    {
-        return hive == RegistryHive::CurrentUser ? FUser : FMachine;
-    }
+    const RegistryStore& store(RegistryHive hive) const { return hive == RegistryHive::CurrentUser ? FUser : FMachine; }
 
     RegistryStore FUser;
     RegistryStore FMachine;

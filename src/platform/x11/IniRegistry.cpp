@@ -6,12 +6,12 @@
 
 IniRegistry::IniRegistry(const QString& configDir)
     : FConfigDir(configDir)
-{
-}
+{}
 
 QString IniRegistry::filePath(RegistryHive hive) const
 {
-    return FConfigDir + (hive == RegistryHive::CurrentUser ? QStringLiteral("/registry-HKCU.ini") : QStringLiteral("/registry-HKLM.ini"));
+    return FConfigDir + (hive == RegistryHive::CurrentUser ? QStringLiteral("/registry-HKCU.ini")
+                                                           : QStringLiteral("/registry-HKLM.ini"));
 }
 
 RegistryStore IniRegistry::load(RegistryHive hive) const

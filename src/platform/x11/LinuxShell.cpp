@@ -10,8 +10,7 @@
 LinuxShell::LinuxShell(QString programFolder, QStringList arguments)
     : FProgramFolder(std::move(programFolder))
     , FArguments(std::move(arguments))
-{
-}
+{}
 
 QString LinuxShell::specialFolderPath(ShellFolder folder) const
 {

@@ -8,8 +8,7 @@
 
 SodiumDataProtection::SodiumDataProtection(QString keyFile)
     : FKeyFile(std::move(keyFile))
-{
-}
+{}
 
 QByteArray SodiumDataProtection::key(bool create)
 {
@@ -54,8 +53,9 @@ std::optional<QByteArray> SodiumDataProtection::protect(const QByteArray& clear)
     QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + clear.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(clear.constData()),
-                          clear.size(), nonce, reinterpret_cast<const unsigned char*>(k.constData()));
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(clear.constData()), clear.size(), nonce,
+                          reinterpret_cast<const unsigned char*>(k.constData()));
     return out;
 }
 
