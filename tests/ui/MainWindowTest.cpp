@@ -162,3 +162,35 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndStartUpStops)
     EXPECT_EQ(MessageBox::shownCount(), before + 1);
     EXPECT_FALSE(MessageBox::lastText().isEmpty());
 }
+
+TEST_F(MainWindowTest, TheCaptureAndGlimoPasteSwitchesAreStoredAndSurviveARestart)
+{
+    {
+        auto w = start();
+        w->action(QStringLiteral("mnuCapOn"))->trigger();
+        EXPECT_FALSE(w->action(QStringLiteral("mnuCapOn"))->isChecked());
+        EXPECT_EQ(w->GetSetting(QStringLiteral("CaptureOff")), QStringLiteral("1"));
+        w->action(QStringLiteral("mnuGlimoPaste"))->trigger();
+        EXPECT_TRUE(w->action(QStringLiteral("mnuGlimoPaste"))->isChecked());
+        EXPECT_EQ(w->GetSetting(QStringLiteral("GlimoPaste")), QStringLiteral("1"));
+        EXPECT_EQ(w->statusText(1), QStringLiteral("GlimoPaste On"));
+        w->close();
+    }
+    auto again = start();
+    EXPECT_FALSE(again->action(QStringLiteral("mnuCapOn"))->isChecked());
+    EXPECT_TRUE(again->action(QStringLiteral("mnuGlimoPaste"))->isChecked());
+    again->action(QStringLiteral("mnuGlimoPaste"))->trigger();
+    EXPECT_EQ(again->GetSetting(QStringLiteral("GlimoPaste")), QStringLiteral("0"));
+    EXPECT_EQ(again->statusText(1), QStringLiteral("GlimoPaste Off"));
+}
+
+TEST_F(MainWindowTest, ANewDatabaseShowsTheDefaultCategoryWithItsWelcomeClip)
+{
+    auto w = start();
+    auto* tree = w->findChild<QTreeWidget*>(QStringLiteral("etCategories"));
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Snipvault"));
+    ASSERT_EQ(list(*w)->topLevelItemCount(), 1);
+    EXPECT_EQ(list(*w)->topLevelItem(0)->text(0), QStringLiteral("Welcome to Snipvault"));
+    EXPECT_TRUE(w->action(QStringLiteral("mnuCopy"))->isEnabled()) << "a clip is selected";
+}
