@@ -609,7 +609,9 @@ void TfrmMain::OtherTimeSavingSoftware1Click()
 
 void TfrmMain::ReconnecttoClipboardChain1Click()
 {
-    // Only the viewer chain needs reconnecting; the clipboard listener never loses its place.
+    if (FCapture) {
+        FCapture->ReconnectToClipboardChain(); // nothing to do in listener mode
+    }
 }
 
 void TfrmMain::applySettingsFonts(const AppSettings& s)
