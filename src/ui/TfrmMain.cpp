@@ -753,7 +753,6 @@ void TfrmMain::LoadClipList()
     LastShownIndex = -1;
     const qint64 category = selectedCategoryId();
     if (category < 0 || !FDatabase) {
-        setStatusText(2, QString());
         return;
     }
     SqliteStatement select = FDb().prepare(QStringLiteral(
@@ -772,7 +771,6 @@ void TfrmMain::LoadClipList()
         items << row;
     }
     lstDetails->addTopLevelItems(items);
-    setStatusText(2, QStringLiteral("%1 Items").arg(items.size()));
 }
 
 int TfrmMain::clipListCount() const
@@ -835,7 +833,6 @@ void TfrmMain::insertClipItem(int position, const ClipListItem& item)
     auto* row = new QTreeWidgetItem(QStringList{item.caption} + item.subItems);
     row->setIcon(0, FImages->icon(item.imageIndex));
     lstDetails->insertTopLevelItem(position, row);
-    setStatusText(2, QStringLiteral("%1 Items").arg(lstDetails->topLevelItemCount()));
 }
 
 void TfrmMain::DeselectAllClips()
