@@ -177,12 +177,12 @@ public:
     void append(QString& out, QByteArrayView bytes, int codePage)
     {
         if (codePage == 1252 || codePage == 0) {
-            out += AnsiCodePage::toUnicode(bytes);
+            AnsiCodePage::appendUnicode(out, bytes);
             return;
         }
         iconv_t cd = converter(codePage);
         if (cd == iconv_t(-1)) {
-            out += AnsiCodePage::toUnicode(bytes);
+            AnsiCodePage::appendUnicode(out, bytes);
             return;
         }
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -1165,7 +1165,7 @@ void Parser::flushBytes()
         return;
     }
     FCodePages.append(FRun, FBytes, FBytesCodePage);
-    FBytes.clear();
+    FBytes.resize(0); // keeps the buffer for the next run
 }
 
 void Parser::flushRun()
@@ -1176,7 +1176,7 @@ void Parser::flushRun()
     ensureBlock();
     FCursor.insertText(FRun, charFormat(FRunChr, FRunHref));
     FBlockHasContent = true;
-    FRun.clear();
+    FRun.resize(0);
 }
 
 const QTextCharFormat& Parser::charFormat(const CharProps& chr, const QString& href)
