@@ -1057,6 +1057,12 @@ void Parser::textBytes(QByteArrayView bytes)
         }
         checkRun();
         const int cp = codePageNow();
+        if (cp == 1252 || cp == 0) {
+            // One byte, one character: nothing to wait for.
+            flushBytes();
+            AnsiCodePage::appendUnicode(FRun, bytes);
+            return;
+        }
         if (cp != FBytesCodePage) {
             flushBytes();
             FBytesCodePage = cp;
