@@ -674,6 +674,9 @@ bool Parser::handleDestination(QByteArrayView w)
         "ud",
         "upr_",
     };
+    if (w.size() < 2) {
+        return false; // \\b, \\i and the like: no destination is a single letter
+    }
     Group& g = top();
     if (w == "fonttbl") {
         g.dest = Dest::FontTable;
