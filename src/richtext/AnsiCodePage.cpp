@@ -51,11 +51,19 @@ QByteArray fromUnicode(QStringView text)
 
 QString toUnicode(QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        out[i] = QChar(charFor(static_cast<unsigned char>(bytes[i])));
-    }
+    QString out;
+    appendUnicode(out, bytes);
     return out;
+}
+
+void appendUnicode(QString& out, QByteArrayView bytes)
+{
+    const qsizetype start = out.size();
+    out.resize(start + bytes.size());
+    QChar* to = out.data() + start;
+    for (const char b : bytes) {
+        *to++ = QChar(charFor(static_cast<unsigned char>(b)));
+    }
 }
 
 bool canEncode(QStringView text)

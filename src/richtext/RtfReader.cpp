@@ -177,12 +177,12 @@ public:
     void append(QString& out, QByteArrayView bytes, int codePage)
     {
         if (codePage == 1252 || codePage == 0) {
-            out += AnsiCodePage::toUnicode(bytes);
+            AnsiCodePage::appendUnicode(out, bytes);
             return;
         }
         iconv_t cd = converter(codePage);
         if (cd == iconv_t(-1)) {
-            out += AnsiCodePage::toUnicode(bytes);
+            AnsiCodePage::appendUnicode(out, bytes);
             return;
         }
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -674,6 +674,9 @@ bool Parser::handleDestination(QByteArrayView w)
         "ud",
         "upr_",
     };
+    if (w.size() < 2) {
+        return false; // \\b, \\i and the like: no destination is a single letter
+    }
     Group& g = top();
     if (w == "fonttbl") {
         g.dest = Dest::FontTable;
@@ -1057,6 +1060,12 @@ void Parser::textBytes(QByteArrayView bytes)
         }
         checkRun();
         const int cp = codePageNow();
+        if (cp == 1252 || cp == 0) {
+            // One byte, one character: nothing to wait for.
+            flushBytes();
+            AnsiCodePage::appendUnicode(FRun, bytes);
+            return;
+        }
         if (cp != FBytesCodePage) {
             flushBytes();
             FBytesCodePage = cp;
@@ -1165,7 +1174,7 @@ void Parser::flushBytes()
         return;
     }
     FCodePages.append(FRun, FBytes, FBytesCodePage);
-    FBytes.clear();
+    FBytes.resize(0); // keeps the buffer for the next run
 }
 
 void Parser::flushRun()
@@ -1176,7 +1185,7 @@ void Parser::flushRun()
     ensureBlock();
     FCursor.insertText(FRun, charFormat(FRunChr, FRunHref));
     FBlockHasContent = true;
-    FRun.clear();
+    FRun.resize(0);
 }
 
 const QTextCharFormat& Parser::charFormat(const CharProps& chr, const QString& href)
