@@ -887,11 +887,7 @@ void TfrmMain::pumpMessages()
 
 bool TfrmMain::MakeWindowActive(WindowHandle window)
 {
-    if (FPlatform.windows.isIconic(window)) {
-        FPlatform.windows.restoreWindow(window);
-        return false;
-    }
-    return FPlatform.windows.setForegroundWindow(window);
+    return FCopyBack && FCopyBack->MakeWindowActive(window);
 }
 
 // Empty Trash and backups
