@@ -17,12 +17,22 @@ enum class Back
 
 using Field = std::variant<int AppSettings::*, QString AppSettings::*, bool AppSettings::*>;
 
+// When a switch reads as on.
+enum class On
+{
+    IsOne,
+    IsTrue,     // "True"
+    EmptyOrOne, // missing means on
+    NotZero     // only "0" is off
+};
+
 struct Key
 {
     const char* name;
     const char* defaultValue;
     Back back;
     Field field;
+    On on = On::IsOne;
 };
 
 // The order is the order of reading (and of writing defaults back).
@@ -54,11 +64,11 @@ const Key kKeys[] = {
     {"smtpuser", "", Back::No, &AppSettings::FSmtpUser},
     {"smtppass", "", Back::No, &AppSettings::FSmtpPass},
     {"delicious", "", Back::No, &AppSettings::FBookmarkUser},
-    {"AutoExpand", "", Back::No, &AppSettings::FAutoExpand},
+    {"AutoExpand", "", Back::No, &AppSettings::FAutoExpand, On::IsTrue},
     {"&H001E", "0", Back::No, &AppSettings::FStartCount},
     {"GlimoPaste", "0", Back::Always, &AppSettings::FGlimoPaste},
     {"CaptureOff", "0", Back::Always, &AppSettings::FCaptureOff},
-    {"WordWrap", "", Back::No, &AppSettings::FWordWrap},
+    {"WordWrap", "", Back::No, &AppSettings::FWordWrap, On::EmptyOrOne},
     {"AltIE", "", Back::No, &AppSettings::FAltIE},
     {"Backup", "", Back::No, &AppSettings::FBackup},
     {"DisableURLs", "", Back::No, &AppSettings::FDisableURLs},
@@ -66,20 +76,20 @@ const Key kKeys[] = {
     {"ShowTrash", "", Back::No, &AppSettings::FShowTrash},
     {"ImageScale", "0", Back::No, &AppSettings::FImageScale},
     {"IgnoreHDROPS", "0", Back::No, &AppSettings::FIgnoreHDROPS},
-    {"livespelling", "", Back::No, &AppSettings::FLiveSpelling},
+    {"livespelling", "", Back::No, &AppSettings::FLiveSpelling, On::NotZero},
 };
 
-// The keys whose switch is on by something other than "1".
-bool flagValue(const QString& key, const QString& value)
+bool switchValue(On on, const QString& value)
 {
-    if (key == u"AutoExpand") {
+    switch (on) {
+    case On::IsTrue:
         return value == u"True";
-    }
-    if (key == u"WordWrap") {
+    case On::EmptyOrOne:
         return value.isEmpty() || value == u"1";
-    }
-    if (key == u"livespelling") {
+    case On::NotZero:
         return value != u"0";
+    case On::IsOne:
+        break;
     }
     return value == u"1";
 }
@@ -114,7 +124,7 @@ AppSettings LoadSettings(
         } else if (auto* field = std::get_if<QString AppSettings::*>(&key.field)) {
             s.*(*field) = value;
         } else {
-            const bool on = flagValue(name, value);
+            const bool on = switchValue(key.on, value);
             s.*std::get<bool AppSettings::*>(key.field) = on;
             if (key.back == Back::Always) {
                 db.SetSetting(name, on ? QStringLiteral("1") : QStringLiteral("0"));

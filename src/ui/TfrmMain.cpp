@@ -384,6 +384,7 @@ void TfrmMain::LoadSettings()
 {
     FSettings =
         Settings::LoadSettings(*FDatabase, FPlatform.registry, FPlatform.dataProtection, FBrowserAvailableFlag, *this);
+    FLookup->FAltIE = FSettings.FAltIE;
 }
 
 void TfrmMain::RestoreLayout()
@@ -741,7 +742,6 @@ void TfrmMain::Timer1Timer()
         return;
     }
     FCopyBack->TrackGlimoPasteTarget(foreground);
-    FLookup->FAltIE = FSettings.FAltIE;
     FLookup->UpdateBrowserURL(foreground);
 }
 
@@ -766,9 +766,7 @@ void TfrmMain::LoadClipList()
                           {select.columnText(2), ClipDate::displayText(select.columnText(3)), select.columnText(4),
                            type, url, QString(), QString::number(select.columnInt64(0))},
                           ClipListImageIndex(type, url)};
-        auto* row = new QTreeWidgetItem(QStringList{item.caption} + item.subItems);
-        row->setIcon(0, FImages->icon(item.imageIndex));
-        items << row;
+        items << makeListRow(item);
     }
     lstDetails->addTopLevelItems(items);
 }
@@ -828,11 +826,16 @@ qint64 TfrmMain::selectedCategoryId() const
     return node ? node->Tag() : -1;
 }
 
+QTreeWidgetItem* TfrmMain::makeListRow(const ClipListItem& item) const
+{
+    auto* row = new QTreeWidgetItem(QStringList{item.caption} + item.subItems); // owned by the list it joins
+    row->setIcon(0, FImages->icon(item.imageIndex));
+    return row;
+}
+
 void TfrmMain::insertClipItem(int position, const ClipListItem& item)
 {
-    auto* row = new QTreeWidgetItem(QStringList{item.caption} + item.subItems);
-    row->setIcon(0, FImages->icon(item.imageIndex));
-    lstDetails->insertTopLevelItem(position, row);
+    lstDetails->insertTopLevelItem(position, makeListRow(item));
 }
 
 void TfrmMain::DeselectAllClips()

@@ -27,6 +27,7 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QScrollArea;
 class TfrmSplash;
 class etCategories;
@@ -183,6 +184,7 @@ private:
     void wire(const char* name, void (TfrmMain::*handler)());
     void FormCreate();
     void createEngine();
+    QTreeWidgetItem* makeListRow(const ClipListItem& item) const;
     void FormShow();
     void FormActivate();
     void FormCloseQuery();
