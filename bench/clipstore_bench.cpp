@@ -3,11 +3,12 @@
 
 #include "ClipDatabase.h"
 #include "ClipDate.h"
-#include "ClipListView.h"
 #include "ClipPicture.h"
 #include "ClipPurge.h"
 #include "ClipStore.h"
+#include "FakeViews.h"
 #include "RichEditBuffer.h"
+#include "Switches.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -16,21 +17,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-class NoList : public ClipListView
-{
-public:
-    qint64 selectedCategoryId() const override { return -1; }
-    void insertClipItem(int, const ClipListItem&) override {}
-    void DeselectAllClips() override {}
-    void showFirstClip() override {}
-};
-
-class NoPrompt : public CommentPrompt
-{
-public:
-    bool askComments(QString&) override { return false; }
-};
 
 const int kClips = qEnvironmentVariableIntValue("CLIPSTORE_CLIPS") > 0 ? qEnvironmentVariableIntValue("CLIPSTORE_CLIPS")
                                                                        : 10000;
@@ -45,9 +31,9 @@ void BM_AddClip(benchmark::State& state)
     db.createSchema();
     RichEditBuffer edit;
     ClipPicture image;
-    NoList list;
-    NoPrompt prompt;
-    ClipStore store(db, edit, image, list, prompt);
+    FakeViews views;
+    Switches switches;
+    ClipStore store(db, edit, image, views.list, views.prompts, switches);
     edit.SetPlainText(false);
     edit.SetFont(QStringLiteral("Arial"), 10, Qt::black);
     edit.SetText(kText);

@@ -1,5 +1,6 @@
 // Program start: one instance, the splash while the main window is built, then the message loop.
 
+#include "ClipVault.h"
 #include "DataFolder.h"
 #include "Platform.h"
 #include "Shell.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     }
     TfrmMain frmMain(platform, splash.get());
-    frmMain.setActivateMessage(activateMessage);
+    frmMain.vault().setActivateMessage(activateMessage);
     if (splash) {
         splash->close();
         splash.reset();

@@ -1,5 +1,8 @@
 #include "etCategories.h"
 
+#include "AppSettings.h"
+#include "ClipVault.h"
+
 #include <QHeaderView>
 
 etCategoryItem::etCategoryItem(const CategoryNodeProps& props, const ImageList* images)
@@ -39,6 +42,7 @@ etCategories::etCategories(QWidget* parent)
     setObjectName(QStringLiteral("etCategories"));
     setColumnCount(1);
     setHeaderHidden(true);
+    connect(this, &QTreeWidget::currentItemChanged, this, &etCategories::etCategoriesItemSelectedChange);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     connect(header(), &QHeaderView::sectionClicked, this, &etCategories::headerClicked);
@@ -113,6 +117,20 @@ void etCategories::endUpdate()
 CategoryNode* etCategories::nodeAt(const QPoint& point) const
 {
     return nodeOf(itemAt(point));
+}
+
+void etCategories::applySettings(const AppSettings& settings)
+{
+    setFont(QFont(settings.FCatFont, settings.FSizeCatFont));
+    setExpandsOnDoubleClick(!settings.FAutoExpand);
+    setProperty("autoExpand", settings.FAutoExpand);
+}
+
+void etCategories::etCategoriesItemSelectedChange()
+{
+    if (FVault && !FVault->state().SuspendListEvents) {
+        FVault->LoadClipList();
+    }
 }
 
 void etCategories::headerClicked(int section)

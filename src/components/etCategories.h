@@ -17,8 +17,8 @@ public:
     void setText(const QString& value) override { QTreeWidgetItem::setText(0, value); }
     QStringList ColumnText() const override { return FColumnText; }
     void setColumnText(const QStringList& columns) override { FColumnText = columns; }
-    qint32 Tag() const override { return FTag; }
-    void setTag(qint32 tag) override { FTag = tag; }
+    qint64 Tag() const override { return FTag; }
+    void setTag(qint64 tag) override { FTag = tag; }
     int ImageIndex() const override { return FImageIndex; }
     void setImageIndex(int index) override;
     bool Expanded() const override { return isExpanded(); }
@@ -32,10 +32,13 @@ public:
 
 private:
     QStringList FColumnText;
-    qint32 FTag = 0;
+    qint64 FTag = 0;
     int FImageIndex = 0;
     const ImageList* FImages = nullptr;
 };
+
+struct AppSettings;
+class ClipVault;
 
 class etCategories : public QTreeWidget, public CategoryTree
 {
@@ -43,6 +46,12 @@ class etCategories : public QTreeWidget, public CategoryTree
 
 public:
     explicit etCategories(QWidget* parent = nullptr);
+
+    // The running program the tree's handlers act on; until then they do nothing.
+    void attach(ClipVault* vault) { FVault = vault; }
+    void applySettings(const AppSettings& settings);
+    // The focused category changed: its clips are listed (not while list events are suspended).
+    void etCategoriesItemSelectedChange();
 
     // The list stays owned by the caller and must outlive the tree.
     void setImages(const ImageList* images);
@@ -73,6 +82,7 @@ private:
     void headerClicked(int section);
 
     const ImageList* FImages = nullptr;
+    ClipVault* FVault = nullptr;
     TreeSortMode FSortMode = TreeSortMode::smNone;
     int FUpdateDepth = 0;
 };

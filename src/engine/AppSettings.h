@@ -3,9 +3,7 @@
 
 #include <QString>
 
-class ClipDatabase;
 class DataProtection;
-class Registry;
 
 struct AppSettings
 {
@@ -52,29 +50,7 @@ struct AppSettings
     bool FLiveSpelling = true;
 };
 
-// What loading the settings does to the main window's controls.
-class SettingsView
-{
-public:
-    virtual ~SettingsView() = default;
-    virtual void applySettingsFonts(const AppSettings& settings) = 0;
-    virtual void setLinkColor(int tcolor) = 0;
-    virtual void setShowLinks(bool show) = 0;
-    virtual void setAutoExpand(bool on) = 0;
-    virtual void setGlimoPasteChecked(bool on) = 0; // also sets status panel 1
-    virtual void setCaptureOnChecked(bool on) = 0;
-    virtual void setWordWrap(bool on) = 0;
-    virtual void registerPastePickerHotkey() = 0;
-    virtual void setImageScale(int tag) = 0;
-    virtual void setLiveSpelling(bool on) = 0;
-};
-
 namespace Settings {
-
-// Reads every cached key in order, writes the defaults back where the table says so and applies the
-// results to the view. A number that does not parse takes its key's default.
-AppSettings LoadSettings(
-    ClipDatabase& db, Registry& registry, DataProtection& protection, bool browserAvailable, SettingsView& view);
 
 // The SMTP password as stored: protected and Base64; clear when protection is not to be had.
 QString protectPassword(DataProtection& protection, const QString& clear);

@@ -1,8 +1,11 @@
 #include "CategoryModel.h"
 
 #include "CategoryTree.h"
-#include "CategoryView.h"
 #include "ClipDatabase.h"
+#include "ClipListView.h"
+#include "ClipStore.h"
+#include "Prompts.h"
+#include "SettingsTable.h"
 #include "WelcomeClip.h"
 
 #include <QHash>
@@ -13,12 +16,31 @@ const QString kTrashCatKey = QStringLiteral("TrashCat40");
 const QString kSelectAll = QStringLiteral("SELECT *, ROWID FROM Categories;");
 } // namespace
 
-CategoryModel::CategoryModel(ClipDatabase& db, CategoryTree& tree, CategoryView& view)
+CategoryModel::CategoryModel(ClipDatabase& db,
+                             SettingsTable& settings,
+                             CategoryTree& tree,
+                             ClipStore& store,
+                             ClipListView& list,
+                             Prompts& prompts)
     : FDatabase(db)
+    , FSettings(settings)
     , FTree(tree)
-    , FView(view)
+    , FStore(store)
+    , FList(list)
+    , FPrompts(prompts)
     , FCache(db)
 {}
+
+qint64 CategoryModel::focusedCategoryId() const
+{
+    const CategoryNode* node = FTree.focusedNode();
+    return node ? node->Tag() : -1;
+}
+
+void CategoryModel::LoadClipList()
+{
+    FStore.LoadClipList(focusedCategoryId());
+}
 
 bool CategoryModel::categoryExists(const QString& id)
 {
@@ -44,8 +66,8 @@ void CategoryModel::SaveCategoryTree()
 
 void CategoryModel::LoadCategories()
 {
-    FDefaultCat = FDatabase.GetSetting(kDefCatKey);
-    FTrashCat = FDatabase.GetSetting(kTrashCatKey);
+    FDefaultCat = FSettings.get(kDefCatKey);
+    FTrashCat = FSettings.get(kTrashCatKey);
     if (!FDefaultCat.isEmpty() && !categoryExists(FDefaultCat)) {
         FDefaultCat.clear();
     }
@@ -61,10 +83,10 @@ void CategoryModel::LoadCategories()
         rebuildFromTable();
     }
 
-    FView.LoadClipList();
+    LoadClipList();
     FTree.setSortMode(TreeSortMode::smAddClick);
-    if (FView.clipListCount() > 0) {
-        FView.selectFirstClip();
+    if (FList.clipListCount() > 0) {
+        FList.selectFirstClip();
     } else if (RebuildCategories) {
         storeWelcomeClip();
         RebuildCategories = false;
@@ -90,7 +112,7 @@ void CategoryModel::rebuildFromTable()
         db.execute(
             QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Trash', 'N00000');"));
         FTrashCat = QString::number(db.lastInsertRowId());
-        FDatabase.SetSetting(kTrashCatKey, FTrashCat);
+        FSettings.set(kTrashCatKey, FTrashCat);
     }
 
     int rows = 0;
@@ -104,7 +126,7 @@ void CategoryModel::rebuildFromTable()
         db.execute(
             QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Snipvault', 'N00000');"));
         FDefaultCat = QString::number(db.lastInsertRowId());
-        FDatabase.SetSetting(kDefCatKey, FDefaultCat);
+        FSettings.set(kDefCatKey, FDefaultCat);
     }
 
     // Each ROWID is in one node only, so the first node in tree order that carries an id is the one indexed.
@@ -126,19 +148,19 @@ void CategoryModel::rebuildFromTable()
             int image = CategoryImage::Other;
             if (FDefaultCat.isEmpty()) {
                 FDefaultCat = id;
-                FDatabase.SetSetting(kDefCatKey, FDefaultCat);
+                FSettings.set(kDefCatKey, FDefaultCat);
                 image = CategoryImage::Default;
             } else if (id == FDefaultCat) {
                 image = CategoryImage::Default;
             }
-            CategoryNode* node =
-                FTree.addNode(parent, {select.columnText(nameColumn), {id, parentId}, qint32(rowId), image});
+            CategoryNode* node = FTree.addNode(parent, {select.columnText(nameColumn), {id, parentId}, rowId, image});
             nodesById.insert(id, node);
         }
     }
 
     FTree.addNode(
-        top, {CategoryTexts::TrashName, {FTrashCat, QStringLiteral("0")}, FTrashCat.toInt(), CategoryImage::Trash});
+        top,
+        {CategoryTexts::TrashName, {FTrashCat, QStringLiteral("0")}, FTrashCat.toLongLong(), CategoryImage::Trash});
     FTree.endUpdate();
     SaveCategoryTree();
 }
@@ -152,12 +174,12 @@ void CategoryModel::storeWelcomeClip()
     clip.Window = QStringLiteral("Snipvault");
     clip.Type = QStringLiteral("Text");
     clip.CatID = FDefaultCat;
-    FView.AddTextClip(clip);
+    FStore.AddTextClip(clip);
 }
 
 void CategoryModel::mnuCategoryClick()
 {
-    FNewCatName = FView.ShowCategoryNameDialog(QString());
+    FNewCatName = FPrompts.ShowCategoryNameDialog(QString());
     if (FNewCatName.isEmpty()) {
         return;
     }
@@ -176,9 +198,8 @@ void CategoryModel::mnuCategoryClick()
         .bindText(3, CategoryTexts::NoPurge)
         .step();
     const qint64 rowId = db.lastInsertRowId();
-    FTree.addNode(
-        parent,
-        {FNewCatName, {QString::number(rowId), QString::number(parent->Tag())}, qint32(rowId), CategoryImage::Other});
+    FTree.addNode(parent,
+                  {FNewCatName, {QString::number(rowId), QString::number(parent->Tag())}, rowId, CategoryImage::Other});
     SaveCategoryTree();
 }
 
@@ -188,7 +209,7 @@ void CategoryModel::mnuRenameClick()
     if (!node || node->Tag() == 0 || isTrash(node)) {
         return;
     }
-    FNewCatName = FView.ShowCategoryNameDialog(node->Text());
+    FNewCatName = FPrompts.ShowCategoryNameDialog(node->Text());
     if (FNewCatName.isEmpty()) {
         return;
     }
@@ -217,13 +238,13 @@ void CategoryModel::mnuDeleteClick()
     }
     const QString id = QString::number(node->Tag());
     if (id == FDefaultCat) {
-        FView.ShowInformation(CategoryTexts::DeleteDefault);
+        FPrompts.showMessage(MessageIcon::Information, CategoryTexts::DeleteDefault);
         return;
     }
     if (id == FTrashCat) {
         return;
     }
-    if (FView.clipListCount() > 0 && !FView.AskWarningYesNo(CategoryTexts::DeleteWarning)) {
+    if (FList.clipListCount() > 0 && !FPrompts.askYesNo(MessageIcon::Warning, CategoryTexts::DeleteWarning)) {
         return;
     }
     // The contents go with their clips, so no BLOBS row is left without its clip.
@@ -234,7 +255,7 @@ void CategoryModel::mnuDeleteClick()
     db.prepare(QStringLiteral("DELETE FROM CLIPDATA WHERE CatID = ?")).bindInt64(1, node->Tag()).step();
 
     FTree.removeNode(node);
-    FView.clearClipList();
+    FList.clearClipList();
     SaveCategoryTree();
 }
 
@@ -252,11 +273,11 @@ void CategoryModel::mnuDefaultClick()
         return true;
     });
     if (focused->Tag() == 0 || isTrash(focused)) {
-        FView.ShowMessage(CategoryTexts::BadDefault);
+        FPrompts.showMessage(MessageIcon::None, CategoryTexts::BadDefault);
         return;
     }
     FDefaultCat = QString::number(focused->Tag());
-    FDatabase.SetSetting(kDefCatKey, FDefaultCat);
+    FSettings.set(kDefCatKey, FDefaultCat);
     if (current && current->Tag() != 0) {
         current->setImageIndex(CategoryImage::Other);
     }

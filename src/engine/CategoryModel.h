@@ -7,8 +7,11 @@
 
 class CategoryNode;
 class CategoryTree;
-class CategoryView;
 class ClipDatabase;
+class ClipListView;
+class ClipStore;
+class Prompts;
+class SettingsTable;
 
 namespace CategoryTexts {
 inline const QString RootName = QStringLiteral("Snipvault");
@@ -32,11 +35,20 @@ constexpr int Root = 15;
 class CategoryModel
 {
 public:
-    CategoryModel(ClipDatabase& db, CategoryTree& tree, CategoryView& view);
+    CategoryModel(ClipDatabase& db,
+                  SettingsTable& settings,
+                  CategoryTree& tree,
+                  ClipStore& store,
+                  ClipListView& list,
+                  Prompts& prompts);
 
     // Builds the tree from the table or loads it from the cache, then shows the list.
     void LoadCategories();
     void SaveCategoryTree();
+    // The focused node's category id; -1 when no node is focused.
+    qint64 focusedCategoryId() const;
+    // The list shows the focused node's clips.
+    void LoadClipList();
 
     void mnuCategoryClick(); // New Category
     void mnuRenameClick();
@@ -63,7 +75,10 @@ private:
     bool isTrash(const CategoryNode* node) const;
 
     ClipDatabase& FDatabase;
+    SettingsTable& FSettings;
     CategoryTree& FTree;
-    CategoryView& FView;
+    ClipStore& FStore;
+    ClipListView& FList;
+    Prompts& FPrompts;
     CategoryTreeCache FCache;
 };

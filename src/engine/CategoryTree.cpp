@@ -26,7 +26,7 @@ TreeNodeData nodeToData(const CategoryNode* node)
     TreeNodeData data;
     data.Text = node->Text();
     data.ColumnText = node->ColumnText();
-    data.Tag = node->Tag();
+    data.Tag = std::int32_t(node->Tag()); // the item stream keeps the tag in 32 bits
     data.ImageIndex = node->ImageIndex();
     data.Expanded = node->Expanded();
     data.Children.reserve(std::size_t(node->childCount()));

@@ -24,8 +24,9 @@ public:
     virtual void setText(const QString& text) = 0;
     virtual QStringList ColumnText() const = 0;
     virtual void setColumnText(const QStringList& columns) = 0;
-    virtual qint32 Tag() const = 0;
-    virtual void setTag(qint32 tag) = 0;
+    // The category ROWID (0 for the top node).
+    virtual qint64 Tag() const = 0;
+    virtual void setTag(qint64 tag) = 0;
     virtual int ImageIndex() const = 0;
     virtual void setImageIndex(int index) = 0;
     virtual bool Expanded() const = 0;
@@ -45,7 +46,7 @@ struct CategoryNodeProps
 {
     QString Text;
     QStringList ColumnText;
-    qint32 Tag = 0;
+    qint64 Tag = 0;
     int ImageIndex = 0;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
-// What storing a clip needs from the main window's clip list and category tree.
+// The clip list (lstDetails) as the engine sees it.
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // One row of lstDetails: the caption, the seven sub-items (Size, date, Window, Type, URL, hotkey
 // text, ROWID) and the image.
@@ -20,20 +21,22 @@ class ClipListView
 {
 public:
     virtual ~ClipListView() = default;
-    // Tag of the selected category node, -1 when none is selected.
-    virtual qint64 selectedCategoryId() const = 0;
-    virtual void insertClipItem(int position, const ClipListItem& item) = 0;
-    virtual void DeselectAllClips() = 0;
-    // Selects the first row and shows it: through the Web Browser tab when it is shown, otherwise
-    // after resetting LastShownIndex and the current selection.
-    virtual void showFirstClip() = 0;
-};
 
-// The comment prompt of a rule: the typed text, every line followed by CR LF, or nothing when
-// the prompt was not closed with OK.
-class CommentPrompt
-{
-public:
-    virtual ~CommentPrompt() = default;
-    virtual bool askComments(QString& comments) = 0;
+    // Replaces the rows by a category's clips, newest first; the last shown row is forgotten.
+    virtual void showClips(qint64 categoryId, const std::vector<ClipListItem>& rows) = 0;
+    // The category whose clips are listed; -1 when the list shows none.
+    virtual qint64 shownCategoryId() const = 0;
+    virtual int clipListCount() const = 0;
+    // Empties the list and forgets the last shown row.
+    virtual void clearClipList() = 0;
+    virtual void insertClipItem(int position, const ClipListItem& item) = 0;
+
+    // Selects the list's first row and shows that clip.
+    virtual void selectFirstClip() = 0;
+    virtual void DeselectAllClips() = 0;
+    // Selects the first row and shows it after forgetting the last shown row and the selection.
+    virtual void showFirstClip() = 0;
+    virtual void resetLastShownIndex() = 0;
+    // The ROWID of the list's first selected clip; empty when none is selected.
+    virtual QString selectedClipId() const = 0;
 };

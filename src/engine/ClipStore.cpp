@@ -5,7 +5,9 @@
 #include "ClipDate.h"
 #include "ClipListView.h"
 #include "ClipPicture.h"
+#include "Prompts.h"
 #include "RichEditBuffer.h"
+#include "Switches.h"
 
 int ClipListImageIndex(const QString& type, const QString& url)
 {
@@ -25,15 +27,63 @@ ClipStore::ClipStore(ClipDatabase& db,
                      RichEditBuffer& editCache,
                      ClipPicture& imageCache,
                      ClipListView& list,
-                     CommentPrompt& prompt,
+                     Prompts& prompts,
+                     const Switches& switches,
                      Clock clock)
     : FDb(db)
     , FEditCache(editCache)
     , FImageCache(imageCache)
     , FList(list)
-    , FPrompt(prompt)
+    , FPrompts(prompts)
+    , FSwitches(switches)
     , FClock(std::move(clock))
 {}
+
+namespace {
+
+ClipListItem listRow(const QString& name,
+                     const QString& size,
+                     const QString& date,
+                     const QString& window,
+                     const QString& type,
+                     const QString& url,
+                     qint64 clipId)
+{
+    return ClipListItem{
+        name, {size, date, window, type, url, QString(), QString::number(clipId)}, ClipListImageIndex(type, url)};
+}
+
+} // namespace
+
+std::vector<ClipListItem> ClipStore::listClips(qint64 categoryId)
+{
+    std::vector<ClipListItem> rows;
+    SqliteStatement select = FDb.FDb().prepare(QStringLiteral(
+        "SELECT ROWID, Name, Size, Date, Window, Type, URL FROM CLIPDATA WHERE CatID = ? ORDER BY ROWID DESC"));
+    select.bindInt64(1, categoryId);
+    while (select.step() == StepResult::Row) {
+        rows.push_back(listRow(select.columnText(1), select.columnText(2), ClipDate::displayText(select.columnText(3)),
+                               select.columnText(4), select.columnText(5), select.columnText(6),
+                               select.columnInt64(0)));
+    }
+    return rows;
+}
+
+void ClipStore::LoadClipList(qint64 categoryId)
+{
+    if (categoryId < 0) {
+        FList.clearClipList();
+        return;
+    }
+    FList.showClips(categoryId, listClips(categoryId));
+}
+
+qint64 ClipStore::AddTextClip(const ProgramTextClip& clip)
+{
+    FEditCache.SetPlainText(true);
+    FEditCache.SetText(clip.Content);
+    return AddClip(clip.Name, clip.Size, clip.Window, clip.Type, clip.URL, clip.CatID, clip.Notes, clip.Prompt);
+}
 
 QByteArray ClipStore::SaveEditCache() const
 {
@@ -93,7 +143,7 @@ qint64 ClipStore::AddClip(const QString& name,
 
     qint64 clipId = -1;
     bool appended = false;
-    if (type == u"Text" && FAppendClips) {
+    if (type == u"Text" && FSwitches.isOn(Switch::AppendClips)) {
         clipId = appendTarget(category);
         if (clipId >= 0) {
             appendText(clipId);
@@ -127,7 +177,7 @@ qint64 ClipStore::AddClip(const QString& name,
     QString clipNotes;
     bool storeNotes = false;
     if (prompt)
-        storeNotes = FPrompt.askComments(clipNotes);
+        storeNotes = FPrompts.askComments(clipNotes);
     else if (!notes.isEmpty()) {
         clipNotes = notes;
         storeNotes = true;
@@ -140,19 +190,10 @@ qint64 ClipStore::AddClip(const QString& name,
             .step();
     }
 
-    if (FList.selectedCategoryId() >= 0 && FList.selectedCategoryId() == category) {
+    if (FList.shownCategoryId() >= 0 && FList.shownCategoryId() == category) {
         if (!appended) {
-            ClipListItem item;
-            item.caption = name.trimmed();
-            item.subItems = {size,
-                             dateText.isEmpty() ? dateText : ClipDate::displayText(now, QLocale()),
-                             window,
-                             type,
-                             url,
-                             QString(),
-                             QString::number(clipId)};
-            item.imageIndex = ClipListImageIndex(type, url);
-            FList.insertClipItem(0, item);
+            FList.insertClipItem(
+                0, listRow(name.trimmed(), size, ClipDate::displayText(now, QLocale()), window, type, url, clipId));
             FList.DeselectAllClips();
         }
         FList.showFirstClip();

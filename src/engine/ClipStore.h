@@ -2,15 +2,32 @@
 // Storing a clip: the CLIPDATA row and its content from the hidden conversion buffers, append
 // mode, notes and the new row at the top of the clip list.
 
+#include "ClipListView.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class ClipDatabase;
-class ClipListView;
 class ClipPicture;
-class CommentPrompt;
+class Prompts;
 class RichEditBuffer;
+class Switches;
+
+// A text clip made by the program, stored the way a capture stores one.
+struct ProgramTextClip
+{
+    QString Content; // the text that goes into EditCache before the clip is stored
+    QString Name;
+    QString Size; // decimal text
+    QString Window;
+    QString Type;
+    QString URL;
+    QString CatID; // decimal ROWID text
+    QString Notes;
+    bool Prompt = false;
+};
 
 class ClipStore
 {
@@ -21,12 +38,14 @@ public:
               RichEditBuffer& editCache,
               ClipPicture& imageCache,
               ClipListView& list,
-              CommentPrompt& prompt,
+              Prompts& prompts,
+              const Switches& switches,
               Clock clock = &QDateTime::currentDateTime);
 
-    // The Append Clips switch.
-    void setAppendClips(bool on) { FAppendClips = on; }
-    bool appendClips() const { return FAppendClips; }
+    // The clips of a category as the list shows them, newest first.
+    std::vector<ClipListItem> listClips(qint64 categoryId);
+    // Fills the list with the category's clips; a negative id empties it.
+    void LoadClipList(qint64 categoryId);
 
     // Stores the clip whose content the caller put into EditCache (Text, RTF, Drop Files) or
     // ImageCache (Bitmap, Metafile). Returns the id of the clip written: the new one, or in
@@ -39,6 +58,10 @@ public:
                    const QString& catId,
                    const QString& notes,
                    bool prompt);
+
+    // Puts the content into EditCache in plain-text mode, so the document's own text is stored as it
+    // is, and stores it with AddClip and the clip's other arguments.
+    qint64 AddTextClip(const ProgramTextClip& clip);
 
     // EditCache's content in its mode; in plain-text mode a text the ANSI code page cannot hold
     // is written as RTF instead, which every reader accepts, so no character is lost.
@@ -53,7 +76,7 @@ private:
     RichEditBuffer& FEditCache;
     ClipPicture& FImageCache;
     ClipListView& FList;
-    CommentPrompt& FPrompt;
+    Prompts& FPrompts;
+    const Switches& FSwitches;
     Clock FClock;
-    bool FAppendClips = false;
 };

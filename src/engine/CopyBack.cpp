@@ -204,13 +204,11 @@ void CopyBack::mnuGlimoPasteClick()
 {
     if (FView.glimoPasteChecked()) {
         FView.setGlimoPasteChecked(false);
-        FDatabase.SetSetting(QStringLiteral("GlimoPaste"), QStringLiteral("0"));
         // Another message in the panel (a load in progress) stays.
         if (FView.statusText().contains(QLatin1String("GlimoPaste"))) {
             FView.setStatusText(GlimoPasteOff);
         }
     } else {
-        FDatabase.SetSetting(QStringLiteral("GlimoPaste"), QStringLiteral("1"));
         FView.setGlimoPasteChecked(true);
         FView.setStatusText(GlimoPasteOn);
     }

@@ -30,7 +30,7 @@ public:
     virtual void unregisterPastePickerHotkey() = 0;
     // Registers it again when the setting "PastePicker" is "1".
     virtual void RegisterPastePickerHotkey() = 0;
-    // The common check mark of the Tools and tray menu items.
+    // The GlimoPaste switch (setting it stores it; the menu check marks follow).
     virtual bool glimoPasteChecked() const = 0;
     virtual void setGlimoPasteChecked(bool checked) = 0;
     // Status bar panel 1.

@@ -1,6 +1,8 @@
 #include "DatabaseBackup.h"
 
 #include "ClipDatabase.h"
+#include "Prompts.h"
+#include "SettingsTable.h"
 #include "TextLines.h"
 
 #include <QDir>
@@ -30,8 +32,9 @@ struct SqliteHandle
 
 } // namespace
 
-DatabaseBackup::DatabaseBackup(ClipDatabase& db, QString dataDir, Clock clock)
+DatabaseBackup::DatabaseBackup(ClipDatabase& db, SettingsTable& settings, QString dataDir, Clock clock)
     : FDb(db)
+    , FSettings(settings)
     , FDataDir(std::move(dataDir))
     , FClock(std::move(clock))
 {}
@@ -105,7 +108,7 @@ BackupResult DatabaseBackup::MakeBackup(int numBaks)
     result.ok = true;
 
     QStringList list;
-    for (const QString& entry : SplitLines(FDb.GetSetting(QStringLiteral("BakFiles")))) {
+    for (const QString& entry : SplitLines(FSettings.get(QStringLiteral("BakFiles")))) {
         if (!entry.isEmpty() && entry != result.relativeFolder)
             list.append(entry);
     }
@@ -114,17 +117,17 @@ BackupResult DatabaseBackup::MakeBackup(int numBaks)
         removeBackup(list.first());
         list.removeFirst();
     }
-    FDb.SetSetting(QStringLiteral("BakFiles"), JoinLines(list));
+    FSettings.set(QStringLiteral("BakFiles"), JoinLines(list));
     return result;
 }
 
-void DatabaseBackup::BackupDatabase1Click(int numBaks, BackupView& view)
+void DatabaseBackup::BackupDatabase1Click(int numBaks, Prompts& prompts)
 {
     const BackupResult result = MakeBackup(numBaks);
     if (result.ok)
-        view.showBackupMessage(QStringLiteral("Database Files Backed Up to ") +
-                                   QDir::toNativeSeparators(absolutePath(result.relativeFolder)),
-                               false);
+        prompts.showMessage(MessageIcon::Information,
+                            QStringLiteral("Database Files Backed Up to ") +
+                                QDir::toNativeSeparators(absolutePath(result.relativeFolder)));
     else
-        view.showBackupMessage(QStringLiteral("Database Files Not Backed Up: ") + result.error, true);
+        prompts.showMessage(MessageIcon::Error, QStringLiteral("Database Files Not Backed Up: ") + result.error);
 }

@@ -7,6 +7,8 @@
 #include <functional>
 
 class ClipDatabase;
+class Prompts;
+class SettingsTable;
 
 struct BackupResult
 {
@@ -16,19 +18,15 @@ struct BackupResult
     QString error;
 };
 
-class BackupView
-{
-public:
-    virtual ~BackupView() = default;
-    virtual void showBackupMessage(const QString& text, bool failed) = 0;
-};
-
 class DatabaseBackup
 {
 public:
     using Clock = std::function<QDateTime()>;
 
-    DatabaseBackup(ClipDatabase& db, QString dataDir, Clock clock = &QDateTime::currentDateTime);
+    DatabaseBackup(ClipDatabase& db,
+                   SettingsTable& settings,
+                   QString dataDir,
+                   Clock clock = &QDateTime::currentDateTime);
 
     // Copies the open database with SQLite's online backup, so the copy is consistent whatever the
     // connections hold. On success the folder is listed last in "BakFiles" (once, even when two
@@ -37,7 +35,7 @@ public:
     BackupResult MakeBackup(int numBaks);
 
     // The menu command: MakeBackup and its message.
-    void BackupDatabase1Click(int numBaks, BackupView& view);
+    void BackupDatabase1Click(int numBaks, Prompts& prompts);
 
     // The file-system path of a stored relative folder such as "\Backups\20261215093000".
     QString absolutePath(const QString& relativeFolder) const;
@@ -47,6 +45,7 @@ private:
     void removeBackup(const QString& relativeFolder);
 
     ClipDatabase& FDb;
+    SettingsTable& FSettings;
     QString FDataDir;
     Clock FClock;
 };

@@ -15,8 +15,8 @@ public:
     void setText(const QString& text) override { FText = text; }
     QStringList ColumnText() const override { return FColumnText; }
     void setColumnText(const QStringList& columns) override { FColumnText = columns; }
-    qint32 Tag() const override { return FTag; }
-    void setTag(qint32 tag) override { FTag = tag; }
+    qint64 Tag() const override { return FTag; }
+    void setTag(qint64 tag) override { FTag = tag; }
     int ImageIndex() const override { return FImageIndex; }
     void setImageIndex(int index) override { FImageIndex = index; }
     bool Expanded() const override { return FExpanded; }
@@ -32,7 +32,7 @@ private:
     MemoryCategoryNode* FParent;
     QString FText;
     QStringList FColumnText;
-    qint32 FTag = 0;
+    qint64 FTag = 0;
     int FImageIndex = 0;
     bool FExpanded = false;
     std::vector<std::unique_ptr<MemoryCategoryNode>> FChildren;

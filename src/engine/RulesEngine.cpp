@@ -3,6 +3,7 @@
 #include "AsciiCase.h"
 #include "ClipDatabase.h"
 #include "EngineError.h"
+#include "SettingsTable.h"
 #include "TextLines.h"
 
 namespace {
@@ -82,7 +83,7 @@ void RulesEngine::ApplyRules(const RuleCandidate& clip,
                              const QString& defaultCat,
                              RuleOutcome& outcome)
 {
-    const QStringList sequence = SplitLines(FDb.GetSetting(QStringLiteral("RuleSeq")));
+    const QStringList sequence = SplitLines(FSettings.get(QStringLiteral("RuleSeq")));
     outcome.pasteWin.clear();
     outcome.repSrc.clear();
     outcome.repNew.clear();

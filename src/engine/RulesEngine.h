@@ -4,6 +4,7 @@
 #include <QString>
 
 class ClipDatabase;
+class SettingsTable;
 
 // Kind codes the callers pass; the rule fields "4" to "7" test them.
 enum class ClipKind
@@ -40,8 +41,9 @@ struct RuleOutcome
 class RulesEngine
 {
 public:
-    explicit RulesEngine(ClipDatabase& db)
+    RulesEngine(ClipDatabase& db, SettingsTable& settings)
         : FDb(db)
+        , FSettings(settings)
     {}
 
     // Runs the rules named in "RuleSeq" in order until one matches. A match sets every result
@@ -51,4 +53,5 @@ public:
 
 private:
     ClipDatabase& FDb;
+    SettingsTable& FSettings;
 };

@@ -1,22 +1,11 @@
 #include "TrashCommands.h"
 
 #include "ClipDatabase.h"
-#include "TrashView.h"
-
-namespace {
-
-struct WaitCursor
-{
-    explicit WaitCursor(TrashView& view)
-        : FView(view)
-    {
-        FView.beginWaitCursor();
-    }
-    ~WaitCursor() { FView.endWaitCursor(); }
-    TrashView& FView;
-};
-
-} // namespace
+#include "ClipListView.h"
+#include "ClipStore.h"
+#include "Command.h"
+#include "Prompts.h"
+#include "StatusView.h"
 
 QString TrashCommands::confirmationText()
 {
@@ -25,20 +14,20 @@ QString TrashCommands::confirmationText()
 
 void TrashCommands::EmptyTrash1Click(const QString& trashCat)
 {
-    if (!FView.confirmEmptyTrash(confirmationText()))
+    if (!FPrompts.askYesNo(MessageIcon::Question, confirmationText()))
         return;
     const qint64 trashId = trashCat.toLongLong();
     {
-        WaitCursor wait(FView);
+        WaitCursor wait(FStatus);
         SqliteConnection& db = FDb.FDb();
         db.prepare(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID = ?)"))
             .bindInt64(1, trashId)
             .step();
         db.prepare(QStringLiteral("DELETE FROM CLIPDATA WHERE CatID = ?")).bindInt64(1, trashId).step();
     }
-    if (FView.focusedCategoryId() == trashId)
-        FView.reloadClipList();
-    FView.setEmptyTrashEnabled(false);
+    if (FList.shownCategoryId() == trashId)
+        FStore.LoadClipList(trashId);
+    setEnabled(false);
 }
 
 void TrashCommands::UpdateEmptyTrashState(const QString& trashCat)
@@ -46,5 +35,11 @@ void TrashCommands::UpdateEmptyTrashState(const QString& trashCat)
     SqliteStatement clips = FDb.FDb().prepare(QStringLiteral("SELECT ROWID FROM CLIPDATA WHERE CatID = ? LIMIT 1"));
     clips.bindInt64(1, trashCat.toLongLong());
     if (clips.step() == StepResult::Row)
-        FView.setEmptyTrashEnabled(true);
+        setEnabled(true);
+}
+
+void TrashCommands::setEnabled(bool enabled)
+{
+    FCommands.setCommandEnabled(Command::EmptyTrash1, enabled);
+    FCommands.setCommandEnabled(Command::ToolbarButton979, enabled);
 }

@@ -4,14 +4,27 @@
 #include <QString>
 
 class ClipDatabase;
-class TrashView;
+class ClipListView;
+class ClipStore;
+class CommandView;
+class Prompts;
+class StatusView;
 
 class TrashCommands
 {
 public:
-    TrashCommands(ClipDatabase& db, TrashView& view)
+    TrashCommands(ClipDatabase& db,
+                  ClipStore& store,
+                  ClipListView& list,
+                  Prompts& prompts,
+                  StatusView& status,
+                  CommandView& commands)
         : FDb(db)
-        , FView(view)
+        , FStore(store)
+        , FList(list)
+        , FPrompts(prompts)
+        , FStatus(status)
+        , FCommands(commands)
     {}
 
     static QString confirmationText();
@@ -22,6 +35,12 @@ public:
     void UpdateEmptyTrashState(const QString& trashCat);
 
 private:
+    void setEnabled(bool enabled);
+
     ClipDatabase& FDb;
-    TrashView& FView;
+    ClipStore& FStore;
+    ClipListView& FList;
+    Prompts& FPrompts;
+    StatusView& FStatus;
+    CommandView& FCommands;
 };

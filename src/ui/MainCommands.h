@@ -1,29 +1,33 @@
 #pragma once
-// The main window's menu and tool bar as data: captions, shortcuts, hints and names.
+// The main window's menu and tool bar as data: captions, shortcuts, hints and command ids.
 
-#include <QString>
+#include "Command.h"
+
+#include <optional>
 #include <vector>
 
 struct MenuCommand
 {
-    const char* menu; // object name of the menu it sits in
-    const char* name; // object name of the item; "-" a separator, a sub-menu's name when submenu is set
-    const char* caption;
-    const char* shortcut; // empty: none
-    const char* hint;     // the long hint shown in status panel 0
+    const char* menu = ""; // object name of the menu it sits in (a top menu or a sub-menu's command)
+    std::optional<Command> id;
+    const char* caption = "";
+    const char* shortcut = ""; // empty: none
+    const char* hint = "";     // the long hint shown in status panel 0
     bool startsEnabled = true;
     bool checkable = false;
     bool checked = false;
     bool submenu = false;
+    bool separator = false; // a separator; with an id when the program shows or hides it
 };
 
+// A default-made entry is a separator.
 struct ToolCommand
 {
-    const char* name; // "-" a separator
-    const char* toolTip;
-    const char* hint;
-    int image;
-    const char* action; // the menu item it runs, or empty when the button has its own command
+    std::optional<Command> id;
+    const char* toolTip = "";
+    const char* hint = "";
+    int image = 0;
+    std::optional<Command> action; // the menu item it runs; none when the button has its own command
     bool startsEnabled = true;
 };
 

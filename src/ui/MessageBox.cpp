@@ -38,6 +38,11 @@ MessageBox::show(QWidget* parent, QMessageBox::Icon icon, const QString& text, Q
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+void MessageBox::message(QWidget* parent, const QString& text)
+{
+    show(parent, QMessageBox::NoIcon, text, QMessageBox::Ok);
+}
+
 void MessageBox::information(QWidget* parent, const QString& text)
 {
     show(parent, QMessageBox::Information, text, QMessageBox::Ok);

@@ -10,6 +10,8 @@ class QWidget;
 class MessageBox
 {
 public:
+    // A plain message with OK.
+    static void message(QWidget* parent, const QString& text);
     static void information(QWidget* parent, const QString& text);
     static void error(QWidget* parent, const QString& text);
     // Yes/No question; true for Yes.
@@ -17,12 +19,11 @@ public:
     // Yes/No warning; true for Yes.
     static bool warning(QWidget* parent, const QString& text);
 
+    static QMessageBox::StandardButton
+    show(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons);
+
     // Tests: the next box is answered at once with this button and its text is kept.
     static void setNextAnswer(QMessageBox::StandardButton answer);
     static QString lastText();
     static int shownCount();
-
-private:
-    static QMessageBox::StandardButton
-    show(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons);
 };

@@ -54,17 +54,8 @@ void TfrmGetComments::FormShow()
         move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
     }
     Memo->clear();
+    // The prompt comes while another program is in front: once it is on screen it takes the focus.
+    raise();
+    activateWindow();
     Memo->setFocus();
-}
-
-bool GetCommentsPrompt::askComments(QString& comments)
-{
-    TfrmGetComments form(FOwner);
-    form.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    form.raise();
-    form.activateWindow();
-    if (form.exec() != QDialog::Accepted)
-        return false;
-    comments = form.comments();
-    return true;
 }

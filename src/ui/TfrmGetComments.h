@@ -1,8 +1,6 @@
 #pragma once
 // The comment prompt of a rule ("Snipvault Comments").
 
-#include "ClipListView.h"
-
 #include <QDialog>
 
 class QLabel;
@@ -28,17 +26,4 @@ protected:
 private:
     void btnOKClick();
     void FormShow();
-};
-
-// The engine's comment prompt: a modal TfrmGetComments on top of everything.
-class GetCommentsPrompt : public CommentPrompt
-{
-public:
-    explicit GetCommentsPrompt(QWidget* owner)
-        : FOwner(owner)
-    {}
-    bool askComments(QString& comments) override;
-
-private:
-    QWidget* FOwner;
 };

@@ -1,67 +1,38 @@
 #include "AppSettings.h"
+#include "CategoryModel.h"
 #include "ClipCapture.h"
 #include "ClipListView.h"
 #include "ClipPicture.h"
 #include "ClipStore.h"
 #include "DropFiles.h"
 #include "EngineError.h"
-#include "EngineFixture.h"
-#include "FakePlatform.h"
 #include "HtmlFormat.h"
 #include "RichEditBuffer.h"
 #include "RulesEngine.h"
 #include "SendKeys.h"
+#include "SettingsTable.h"
+#include "VaultFixture.h"
 #include "WindowLookup.h"
 
 #include <QImage>
 
 namespace {
 
-struct TestView : CaptureView, ClipListView, CommentPrompt
-{
-    explicit TestView(FakeWindows& w)
-        : windows(w)
-    {}
-    bool isMainWindow(WindowHandle window) const override { return window == mainWindow; }
-    bool webTabShown() const override { return false; }
-    QString browserLocation() const override { return {}; }
-    bool captureOn() const override { return capture; }
-    bool rulesEnabled() const override { return rules; }
-    QString defaultCategory() const override { return QStringLiteral("2"); }
-    void stopTimer() override { timerRunning = false; }
-    void startTimer() override { timerRunning = true; }
-    void resetLastShownIndex() override {}
-    void pumpMessages() override {}
-    bool MakeWindowActive(WindowHandle window) override { return windows.setForegroundWindow(window); }
-
-    qint64 selectedCategoryId() const override { return -1; }
-    void insertClipItem(int, const ClipListItem&) override {}
-    void DeselectAllClips() override {}
-    void showFirstClip() override {}
-    bool askComments(QString&) override { return false; }
-
-    FakeWindows& windows;
-    WindowHandle mainWindow = 0;
-    bool capture = true;
-    bool rules = true;
-    bool timerRunning = true;
-};
-
-class CaptureTest : public EngineFixture
+class CaptureTest : public VaultFixture
 {
 protected:
     void SetUp() override
     {
-        EngineFixture::SetUp();
-        view.mainWindow = fake.windows.addWindow(QStringLiteral("Snipvault"));
+        VaultFixture::SetUp();
+        views.frame.FMainWindow = fake.windows.addWindow(QStringLiteral("Snipvault"));
         editor = fake.windows.addWindow(QStringLiteral("Editor - notes.txt"));
         fake.windows.setForeground(editor);
-        store = std::make_unique<ClipStore>(db(), editCache, imageCache, view, view);
-        rules = std::make_unique<RulesEngine>(db());
-        capture =
-            std::make_unique<ClipCapture>(fake.platform, view, flags, lookup, *rules, *store, editCache, imageCache,
-                                          sendKeys, [this]() -> const AppSettings& { return settings; });
+        open();
+        vault->categories().FDefaultCat = QStringLiteral("2");
+        capture = &vault->capture();
     }
+    void setting(const char* key, const QString& value) { vault->settingsTable().set(QString::fromLatin1(key), value); }
+    bool timerRunning() { return vault->timer().isActive(); }
 
     void copyText(const QString& text) { fake.clipboard.simulateCopy(ClipboardContent{text, std::nullopt, {}}); }
     qint64 clips() { return count(QStringLiteral("SELECT count(*) FROM CLIPDATA")); }
@@ -99,18 +70,8 @@ protected:
                         db().GetSetting(QStringLiteral("RuleSeq")) + name + QStringLiteral("\r\n"));
     }
 
-    FakePlatform fake;
-    TestView view{fake.windows};
     WindowHandle editor = 0;
-    CaptureFlags flags;
-    AppSettings settings;
-    RichEditBuffer editCache;
-    ClipPicture imageCache;
-    WindowLookup lookup{fake.windows, fake.registry, fake.ddeClient};
-    TSendKeys sendKeys{fake.keyboard};
-    std::unique_ptr<ClipStore> store;
-    std::unique_ptr<RulesEngine> rules;
-    std::unique_ptr<ClipCapture> capture;
+    ClipCapture* capture = nullptr;
 };
 
 } // namespace
@@ -128,7 +89,7 @@ TEST_F(CaptureTest, ATextCopiedInAnotherProgramBecomesARichTextClipOfThatWindow)
     const QByteArray content = newestContent();
     EXPECT_TRUE(content.startsWith("{\\rtf"));
     EXPECT_EQ(newest("Size").toLongLong(), content.size());
-    EXPECT_TRUE(view.timerRunning);
+    EXPECT_TRUE(timerRunning());
     EXPECT_EQ(capture->FCopyCount, 1);
 }
 
@@ -153,20 +114,20 @@ TEST_F(CaptureTest, DuplicatesAreStoredOnceAndAPictureBetweenThemChangesNothing)
 TEST_F(CaptureTest, OnlyChangesOfOtherWindowsAreCapturedAndTheOnePassFlagsClear)
 {
     capture->StartNotification();
-    fake.windows.setForeground(view.mainWindow);
+    fake.windows.setForeground(views.frame.FMainWindow);
     copyText(QStringLiteral("in the main window"));
     EXPECT_EQ(clips(), 0);
-    flags.ForceCapture = true;
+    vault->flags().ForceCapture = true;
     copyText(QStringLiteral("screen capture"));
     EXPECT_EQ(clips(), 1);
-    EXPECT_FALSE(flags.ForceCapture);
+    EXPECT_FALSE(vault->flags().ForceCapture);
 
     fake.windows.setForeground(editor);
-    flags.IgnoreClipChange = true;
+    vault->flags().IgnoreClipChange = true;
     copyText(QStringLiteral("own copy back"));
     EXPECT_EQ(clips(), 1);
-    EXPECT_FALSE(flags.IgnoreClipChange);
-    view.capture = false;
+    EXPECT_FALSE(vault->flags().IgnoreClipChange);
+    vault->switches().set(Switch::CaptureOn, false);
     copyText(QStringLiteral("capture off"));
     EXPECT_EQ(clips(), 1);
 }
@@ -176,14 +137,14 @@ TEST_F(CaptureTest, TheTextSizeLimitKeepsAClipOfExactlyTheLimit)
     capture->StartNotification();
     copyText(QStringLiteral("measure-0"));
     const int size = newest("Size").toInt();
-    settings.FIgnoreText = QStringLiteral("1");
-    settings.FTextSize = size;
+    setting("IgnoreText", QStringLiteral("1"));
+    setting("TextSize", QString::number(size));
     copyText(QStringLiteral("measure-1"));
     EXPECT_EQ(clips(), 2);
-    settings.FTextSize = size - 1;
+    setting("TextSize", QString::number(size - 1));
     copyText(QStringLiteral("measure-2"));
     EXPECT_EQ(clips(), 2);
-    settings.FIgnoreText = QStringLiteral("0");
+    setting("IgnoreText", QStringLiteral("0"));
     copyText(QStringLiteral("measure-3"));
     EXPECT_EQ(clips(), 3);
 }
@@ -198,7 +159,7 @@ TEST_F(CaptureTest, AddressesComeFromTheHtmlBlockTheBrowserOrTheTextItself)
         QByteArray html;
         QString expectedUrl;
     };
-    lookup.BrowserURL = QStringLiteral("http://kept.example/");
+    vault->lookup().BrowserURL = QStringLiteral("http://kept.example/");
     const QByteArray withSource = HtmlFormat::makeBlock("<b>x</b>", QStringLiteral("https://source.example/a"));
     const Case cases[] = {
         {QStringLiteral("Editor"), QStringLiteral("https://x.example/a b"), {}, QStringLiteral("https://x.example/a")},
@@ -261,7 +222,7 @@ TEST_F(CaptureTest, AFileListKeepsWholePathsAndGetsAPrintableName)
     RichEditBuffer back;
     back.LoadFromStream(newestContent());
     EXPECT_EQ(back.Lines().value(1), longPath);
-    settings.FIgnoreHDROPS = QStringLiteral("1");
+    setting("IgnoreHDROPS", QStringLiteral("1"));
     files.data[CF_HDROP] = DropFiles::encode({QStringLiteral("/tmp/b")});
     fake.clipboard.simulateCopy(files);
     EXPECT_EQ(clips(), 1);
@@ -270,8 +231,8 @@ TEST_F(CaptureTest, AFileListKeepsWholePathsAndGetsAPrintableName)
 TEST_F(CaptureTest, RulesDropClipsSilentlyAndOtherwiseTheSoundPlays)
 {
     capture->StartNotification();
-    settings.FPlayWav = QStringLiteral("1");
-    settings.FWavFile = QStringLiteral("/sounds/done.wav");
+    setting("PlayWav", QStringLiteral("1"));
+    setting("WavFile", QStringLiteral("/sounds/done.wav"));
     addRule(QStringLiteral("drop secrets"), QStringLiteral("SECRET"), QString());
     copyText(QStringLiteral("my secret"));
     EXPECT_EQ(clips(), 0);
@@ -311,10 +272,10 @@ TEST_F(CaptureTest, AnErrorEndsThePassButTheTimerRestartsAndTheFlagsClear)
     capture->StartNotification();
     addRule(QStringLiteral("broken"), QStringLiteral("X"), QStringLiteral("2"), QString(), QStringLiteral("("),
             QStringLiteral("y"));
-    flags.ForceCapture = true;
+    vault->flags().ForceCapture = true;
     EXPECT_THROW(copyText(QStringLiteral("x marks")), EngineError);
-    EXPECT_TRUE(view.timerRunning);
-    EXPECT_FALSE(flags.ForceCapture);
+    EXPECT_TRUE(timerRunning());
+    EXPECT_FALSE(vault->flags().ForceCapture);
     EXPECT_FALSE(fake.clipboard.isOpen());
 }
 
@@ -326,7 +287,7 @@ TEST_F(CaptureTest, InTheViewerChainEveryNotificationIsPassedOnOnce)
     EXPECT_FALSE(capture->ClipListenerMode());
     EXPECT_EQ(capture->NextClipViewer, other);
     copyText(QStringLiteral("captured"));
-    fake.windows.setForeground(view.mainWindow);
+    fake.windows.setForeground(views.frame.FMainWindow);
     copyText(QStringLiteral("not captured"));
     EXPECT_EQ(clips(), 1);
     EXPECT_EQ(fake.clipboard.drawClipboardCount(other), 2);

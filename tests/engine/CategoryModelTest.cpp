@@ -2,92 +2,12 @@
 
 #include "CategoryModel.h"
 
-#include "CategoryView.h"
-#include "ClipDatabase.h"
+#include "ClipStore.h"
 #include "MemoryCategoryTree.h"
 #include "TreeItemStream.h"
-
-#include <QTemporaryDir>
-#include <deque>
-#include <gtest/gtest.h>
+#include "VaultFixture.h"
 
 namespace {
-
-class FakeCategoryView : public CategoryView
-{
-public:
-    explicit FakeCategoryView(ClipDatabase& db, CategoryTree& tree)
-        : FDb(db)
-        , FTree(tree)
-    {}
-
-    // The list holds the clips of the focused node's category (the top node's when none is focused).
-    void LoadClipList() override
-    {
-        ++loads;
-        const CategoryNode* node = FTree.focusedNode();
-        const qint64 cat = node ? node->Tag() : 0;
-        SqliteStatement count = FDb.FDb().prepare(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID = ?"));
-        count.bindInt64(1, cat);
-        count.step();
-        clips = int(count.columnInt64(0));
-    }
-    int clipListCount() const override { return clips; }
-    void selectFirstClip() override { ++firstSelected; }
-    void clearClipList() override
-    {
-        clips = 0;
-        ++cleared;
-    }
-
-    QString ShowCategoryNameDialog(const QString& startText) override
-    {
-        dialogStarts.push_back(startText);
-        if (names.empty()) {
-            return {};
-        }
-        const QString name = names.front();
-        names.pop_front();
-        return name;
-    }
-    void ShowInformation(const QString& text) override { messages.push_back(QStringLiteral("info:") + text); }
-    bool AskWarningYesNo(const QString& text) override
-    {
-        messages.push_back(QStringLiteral("ask:") + text);
-        return answerYes;
-    }
-    void ShowMessage(const QString& text) override { messages.push_back(QStringLiteral("msg:") + text); }
-
-    // Stores the clip the way AddClip's plain path does, so the list sees it.
-    void AddTextClip(const ProgramTextClip& clip) override
-    {
-        added.push_back(clip);
-        FDb.FDb()
-            .prepare(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Window, Type, URL) VALUES (?,?,?,?,?,?)"))
-            .bindInt64(1, clip.CatID.toLongLong())
-            .bindText(2, clip.Name)
-            .bindInt64(3, clip.Size.toLongLong())
-            .bindText(4, clip.Window)
-            .bindText(5, clip.Type)
-            .bindText(6, clip.URL)
-            .step();
-        FDb.StoreClipBlobIncremental(clip.Content.toLatin1(), FDb.FDb().lastInsertRowId());
-    }
-
-    int clips = 0;
-    int loads = 0;
-    int firstSelected = 0;
-    int cleared = 0;
-    bool answerYes = true;
-    std::deque<QString> names;
-    QStringList dialogStarts;
-    QStringList messages;
-    std::vector<ProgramTextClip> added;
-
-private:
-    ClipDatabase& FDb;
-    CategoryTree& FTree;
-};
 
 struct Row
 {
@@ -96,36 +16,30 @@ struct Row
     QString name;
 };
 
-class CategoryModelTest : public ::testing::Test
+class CategoryModelTest : public VaultFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FDir.isValid());
+        VaultFixture::SetUp();
         openDatabase();
     }
 
     void openDatabase()
     {
-        model.reset();
-        view.reset();
-        tree = std::make_unique<MemoryCategoryTree>();
-        db = std::make_unique<ClipDatabase>(FDir.path());
-        db->createSchema();
-        view = std::make_unique<FakeCategoryView>(*db, *tree);
-        model = std::make_unique<CategoryModel>(*db, *tree, *view);
+        open();
+        model = &vault->categories();
+        tree = &views.tree;
     }
 
-    qint64 count(const QString& sql)
+    qint64 welcomeClips()
     {
-        SqliteStatement s = db->FDb().prepare(sql);
-        s.step();
-        return s.columnInt64(0);
+        return count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE Name = 'Welcome to Snipvault'"));
     }
 
     void insertCategory(qint64 parent, const QString& name)
     {
-        db->FDb()
+        sql()
             .prepare(QStringLiteral("INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (?, ?, 'N00000')"))
             .bindInt64(1, parent)
             .bindText(2, name)
@@ -135,7 +49,7 @@ protected:
     std::vector<Row> rows()
     {
         std::vector<Row> result;
-        SqliteStatement s = db->FDb().prepare(QStringLiteral("SELECT ROWID, ParentID, CatName FROM CATEGORIES"));
+        SqliteStatement s = sql().prepare(QStringLiteral("SELECT ROWID, ParentID, CatName FROM CATEGORIES"));
         while (s.step() == StepResult::Row) {
             result.push_back({s.columnInt64(0), s.columnInt64(1), s.columnText(2)});
         }
@@ -180,11 +94,8 @@ protected:
         return outline(cached);
     }
 
-    QTemporaryDir FDir;
-    std::unique_ptr<ClipDatabase> db;
-    std::unique_ptr<MemoryCategoryTree> tree;
-    std::unique_ptr<FakeCategoryView> view;
-    std::unique_ptr<CategoryModel> model;
+    CategoryModel* model = nullptr;
+    MemoryCategoryTree* tree = nullptr;
 };
 
 const QStringList kNewDatabaseOutline = {
@@ -198,8 +109,8 @@ TEST_F(CategoryModelTest, NewDatabaseGetsTrashDefaultCacheAndWelcomeClip)
     model->LoadCategories();
 
     EXPECT_EQ(outline(*tree), kNewDatabaseOutline);
-    EXPECT_EQ(db->GetSetting(QStringLiteral("TrashCat40")), QStringLiteral("1"));
-    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
+    EXPECT_EQ(db().GetSetting(QStringLiteral("TrashCat40")), QStringLiteral("1"));
+    EXPECT_EQ(db().GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
     EXPECT_EQ(model->FDefaultCat, QStringLiteral("2"));
     EXPECT_EQ(model->FTrashCat, QStringLiteral("1"));
     ASSERT_EQ(rows().size(), 2u);
@@ -211,22 +122,25 @@ TEST_F(CategoryModelTest, NewDatabaseGetsTrashDefaultCacheAndWelcomeClip)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CATS")), 1);
     EXPECT_EQ(cachedOutline(), kNewDatabaseOutline);
 
-    ASSERT_EQ(view->added.size(), 1u);
-    const ProgramTextClip& welcome = view->added[0];
-    EXPECT_EQ(welcome.Name, QStringLiteral("Welcome to Snipvault"));
-    EXPECT_EQ(welcome.Window, QStringLiteral("Snipvault"));
-    EXPECT_EQ(welcome.Type, QStringLiteral("Text"));
-    EXPECT_EQ(welcome.CatID, QStringLiteral("2"));
-    EXPECT_TRUE(welcome.URL.isEmpty());
-    EXPECT_TRUE(welcome.Notes.isEmpty());
-    EXPECT_FALSE(welcome.Prompt);
-    EXPECT_EQ(welcome.Size, QString::number(welcome.Content.size()));
-    EXPECT_TRUE(welcome.Content.startsWith(QStringLiteral("{\\rtf1")));
+    ASSERT_EQ(welcomeClips(), 1);
+    SqliteStatement row =
+        sql().prepare(QStringLiteral("SELECT ROWID, Name, Window, Type, CatID, URL, Notes, Size FROM CLIPDATA"));
+    ASSERT_EQ(row.step(), StepResult::Row);
+    EXPECT_EQ(row.columnText(1), QStringLiteral("Welcome to Snipvault"));
+    EXPECT_EQ(row.columnText(2), QStringLiteral("Snipvault"));
+    EXPECT_EQ(row.columnText(3), QStringLiteral("Text"));
+    EXPECT_EQ(row.columnInt64(4), 2);
+    EXPECT_TRUE(row.columnText(5).isEmpty());
+    EXPECT_TRUE(row.columnIsNull(6)) << "no notes";
+    QByteArray content;
+    db().LoadClipBlob(content, row.columnInt64(0));
+    EXPECT_EQ(row.columnInt64(7), content.size());
+    EXPECT_TRUE(content.startsWith("{\\rtf1")) << "the document text is stored as it is";
     for (const char* needed : {"Times New Roman", "\\paperw11906", "heading 1", "heading 2", "Overview", "\\info",
                                "Internet Clips", "{\\cf2 Snipvault} 4.0", "{\\i\\cf13 clip}", "{\\b web browser}"}) {
-        EXPECT_TRUE(welcome.Content.contains(QLatin1String(needed))) << needed;
+        EXPECT_TRUE(content.contains(needed)) << needed;
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID = 2")), 1);
+    EXPECT_EQ(views.prompts.FCommentPrompts, 0);
     EXPECT_FALSE(model->RebuildCategories);
 }
 
@@ -242,7 +156,7 @@ TEST_F(CategoryModelTest, SecondStartLoadsTheCacheAndKeepsExpandedState)
     model->LoadCategories();
     EXPECT_EQ(outline(*tree), kNewDatabaseOutline);
     EXPECT_TRUE(tree->topLevelNode(0)->Expanded());
-    EXPECT_EQ(view->added.size(), 0u);
+    EXPECT_EQ(welcomeClips(), 1) << "only the first start stores it";
 }
 
 TEST_F(CategoryModelTest, StaleDefaultRebuildsFromTheTableInRowIdOrder)
@@ -252,9 +166,9 @@ TEST_F(CategoryModelTest, StaleDefaultRebuildsFromTheTableInRowIdOrder)
     insertCategory(0, QStringLiteral("Work"));        // 3
     insertCategory(3, QStringLiteral("Reports"));     // 4
     insertCategory(1, QStringLiteral("In Trash"));    // 5: parent is the Trash, which has no node yet
-    db->SetSetting(QStringLiteral("TrashCat40"), QStringLiteral("1"));
-    db->SetSetting(QStringLiteral("DefCat40"), QStringLiteral("99"));
-    db->FBlobDb().prepare(QStringLiteral("INSERT INTO CATS (data) VALUES (?)")).bindBlob(1, "junk").step();
+    db().SetSetting(QStringLiteral("TrashCat40"), QStringLiteral("1"));
+    db().SetSetting(QStringLiteral("DefCat40"), QStringLiteral("99"));
+    db().FBlobDb().prepare(QStringLiteral("INSERT INTO CATS (data) VALUES (?)")).bindBlob(1, "junk").step();
 
     model->LoadCategories();
 
@@ -266,21 +180,21 @@ TEST_F(CategoryModelTest, StaleDefaultRebuildsFromTheTableInRowIdOrder)
                                   QStringLiteral("  In Trash tag=5 img=0 cols=5,1"),
                                   QStringLiteral("  Trash tag=1 img=3 cols=1,0"),
                               }));
-    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
+    EXPECT_EQ(db().GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
     EXPECT_EQ(rows().size(), 5u) << "no Trash or Snipvault row is added when both exist";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CATS")), 1);
     EXPECT_EQ(cachedOutline(), outline(*tree));
-    EXPECT_EQ(view->added.size(), 1u) << "the list shown after the rebuild is empty";
+    EXPECT_EQ(welcomeClips(), 1) << "the list shown after the rebuild is empty";
 }
 
 TEST_F(CategoryModelTest, StaleDefaultWithOneRowGetsANewSnipvaultDefault)
 {
     insertCategory(0, QStringLiteral("Trash"));
-    db->SetSetting(QStringLiteral("TrashCat40"), QStringLiteral("1"));
-    db->SetSetting(QStringLiteral("DefCat40"), QStringLiteral("7"));
+    db().SetSetting(QStringLiteral("TrashCat40"), QStringLiteral("1"));
+    db().SetSetting(QStringLiteral("DefCat40"), QStringLiteral("7"));
     model->LoadCategories();
     EXPECT_EQ(outline(*tree), kNewDatabaseOutline);
-    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
+    EXPECT_EQ(db().GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
 }
 
 TEST_F(CategoryModelTest, DamagedOrMissingCacheRebuildsWithoutWelcomeClip)
@@ -288,7 +202,7 @@ TEST_F(CategoryModelTest, DamagedOrMissingCacheRebuildsWithoutWelcomeClip)
     model->LoadCategories();
     model->mnuDefaultClick(); // nothing focused: no effect
     const QByteArray good = [&] {
-        SqliteStatement s = db->FDb().prepare(QStringLiteral("SELECT DATA FROM CATS"));
+        SqliteStatement s = sql().prepare(QStringLiteral("SELECT DATA FROM CATS"));
         s.step();
         return s.columnBlob(0);
     }();
@@ -308,15 +222,15 @@ TEST_F(CategoryModelTest, DamagedOrMissingCacheRebuildsWithoutWelcomeClip)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db->FDb().execute(QStringLiteral("DELETE FROM CATS"));
+        sql().execute(QStringLiteral("DELETE FROM CATS"));
         if (c.blob) {
-            db->FBlobDb().prepare(QStringLiteral("INSERT INTO CATS (data) VALUES (?)")).bindBlob(1, *c.blob).step();
+            db().FBlobDb().prepare(QStringLiteral("INSERT INTO CATS (data) VALUES (?)")).bindBlob(1, *c.blob).step();
         }
         openDatabase();
         EXPECT_NO_THROW(model->LoadCategories());
         EXPECT_EQ(outline(*tree), kNewDatabaseOutline);
         EXPECT_EQ(cachedOutline(), kNewDatabaseOutline) << "the rebuilt tree replaces the damaged cache";
-        EXPECT_EQ(view->added.size(), 0u);
+        EXPECT_EQ(welcomeClips(), 1) << "no second welcome clip";
         EXPECT_EQ(rows().size(), 2u);
     }
 }
@@ -325,13 +239,13 @@ TEST_F(CategoryModelTest, NewCategoryGoesUnderTheFocusedNodeOrTheTopNode)
 {
     model->LoadCategories();
 
-    view->names = {QStringLiteral("Ideas"), QStringLiteral("Old stuff"), QString()};
+    views.prompts.FNames = {QStringLiteral("Ideas"), QStringLiteral("Old stuff"), QString()};
     model->mnuCategoryClick(); // nothing focused: under the top node, which becomes focused
     EXPECT_EQ(tree->focusedNode(), tree->topLevelNode(0));
     tree->setFocusedNode(nodeByText(QStringLiteral("Trash")));
     model->mnuCategoryClick(); // a sub-category of the Trash
     model->mnuCategoryClick(); // cancelled
-    EXPECT_EQ(view->dialogStarts, QStringList({QString(), QString(), QString()}));
+    EXPECT_EQ(views.prompts.FNameStarts, QStringList({QString(), QString(), QString()}));
 
     const QStringList expected = {
         QStringLiteral("Snipvault tag=0 img=15 cols=0,0"), QStringLiteral("  Snipvault tag=2 img=2 cols=2,0"),
@@ -350,22 +264,22 @@ TEST_F(CategoryModelTest, NewCategoryGoesUnderTheFocusedNodeOrTheTopNode)
 TEST_F(CategoryModelTest, RenameChangesNodeRowAndCacheButNotTopOrTrash)
 {
     model->LoadCategories();
-    view->names = {QStringLiteral("Ünïcode name"), QStringLiteral("never asked")};
+    views.prompts.FNames = {QStringLiteral("Ünïcode name"), QStringLiteral("never asked")};
 
     tree->setFocusedNode(tree->topLevelNode(0));
     model->mnuRenameClick();
     tree->setFocusedNode(nodeByText(QStringLiteral("Trash")));
     model->mnuRenameClick();
-    EXPECT_TRUE(view->dialogStarts.isEmpty());
+    EXPECT_TRUE(views.prompts.FNameStarts.isEmpty());
 
     tree->setFocusedNode(tree->topLevelNode(0)->child(0));
     model->mnuRenameClick();
-    EXPECT_EQ(view->dialogStarts, QStringList({QStringLiteral("Snipvault")}));
+    EXPECT_EQ(views.prompts.FNameStarts, QStringList({QStringLiteral("Snipvault")}));
     EXPECT_EQ(tree->topLevelNode(0)->child(0)->Text(), QStringLiteral("Ünïcode name"));
     EXPECT_EQ(rows()[1].name, QStringLiteral("Ünïcode name"));
     EXPECT_EQ(cachedOutline()[1], QStringLiteral("  Ünïcode name tag=2 img=2 cols=2,0"));
 
-    view->names.clear();
+    views.prompts.FNames.clear();
     model->mnuRenameClick(); // cancelled: unchanged
     EXPECT_EQ(rows()[1].name, QStringLiteral("Ünïcode name"));
 
@@ -376,50 +290,51 @@ TEST_F(CategoryModelTest, RenameChangesNodeRowAndCacheButNotTopOrTrash)
 TEST_F(CategoryModelTest, DeleteRefusesDefaultTrashAndTopAndAsksOnlyWithClips)
 {
     model->LoadCategories();
-    view->names = {QStringLiteral("Parent"), QStringLiteral("Child"), QStringLiteral("Empty")};
+    views.prompts.FNames = {QStringLiteral("Parent"), QStringLiteral("Child"), QStringLiteral("Empty")};
     tree->setFocusedNode(tree->topLevelNode(0));
     model->mnuCategoryClick();
     tree->setFocusedNode(nodeByText(QStringLiteral("Parent")));
     model->mnuCategoryClick();
     tree->setFocusedNode(tree->topLevelNode(0));
     model->mnuCategoryClick();
-    view->messages.clear();
+    views.prompts.FMessages.clear();
+    views.list.FCleared = 0;
 
     model->mnuDeleteClick(); // top node
     tree->setFocusedNode(nodeByText(QStringLiteral("Trash")));
     model->mnuDeleteClick();
-    EXPECT_TRUE(view->messages.isEmpty());
+    EXPECT_TRUE(views.prompts.FMessages.isEmpty());
     tree->setFocusedNode(tree->topLevelNode(0)->child(0));
     model->mnuDeleteClick();
-    EXPECT_EQ(view->messages, QStringList({QStringLiteral("info:") + CategoryTexts::DeleteDefault}));
+    EXPECT_EQ(views.prompts.FMessages, QStringList({QStringLiteral("info:") + CategoryTexts::DeleteDefault}));
     EXPECT_EQ(tree->nodeCount(), 6);
 
     // No clips in the list: nothing asked.
-    view->messages.clear();
+    views.prompts.FMessages.clear();
     tree->setFocusedNode(nodeByText(QStringLiteral("Empty")));
-    view->LoadClipList();
+    vault->LoadClipList();
     model->mnuDeleteClick();
-    EXPECT_TRUE(view->messages.isEmpty());
+    EXPECT_TRUE(views.prompts.FMessages.isEmpty());
     EXPECT_EQ(nodeByText(QStringLiteral("Empty")), nullptr);
 
     // Clips in the list: No keeps everything, Yes removes clips, contents and the node with its children.
-    view->AddTextClip({QStringLiteral("x"), QStringLiteral("clip"), QStringLiteral("1"), QString(),
-                       QStringLiteral("Text"), QString(), QStringLiteral("3"), QString(), false});
+    vault->store().AddTextClip({QStringLiteral("x"), QStringLiteral("clip"), QStringLiteral("1"), QString(),
+                                QStringLiteral("Text"), QString(), QStringLiteral("3"), QString(), false});
     tree->setFocusedNode(nodeByText(QStringLiteral("Parent")));
-    view->LoadClipList();
-    view->answerYes = false;
+    vault->LoadClipList();
+    views.prompts.FAnswers = {false};
     model->mnuDeleteClick();
-    EXPECT_EQ(view->messages, QStringList({QStringLiteral("ask:") + CategoryTexts::DeleteWarning}));
+    EXPECT_EQ(views.prompts.FMessages, QStringList({QStringLiteral("warning:") + CategoryTexts::DeleteWarning}));
     EXPECT_NE(nodeByText(QStringLiteral("Parent")), nullptr);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID = 3")), 1);
 
-    view->answerYes = true;
+    views.prompts.FAnswers = {true};
     model->mnuDeleteClick();
     EXPECT_EQ(nodeByText(QStringLiteral("Parent")), nullptr);
     EXPECT_EQ(nodeByText(QStringLiteral("Child")), nullptr);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID = 3")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BLOBS WHERE ClipID NOT IN (SELECT ROWID FROM CLIPDATA)")), 0);
-    EXPECT_EQ(view->cleared, 2);
+    EXPECT_EQ(views.list.FCleared, 2);
     EXPECT_EQ(cachedOutline(), kNewDatabaseOutline);
     EXPECT_EQ(rows().size(), 5u) << "category rows stay; a rebuild lists them again";
 }
@@ -427,7 +342,7 @@ TEST_F(CategoryModelTest, DeleteRefusesDefaultTrashAndTopAndAsksOnlyWithClips)
 TEST_F(CategoryModelTest, SetAsDefaultMovesTheImageAndRefusesTopAndTrash)
 {
     model->LoadCategories();
-    view->names = {QStringLiteral("Work")};
+    views.prompts.FNames = {QStringLiteral("Work")};
     tree->setFocusedNode(tree->topLevelNode(0));
     model->mnuCategoryClick();
     CategoryNode* work = nodeByText(QStringLiteral("Work"));
@@ -437,28 +352,28 @@ TEST_F(CategoryModelTest, SetAsDefaultMovesTheImageAndRefusesTopAndTrash)
     model->mnuDefaultClick();
     tree->setFocusedNode(nodeByText(QStringLiteral("Trash")));
     model->mnuDefaultClick();
-    EXPECT_EQ(view->messages, QStringList({QStringLiteral("msg:") + CategoryTexts::BadDefault,
-                                           QStringLiteral("msg:") + CategoryTexts::BadDefault}));
-    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
+    EXPECT_EQ(views.prompts.FMessages, QStringList({QStringLiteral("msg:") + CategoryTexts::BadDefault,
+                                                    QStringLiteral("msg:") + CategoryTexts::BadDefault}));
+    EXPECT_EQ(db().GetSetting(QStringLiteral("DefCat40")), QStringLiteral("2"));
 
     tree->setFocusedNode(work);
     model->mnuDefaultClick();
     EXPECT_EQ(model->FDefaultCat, QStringLiteral("3"));
-    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("3"));
+    EXPECT_EQ(db().GetSetting(QStringLiteral("DefCat40")), QStringLiteral("3"));
     EXPECT_EQ(work->ImageIndex(), 2);
     EXPECT_EQ(oldDefault->ImageIndex(), 0);
     EXPECT_EQ(tree->topLevelNode(0)->ImageIndex(), 15);
 
     model->mnuDefaultClick(); // already the default
     EXPECT_EQ(work->ImageIndex(), 2);
-    EXPECT_EQ(db->GetSetting(QStringLiteral("DefCat40")), QStringLiteral("3"));
+    EXPECT_EQ(db().GetSetting(QStringLiteral("DefCat40")), QStringLiteral("3"));
 }
 
 TEST_F(CategoryModelTest, PurgeOptionsOfMissingNullAndStoredRows)
 {
     model->LoadCategories();
-    db->FDb().execute(QStringLiteral("INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (0, 'n', NULL);"
-                                     "UPDATE CATEGORIES SET PurgeOpts = 'D00030' WHERE ROWID = 2;"));
+    sql().execute(QStringLiteral("INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (0, 'n', NULL);"
+                                 "UPDATE CATEGORIES SET PurgeOpts = 'D00030' WHERE ROWID = 2;"));
     EXPECT_EQ(model->GetPurgeOptions(QStringLiteral("2")), QStringLiteral("D00030"));
     EXPECT_EQ(model->GetPurgeOptions(QStringLiteral("3")), QString());
     EXPECT_EQ(model->GetPurgeOptions(QStringLiteral("42")), QStringLiteral("N00000"));
@@ -467,7 +382,7 @@ TEST_F(CategoryModelTest, PurgeOptionsOfMissingNullAndStoredRows)
 TEST_F(CategoryModelTest, CacheRoundTripKeepsNamesOutsideTheCodePage)
 {
     model->LoadCategories();
-    view->names = {QStringLiteral("Заметки"), QStringLiteral("日本語 😀")};
+    views.prompts.FNames = {QStringLiteral("Заметки"), QStringLiteral("日本語 😀")};
     tree->setFocusedNode(tree->topLevelNode(0));
     model->mnuCategoryClick();
     tree->setFocusedNode(nodeByText(QStringLiteral("Заметки")));

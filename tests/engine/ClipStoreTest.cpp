@@ -4,53 +4,23 @@
 #include "ClipDate.h"
 #include "ClipListView.h"
 #include "ClipPicture.h"
-#include "EngineFixture.h"
 #include "RichEditBuffer.h"
+#include "VaultFixture.h"
 
 namespace {
 
-class FakeClipList : public ClipListView
-{
-public:
-    qint64 selectedCategoryId() const override { return FSelected; }
-    void insertClipItem(int position, const ClipListItem& item) override
-    {
-        FItems.insert(FItems.begin() + position, item);
-    }
-    void DeselectAllClips() override { ++FDeselects; }
-    void showFirstClip() override { ++FShows; }
-
-    qint64 FSelected = -1;
-    std::vector<ClipListItem> FItems;
-    int FDeselects = 0;
-    int FShows = 0;
-};
-
-class FakePrompt : public CommentPrompt
-{
-public:
-    bool askComments(QString& comments) override
-    {
-        ++FAsked;
-        if (!FOk)
-            return false;
-        comments = FText;
-        return true;
-    }
-    bool FOk = true;
-    QString FText;
-    int FAsked = 0;
-};
-
-class ClipStoreTest : public EngineFixture
+class ClipStoreTest : public VaultFixture
 {
 protected:
     void SetUp() override
     {
-        EngineFixture::SetUp();
-        FStore = std::make_unique<ClipStore>(db(), FEdit, FImage, FList, FPrompt, [this] { return FNow; });
+        VaultFixture::SetUp();
+        open();
+        FStore = std::make_unique<ClipStore>(db(), FEdit, FImage, FList, views.prompts, vault->switches(),
+                                             [this] { return FNow; });
         FCat = addCategory(QStringLiteral("A"));
     }
+    void appendClips() { vault->switches().set(Switch::AppendClips, true); }
 
     void putText(const QString& text)
     {
@@ -95,8 +65,7 @@ protected:
 
     RichEditBuffer FEdit;
     ClipPicture FImage;
-    FakeClipList FList;
-    FakePrompt FPrompt;
+    FakeClipList& FList = views.list;
     QDateTime FNow{QDate(2026, 2, 3), QTime(9, 5, 7)};
     std::unique_ptr<ClipStore> FStore;
     qint64 FCat = 0;
@@ -119,7 +88,7 @@ TEST_F(ClipStoreTest, TextClipGetsRowDateAndRtfContent)
 TEST_F(ClipStoreTest, AppendModeAddsToTheNewestClip)
 {
     const qint64 first = addText(QStringLiteral("old"));
-    FStore->setAppendClips(true);
+    appendClips();
     for (const char* t : {"one", "two", "three"})
         EXPECT_EQ(addText(QString::fromLatin1(t)), first);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")), 1);
@@ -143,7 +112,7 @@ TEST_F(ClipStoreTest, AppendModeNeverWritesTextIntoAPicture)
         FStore->AddClip(QStringLiteral("Image 4 x 3"), QStringLiteral("10"), QStringLiteral("W"),
                         QStringLiteral("Bitmap"), QString(), QString::number(FCat), QString(), false);
     EXPECT_TRUE(content(picture).startsWith("BM"));
-    FStore->setAppendClips(true);
+    appendClips();
     const qint64 text = addText(QStringLiteral("after"));
     EXPECT_NE(text, picture);
     EXPECT_TRUE(content(picture).startsWith("BM"));
@@ -155,33 +124,32 @@ TEST_F(ClipStoreTest, AppendModeNeverWritesTextIntoAPicture)
 
 TEST_F(ClipStoreTest, PromptStoresTypedLinesOrNothing)
 {
-    FPrompt.FText = QStringLiteral("line 1\r\nline 2\r\n");
+    views.prompts.FComments = {QStringLiteral("line 1\r\nline 2\r\n")};
     const qint64 ok = addText(QStringLiteral("a"), QStringLiteral("<b>html</b>"), true);
     EXPECT_EQ(row(ok).notes, QStringLiteral("line 1\r\nline 2\r\n"));
 
-    FPrompt.FOk = false;
     const qint64 closed = addText(QStringLiteral("b"), QStringLiteral("<b>html</b>"), true);
     EXPECT_TRUE(row(closed).notesNull);
-    EXPECT_EQ(FPrompt.FAsked, 2);
+    EXPECT_EQ(views.prompts.FCommentPrompts, 2);
 
     const qint64 html = addText(QStringLiteral("c"), QStringLiteral("<b>html</b>"), false);
     EXPECT_EQ(row(html).notes, QStringLiteral("<b>html</b>"));
-    EXPECT_EQ(FPrompt.FAsked, 2);
+    EXPECT_EQ(views.prompts.FCommentPrompts, 2);
 }
 
 TEST_F(ClipStoreTest, NewClipTopsTheListOnlyWhenItsCategoryIsShown)
 {
     addText(QStringLiteral("hidden"));
-    EXPECT_TRUE(FList.FItems.empty());
+    EXPECT_TRUE(FList.FRows.empty());
     EXPECT_EQ(FList.FShows, 0);
 
-    FList.FSelected = FCat;
+    FList.FShown = FCat;
     putText(QStringLiteral("x"));
     const qint64 id = FStore->AddClip(QStringLiteral("  Name "), QStringLiteral("12"), QStringLiteral("Win"),
                                       QStringLiteral("Drop Files"), QStringLiteral("http://a"), QString::number(FCat),
                                       QString(), false);
-    ASSERT_EQ(FList.FItems.size(), 1u);
-    const ClipListItem& item = FList.FItems[0];
+    ASSERT_EQ(FList.FRows.size(), 1u);
+    const ClipListItem& item = FList.FRows[0];
     EXPECT_EQ(item.caption, QStringLiteral("Name"));
     EXPECT_EQ(item.subItems,
               (QStringList{QStringLiteral("12"), ClipDate::displayText(FNow, QLocale()), QStringLiteral("Win"),
@@ -191,9 +159,9 @@ TEST_F(ClipStoreTest, NewClipTopsTheListOnlyWhenItsCategoryIsShown)
     EXPECT_EQ(FList.FShows, 1);
 
     // An appended clip is shown again but gets no second row.
-    FStore->setAppendClips(true);
+    appendClips();
     addText(QStringLiteral("more"));
-    EXPECT_EQ(FList.FItems.size(), 1u);
+    EXPECT_EQ(FList.FRows.size(), 1u);
     EXPECT_EQ(FList.FShows, 2);
 }
 

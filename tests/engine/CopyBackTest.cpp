@@ -1,9 +1,12 @@
+#include "CopyBack.h"
+
 #include "ClipPicture.h"
 #include "CopyBackFixture.h"
 #include "DropFiles.h"
-#include "FakePlatform.h"
 #include "HtmlFormat.h"
 #include "SendKeys.h"
+#include "SettingsTable.h"
+#include "VaultFixture.h"
 
 #include <QFile>
 #include <QImage>
@@ -13,18 +16,24 @@ namespace {
 
 using KeyStroke = std::pair<quint8, bool>; // virtual key, up
 
-class CopyBackTest : public testing::Test
+class CopyBackTest : public VaultFixture
 {
 protected:
     void SetUp() override
+    {
+        VaultFixture::SetUp();
+        open();
+        arrangeWindows();
+    }
+    void arrangeWindows()
     {
         FakeWindows::Window main;
         main.title = QStringLiteral("Snipvault");
         main.className = QStringLiteral("TfrmMain");
         main.own = true;
         FMain = FFake.windows.addWindow(main);
-        FView.FMainWindow = FMain;
-        FView.FKeyCount = [this] { return int(FFake.keyboard.FEvents.size()); };
+        views.frame.FMainWindow = FMain;
+        views.viewer.FKeyCount = [this] { return int(FFake.keyboard.FEvents.size()); };
         FEditor = FFake.windows.addWindow(QStringLiteral("notes.txt - Editor"), QStringLiteral("TextEditor"));
         FFake.windows.setForeground(FMain);
     }
@@ -32,9 +41,9 @@ protected:
     // GlimoPaste on with the editor as the last window worked in, the main window in front again.
     void glimoPasteIntoEditor()
     {
-        FView.FChecked = true;
-        FCopy.TrackGlimoPasteTarget(FEditor);
-        ASSERT_EQ(FCopy.GlimoPasteTarget, FEditor);
+        glimoPaste(true);
+        copy().TrackGlimoPasteTarget(FEditor);
+        ASSERT_EQ(copy().GlimoPasteTarget, FEditor);
         FFake.windows.setForeground(FMain);
     }
 
@@ -50,14 +59,13 @@ protected:
     ClipboardFormat rtf() { return FFake.clipboard.rtfFormat(); }
     ClipboardFormat html() { return FFake.clipboard.htmlFormat(); }
 
-    FakePlatform FFake;
-    ClipStore FStore;
-    TSendKeys FKeys{FFake.keyboard, [] {}};
-    RichEditBuffer FEdit;
-    ClipPicture FImage;
-    RecordingView FView;
-    bool FIgnore = false;
-    CopyBack FCopy{FStore.FDatabase, FFake.clipboard, FFake.windows, FKeys, FEdit, FImage, FView, FIgnore};
+    void glimoPaste(bool on) { vault->switches().set(Switch::GlimoPaste, on); }
+    QString& status() { return views.status.FPanels[1]; }
+    bool& ignoreClipChange() { return vault->flags().IgnoreClipChange; }
+
+    FakePlatform& FFake = fake;
+    StoredClips FStore{[this]() -> ClipDatabase& { return db(); }};
+    CopyBack& copy() { return vault->copyBack(); }
     WindowHandle FMain = 0;
     WindowHandle FEditor = 0;
 };
@@ -76,7 +84,7 @@ TEST_F(CopyBackTest, TextClipsOfferRichTextPlainTextAndHtmlInBothStoredForms)
         QString text;
         QString htmlPart;
     } cases[] = {
-        {"Text", ClipStore::rtfOf(QStringLiteral("Hello\r\nWorld")), QStringLiteral("Hello\r\nWorld"),
+        {"Text", StoredClips::rtfOf(QStringLiteral("Hello\r\nWorld")), QStringLiteral("Hello\r\nWorld"),
          QStringLiteral("World")},
         {"RTF", QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Plain {\\b Bold}\\par}"),
          QStringLiteral("Plain Bold"), QStringLiteral("Bold")},
@@ -85,10 +93,10 @@ TEST_F(CopyBackTest, TextClipsOfferRichTextPlainTextAndHtmlInBothStoredForms)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        FIgnore = false;
+        ignoreClipChange() = false;
         const qint64 id = FStore.addClip(QString::fromLatin1(c.type), c.content);
-        ASSERT_TRUE(FCopy.CopyClipToClipboard(QString::number(id)));
-        EXPECT_TRUE(FIgnore);
+        ASSERT_TRUE(copy().CopyClipToClipboard(QString::number(id)));
+        EXPECT_TRUE(ignoreClipChange());
         const ClipboardContent& got = FFake.clipboard.FContent;
         ASSERT_TRUE(got.text.has_value());
         EXPECT_EQ(*got.text, c.text);
@@ -98,7 +106,7 @@ TEST_F(CopyBackTest, TextClipsOfferRichTextPlainTextAndHtmlInBothStoredForms)
         EXPECT_EQ(back.Text(), c.text);
         EXPECT_TRUE(QString::fromUtf8(HtmlFormat::htmlOfBlock(got.data.value(html()))).contains(c.htmlPart));
         EXPECT_FALSE(got.image.has_value());
-        EXPECT_TRUE(FEdit.PlainText()) << "the editor goes back to plain-text mode";
+        EXPECT_TRUE(vault->editCache().PlainText()) << "the editor goes back to plain-text mode";
         EXPECT_FALSE(FFake.clipboard.isOpen());
     }
 }
@@ -109,8 +117,8 @@ TEST_F(CopyBackTest, PictureClipsOfferTheBitmapAndTheMetafile)
     picture.fill(Qt::white);
     picture.setPixel(0, 0, qRgb(255, 0, 0));
     picture.setPixel(2, 1, qRgb(0, 0, 255));
-    ASSERT_TRUE(FCopy.CopyClipToClipboard(FStore.addClip(QStringLiteral("Bitmap"), BmpImage::write(picture))));
-    EXPECT_TRUE(FIgnore);
+    ASSERT_TRUE(copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Bitmap"), BmpImage::write(picture))));
+    EXPECT_TRUE(ignoreClipChange());
     ASSERT_TRUE(FFake.clipboard.FContent.image.has_value());
     const QImage bitmap = FFake.clipboard.FContent.image->convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(bitmap.size(), QSize(3, 2));
@@ -121,9 +129,9 @@ TEST_F(CopyBackTest, PictureClipsOfferTheBitmapAndTheMetafile)
     QFile file(QStringLiteral(SNIPVAULT_TEST_DATA "/emf/lo_drawing.emf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray emf = file.readAll();
-    FIgnore = false;
-    ASSERT_TRUE(FCopy.CopyClipToClipboard(FStore.addClip(QStringLiteral("Metafile"), emf)));
-    EXPECT_TRUE(FIgnore);
+    ignoreClipChange() = false;
+    ASSERT_TRUE(copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Metafile"), emf)));
+    EXPECT_TRUE(ignoreClipChange());
     EXPECT_EQ(FFake.clipboard.FContent.data.value(CF_ENHMETAFILE), emf);
     EXPECT_TRUE(FFake.clipboard.FContent.image.has_value()) << "a picture beside it for programs without EMF";
 }
@@ -138,82 +146,82 @@ TEST_F(CopyBackTest, FileListClipsGiveTheDropFilesBlockWithWholeLongPaths)
     const QByteArray ansi = (names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
     for (const QByteArray& content : {rich.SaveToStream(), ansi}) {
         SCOPED_TRACE(content.left(20).constData());
-        FIgnore = false;
-        ASSERT_TRUE(FCopy.CopyClipToClipboard(FStore.addClip(QStringLiteral("Drop Files"), content)));
-        EXPECT_TRUE(FIgnore);
+        ignoreClipChange() = false;
+        ASSERT_TRUE(copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Drop Files"), content)));
+        EXPECT_TRUE(ignoreClipChange());
         const QByteArray block = FFake.clipboard.FContent.data.value(CF_HDROP);
         EXPECT_EQ(block.left(4), QByteArray("\x14\0\0\0", 4));
         EXPECT_EQ(block.mid(16, 4), QByteArray("\x01\0\0\0", 4)) << "wide names";
         EXPECT_EQ(DropFiles::decode(block), names);
         EXPECT_EQ(FFake.clipboard.FContent.data.size(), 1);
-        EXPECT_TRUE(FEdit.PlainText());
+        EXPECT_TRUE(vault->editCache().PlainText());
     }
-    FIgnore = false;
-    EXPECT_FALSE(FCopy.PutFileListOnClipboard({}));
-    EXPECT_FALSE(FIgnore);
+    ignoreClipChange() = false;
+    EXPECT_FALSE(copy().PutFileListOnClipboard({}));
+    EXPECT_FALSE(ignoreClipChange());
 }
 
 TEST_F(CopyBackTest, ACopyThatWritesNothingLeavesTheOwnChangeFlagClearAndPastesNothing)
 {
     glimoPasteIntoEditor();
     QImage tiny(1, 1, QImage::Format_RGB32);
-    const qint64 good = FStore.addClip(QStringLiteral("Text"), ClipStore::rtfOf(QStringLiteral("fine")));
+    const qint64 good = FStore.addClip(QStringLiteral("Text"), StoredClips::rtfOf(QStringLiteral("fine")));
     const struct
     {
         const char* what;
         std::function<bool()> copy;
     } cases[] = {
-        {"no row", [&] { return FCopy.CopyClipToClipboard(qint64(9999)); }},
-        {"id not a number", [&] { return FCopy.CopyClipToClipboard(QStringLiteral("12a")); }},
+        {"no row", [&] { return copy().CopyClipToClipboard(qint64(9999)); }},
+        {"id not a number", [&] { return copy().CopyClipToClipboard(QStringLiteral("12a")); }},
         {"row without content",
-         [&] { return FCopy.CopyClipToClipboard(FStore.addClip(QStringLiteral("Text"), {}, false)); }},
+         [&] { return copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Text"), {}, false)); }},
         {"unknown type",
-         [&] { return FCopy.CopyClipToClipboard(FStore.addClip(QStringLiteral("Sound"), ClipStore::rtfOf("x"))); }},
+         [&] { return copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Sound"), StoredClips::rtfOf("x"))); }},
         {"broken bitmap",
-         [&] { return FCopy.CopyClipToClipboard(FStore.addClip(QStringLiteral("Bitmap"), "not a bmp")); }},
+         [&] { return copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Bitmap"), "not a bmp")); }},
         {"empty file list",
-         [&] { return FCopy.CopyClipToClipboard(FStore.addClip(QStringLiteral("Drop Files"), "\r\n")); }},
+         [&] { return copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Drop Files"), "\r\n")); }},
         {"clipboard held by another program",
          [&] {
              FFake.clipboard.FOpenFails = true;
-             const bool written = FCopy.CopyClipToClipboard(good);
+             const bool written = copy().CopyClipToClipboard(good);
              FFake.clipboard.FOpenFails = false;
              return written;
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FIgnore = false;
+        ignoreClipChange() = false;
         EXPECT_FALSE(c.copy());
-        EXPECT_FALSE(FIgnore);
+        EXPECT_FALSE(ignoreClipChange());
         EXPECT_EQ(FFake.clipboard.FWrites, 0);
     }
     EXPECT_TRUE(FFake.windows.FActivated.isEmpty());
     EXPECT_TRUE(FFake.keyboard.FEvents.isEmpty());
-    EXPECT_TRUE(FView.FLog.isEmpty());
+    EXPECT_TRUE(views.viewer.FLog.isEmpty());
 }
 
 TEST_F(CopyBackTest, GlimoPastePastesIntoTheLastWindowWorkedIn)
 {
     glimoPasteIntoEditor();
-    const qint64 id = FStore.addClip(QStringLiteral("Text"), ClipStore::rtfOf(QStringLiteral("paste me")));
-    ASSERT_TRUE(FCopy.CopyClipToClipboard(id));
+    const qint64 id = FStore.addClip(QStringLiteral("Text"), StoredClips::rtfOf(QStringLiteral("paste me")));
+    ASSERT_TRUE(copy().CopyClipToClipboard(id));
     EXPECT_EQ(FFake.windows.foregroundWindow(), FEditor);
     EXPECT_EQ(keys(), CtrlV);
-    EXPECT_EQ(FView.FLog, (QStringList{"unregister", "readOnly@0", "editable@5", "register"}));
+    EXPECT_EQ(views.viewer.FLog, (QStringList{"readOnly@0", "editable@5"}));
 
     // Each copy is the program's own change, the second one too.
-    FIgnore = false;
+    ignoreClipChange() = false;
     FFake.windows.setForeground(FMain);
-    ASSERT_TRUE(FCopy.CopyClipToClipboard(id));
-    EXPECT_TRUE(FIgnore);
+    ASSERT_TRUE(copy().CopyClipToClipboard(id));
+    EXPECT_TRUE(ignoreClipChange());
     EXPECT_EQ(FFake.clipboard.FWrites, 2);
     EXPECT_EQ(keys().size(), 10);
 }
 
 TEST_F(CopyBackTest, NoKeysUnlessTheTargetIsInFrontAfterTheActivation)
 {
-    const qint64 id = FStore.addClip(QStringLiteral("Text"), ClipStore::rtfOf(QStringLiteral("paste me")));
+    const qint64 id = FStore.addClip(QStringLiteral("Text"), StoredClips::rtfOf(QStringLiteral("paste me")));
     const WindowHandle other = FFake.windows.addWindow(QStringLiteral("Terminal"));
     const struct
     {
@@ -221,23 +229,23 @@ TEST_F(CopyBackTest, NoKeysUnlessTheTargetIsInFrontAfterTheActivation)
         std::function<void()> arrange;
         bool allow = true;
     } cases[] = {
-        {"switched off", [&] { FView.FChecked = false; }},
+        {"switched off", [&] { glimoPaste(false); }},
         {"not allowed by the caller", [] {}, false},
         {"target closed", [&] { FFake.windows.destroyWindow(FEditor); }},
         {"target refuses", [&] { FFake.windows.window(FEditor).refusesActivation = true; }},
-        {"main window is the target", [&] { FCopy.GlimoPasteTarget = FMain; }},
-        {"no target yet", [&] { FCopy.GlimoPasteTarget = 0; }},
+        {"main window is the target", [&] { copy().GlimoPasteTarget = FMain; }},
+        {"no target yet", [&] { copy().GlimoPasteTarget = 0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FFake.windows = FakeWindows();
-        SetUp();
+        arrangeWindows();
         FFake.keyboard.FEvents.clear();
-        FView.FLog.clear();
+        views.viewer.FLog.clear();
         glimoPasteIntoEditor();
         FFake.windows.setForeground(other);
         c.arrange();
-        EXPECT_TRUE(FCopy.CopyClipToClipboard(id, c.allow));
+        EXPECT_TRUE(copy().CopyClipToClipboard(id, c.allow));
         EXPECT_TRUE(FFake.keyboard.FEvents.isEmpty());
         EXPECT_NE(FFake.windows.foregroundWindow(), FEditor);
     }
@@ -249,13 +257,13 @@ TEST_F(CopyBackTest, AMinimisedTargetIsRestoredButNotActivated)
     FFake.windows.window(FEditor).iconic = true;
     QPoint caret(-1, -1);
     FFake.windows.FCaret = QPoint(40, 50);
-    EXPECT_FALSE(FCopy.MakeWindowActive(FEditor, &caret));
+    EXPECT_FALSE(copy().MakeWindowActive(FEditor, &caret));
     EXPECT_EQ(FFake.windows.FRestored, QList<WindowHandle>{FEditor});
     EXPECT_TRUE(FFake.windows.FActivated.isEmpty());
     EXPECT_EQ(caret, QPoint(-1, -1));
 
     FFake.windows.window(FEditor).iconic = true;
-    ASSERT_TRUE(FCopy.CopyClipToClipboard(FStore.addClip(QStringLiteral("Text"), ClipStore::rtfOf("x"))));
+    ASSERT_TRUE(copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Text"), StoredClips::rtfOf("x"))));
     EXPECT_FALSE(FFake.windows.isIconic(FEditor));
     EXPECT_EQ(FFake.windows.foregroundWindow(), FMain);
     EXPECT_TRUE(FFake.keyboard.FEvents.isEmpty());
@@ -266,16 +274,16 @@ TEST_F(CopyBackTest, MakeWindowActiveBringsTheWindowForwardAndReadsTheCaretWhenI
     const WindowHandle other = FFake.windows.addWindow(QStringLiteral("Terminal"));
     FFake.windows.setForeground(other);
     QPoint caret(-1, -1);
-    EXPECT_TRUE(FCopy.MakeWindowActive(FEditor, &caret));
+    EXPECT_TRUE(copy().MakeWindowActive(FEditor, &caret));
     EXPECT_EQ(FFake.windows.foregroundWindow(), FEditor);
     EXPECT_EQ(caret, QPoint(-1, -1)) << "no caret to read, as on X11";
 
     FFake.windows.FCaret = QPoint(40, 50);
     FFake.windows.setForeground(other);
-    EXPECT_TRUE(FCopy.MakeWindowActive(FEditor, &caret));
+    EXPECT_TRUE(copy().MakeWindowActive(FEditor, &caret));
     EXPECT_EQ(caret, QPoint(40, 50));
 
-    EXPECT_FALSE(FCopy.MakeWindowActive(0x9999));
+    EXPECT_FALSE(copy().MakeWindowActive(0x9999));
 }
 
 TEST_F(CopyBackTest, TheTargetFollowsOtherProgramsOnlyWhileGlimoPasteIsOn)
@@ -291,45 +299,45 @@ TEST_F(CopyBackTest, TheTargetFollowsOtherProgramsOnlyWhileGlimoPasteIsOn)
     owned.parent = FMain;
     const WindowHandle ownedByMain = w.addWindow(owned);
 
-    FCopy.TrackGlimoPasteTarget(FEditor);
-    EXPECT_EQ(FCopy.GlimoPasteTarget, 0u) << "off: nothing tracked";
-    EXPECT_EQ(FView.FStatus, QString());
+    copy().TrackGlimoPasteTarget(FEditor);
+    EXPECT_EQ(copy().GlimoPasteTarget, 0u) << "off: nothing tracked";
+    EXPECT_EQ(status(), QString());
 
-    FView.FChecked = true;
-    FCopy.TrackGlimoPasteTarget(FEditor);
-    EXPECT_EQ(FCopy.GlimoPasteTarget, FEditor);
-    EXPECT_EQ(FView.FStatus, QStringLiteral("GlimoPaste : notes.txt - Editor"));
+    glimoPaste(true);
+    copy().TrackGlimoPasteTarget(FEditor);
+    EXPECT_EQ(copy().GlimoPasteTarget, FEditor);
+    EXPECT_EQ(status(), QStringLiteral("GlimoPaste : notes.txt - Editor"));
 
     for (const WindowHandle ignored : {taskbar, ownDialog, ownedByMain, FMain, WindowHandle(0)}) {
-        FCopy.TrackGlimoPasteTarget(ignored);
-        EXPECT_EQ(FCopy.GlimoPasteTarget, FEditor) << ignored;
+        copy().TrackGlimoPasteTarget(ignored);
+        EXPECT_EQ(copy().GlimoPasteTarget, FEditor) << ignored;
     }
-    FView.FStatus = QStringLiteral("Loading clips...");
-    FCopy.TrackGlimoPasteTarget(FEditor);
-    EXPECT_EQ(FView.FStatus, QStringLiteral("Loading clips...")) << "the same target changes nothing";
+    status() = QStringLiteral("Loading clips...");
+    copy().TrackGlimoPasteTarget(FEditor);
+    EXPECT_EQ(status(), QStringLiteral("Loading clips...")) << "the same target changes nothing";
 
     const WindowHandle longTitle = w.addWindow(QString(300, u't'));
-    FCopy.TrackGlimoPasteTarget(longTitle);
-    EXPECT_EQ(FView.FStatus, QStringLiteral("GlimoPaste : ") + QString(254, u't'));
+    copy().TrackGlimoPasteTarget(longTitle);
+    EXPECT_EQ(status(), QStringLiteral("GlimoPaste : ") + QString(254, u't'));
 }
 
 TEST_F(CopyBackTest, TheSwitchStoresItsSettingAndKeepsOtherStatusTexts)
 {
-    FView.FStatus = QStringLiteral("Loading clips...");
-    FCopy.mnuGlimoPasteClick();
-    EXPECT_TRUE(FView.FChecked);
-    EXPECT_EQ(FStore.FDatabase.GetSetting(QStringLiteral("GlimoPaste")), QStringLiteral("1"));
-    EXPECT_EQ(FView.FStatus, QStringLiteral("GlimoPaste On"));
+    status() = QStringLiteral("Loading clips...");
+    copy().mnuGlimoPasteClick();
+    EXPECT_TRUE(vault->switches().isOn(Switch::GlimoPaste));
+    EXPECT_EQ(db().GetSetting(QStringLiteral("GlimoPaste")), QStringLiteral("1"));
+    EXPECT_EQ(status(), QStringLiteral("GlimoPaste On"));
 
-    FCopy.TrackGlimoPasteTarget(FEditor);
-    FCopy.mnuGlimoPasteClick();
-    EXPECT_FALSE(FView.FChecked);
-    EXPECT_EQ(FStore.FDatabase.GetSetting(QStringLiteral("GlimoPaste")), QStringLiteral("0"));
-    EXPECT_EQ(FView.FStatus, QStringLiteral("GlimoPaste Off")) << "the target's text contains GlimoPaste";
+    copy().TrackGlimoPasteTarget(FEditor);
+    copy().mnuGlimoPasteClick();
+    EXPECT_FALSE(vault->switches().isOn(Switch::GlimoPaste));
+    EXPECT_EQ(db().GetSetting(QStringLiteral("GlimoPaste")), QStringLiteral("0"));
+    EXPECT_EQ(status(), QStringLiteral("GlimoPaste Off")) << "the target's text contains GlimoPaste";
 
-    FCopy.mnuGlimoPasteClick();
-    FView.FStatus = QStringLiteral("Loading clips...");
-    FCopy.mnuGlimoPasteClick();
-    EXPECT_EQ(FView.FStatus, QStringLiteral("Loading clips..."));
-    EXPECT_EQ(FCopy.GlimoPasteTarget, FEditor) << "the target outlives the switch";
+    copy().mnuGlimoPasteClick();
+    status() = QStringLiteral("Loading clips...");
+    copy().mnuGlimoPasteClick();
+    EXPECT_EQ(status(), QStringLiteral("Loading clips..."));
+    EXPECT_EQ(copy().GlimoPasteTarget, FEditor) << "the target outlives the switch";
 }

@@ -1,10 +1,9 @@
 #include "ClipDate.h"
 #include "ClipPurge.h"
 #include "DatabaseBackup.h"
-#include "EngineFixture.h"
+#include "OpenVaultFixture.h"
 #include "TextLines.h"
 #include "TrashCommands.h"
-#include "TrashView.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +18,7 @@ QString stored(const QDate& day, int h, int m, int s)
     return ClipDate::format(QDateTime(day, QTime(h, m, s)), QLocale::c());
 }
 
-class PurgeTest : public EngineFixture
+class PurgeTest : public OpenVaultFixture
 {
 protected:
     bool exists(qint64 clipId)
@@ -108,71 +107,58 @@ TEST(ClipDateText, StoredFormAndReadBack)
     EXPECT_EQ(ClipDate::displayText(QStringLiteral("junk"), us), QStringLiteral("junk"));
 }
 
-class FakeTrashView : public TrashView
-{
-public:
-    bool confirmEmptyTrash(const QString& question) override
-    {
-        FQuestion = question;
-        return FAnswer;
-    }
-    void setEmptyTrashEnabled(bool enabled) override { FEnabled = enabled; }
-    void beginWaitCursor() override { ++FWaits; }
-    void endWaitCursor() override { --FWaits; }
-    qint64 focusedCategoryId() const override { return FFocused; }
-    void reloadClipList() override { ++FReloads; }
-
-    bool FAnswer = true;
-    bool FEnabled = false;
-    int FWaits = 0;
-    int FReloads = 0;
-    qint64 FFocused = -1;
-    QString FQuestion;
-};
-
 TEST_F(PurgeTest, EmptyTrashAskedNoChangesNothing)
 {
     const qint64 trash = addCategory(QStringLiteral("Trash"));
     const qint64 child = addCategory(QStringLiteral("Sub"));
     addClipRow(trash, QString());
     addClipRow(child, QString());
-    FakeTrashView view;
-    TrashCommands commands(db(), view);
+    TrashCommands& commands = vault->trash();
+    FakeCommands& enabled = views.commands;
+    const auto emptyTrashEnabled = [&] {
+        EXPECT_EQ(enabled.isCommandEnabled(Command::EmptyTrash1), enabled.isCommandEnabled(Command::ToolbarButton979))
+            << "the menu item and the tool button go together";
+        return enabled.isCommandEnabled(Command::EmptyTrash1);
+    };
     commands.UpdateEmptyTrashState(QString::number(trash));
-    EXPECT_TRUE(view.FEnabled);
+    EXPECT_TRUE(emptyTrashEnabled());
 
-    view.FAnswer = false;
+    views.prompts.FAnswers = {false};
     commands.EmptyTrash1Click(QString::number(trash));
-    EXPECT_EQ(view.FQuestion, QStringLiteral("Are you sure you want to permanently remove all items from the trash."));
-    EXPECT_TRUE(view.FEnabled);
+    EXPECT_EQ(
+        views.prompts.FMessages,
+        QStringList{QStringLiteral("question:Are you sure you want to permanently remove all items from the trash.")});
+    EXPECT_TRUE(emptyTrashEnabled());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")), 2);
 
-    view.FAnswer = true;
-    view.FFocused = trash;
+    views.list.showClips(trash, {ClipListItem{}});
+    views.prompts.FAnswers = {true};
     commands.EmptyTrash1Click(QString::number(trash));
-    EXPECT_FALSE(view.FEnabled);
-    EXPECT_EQ(view.FReloads, 1);
-    EXPECT_EQ(view.FWaits, 0);
+    EXPECT_FALSE(emptyTrashEnabled());
+    EXPECT_EQ(views.list.clipListCount(), 0) << "the Trash shown is listed again";
+    EXPECT_EQ(views.status.FWaits, 1);
+    EXPECT_EQ(views.status.FWaitDepth, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BLOBS")), 1);
 
     // An empty Trash never disables what another command enabled.
-    view.FEnabled = true;
+    enabled.setCommandEnabled(Command::EmptyTrash1, true);
+    enabled.setCommandEnabled(Command::ToolbarButton979, true);
     commands.UpdateEmptyTrashState(QString::number(trash));
-    EXPECT_TRUE(view.FEnabled);
+    EXPECT_TRUE(emptyTrashEnabled());
 }
 
-class BackupTest : public EngineFixture
+class BackupTest : public OpenVaultFixture
 {
 protected:
     DatabaseBackup backup()
     {
-        return DatabaseBackup(db(), FDir.path(), [this] { return FNow; });
+        return DatabaseBackup(db(), vault->settingsTable(), dataDir(), [this] { return FNow; });
     }
     QStringList listed() { return SplitLines(db().GetSetting(QStringLiteral("BakFiles"))); }
     QStringList folders()
     {
-        return QDir(FDir.path() + QStringLiteral("/Backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return QDir(dataDir() + QStringLiteral("/Backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
     void tick() { FNow = FNow.addSecs(1); }
 
@@ -187,7 +173,7 @@ TEST_F(BackupTest, CopiesTheLiveDatabaseIntoAStampedFolder)
     EXPECT_EQ(r.relativeFolder, QStringLiteral("\\Backups\\20261215093000"));
     EXPECT_EQ(db().GetSetting(QStringLiteral("BakFiles")), QStringLiteral("\\Backups\\20261215093000\r\n"));
 
-    ClipDatabase copy(FDir.path() + QStringLiteral("/Backups/20261215093000"));
+    ClipDatabase copy(dataDir() + QStringLiteral("/Backups/20261215093000"));
     SqliteStatement s = copy.FDb().prepare(QStringLiteral("SELECT CatName FROM CATEGORIES"));
     ASSERT_EQ(s.step(), StepResult::Row);
     EXPECT_EQ(s.columnText(0), QStringLiteral("Live"));
@@ -243,38 +229,26 @@ TEST_F(BackupTest, StoredEntriesOutsideBackupsAreNeverDeleted)
     db().SetSetting(QStringLiteral("BakFiles"), QStringLiteral("\r\n\\..\\\r\n\\Backups\\..\r\n"));
     backup().MakeBackup(1);
     EXPECT_EQ(listed().size(), 1);
-    EXPECT_TRUE(QFile::exists(ClipDatabase::databasePath(FDir.path())));
+    EXPECT_TRUE(QFile::exists(ClipDatabase::databasePath(dataDir())));
 }
-
-class RecordingBackupView : public BackupView
-{
-public:
-    void showBackupMessage(const QString& text, bool failed) override
-    {
-        FText = text;
-        FFailed = failed;
-    }
-    QString FText;
-    bool FFailed = false;
-};
 
 TEST_F(BackupTest, FailureIsReportedAndKeepsTheOlderBackups)
 {
-    RecordingBackupView view;
-    backup().BackupDatabase1Click(1, view);
-    EXPECT_FALSE(view.FFailed);
-    EXPECT_TRUE(view.FText.startsWith(QStringLiteral("Database Files Backed Up to ")));
-    EXPECT_TRUE(view.FText.endsWith(QStringLiteral("/Backups/20261215093000")));
+    QStringList& shown = views.prompts.FMessages;
+    backup().BackupDatabase1Click(1, views.prompts);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("info:Database Files Backed Up to ")));
+    EXPECT_TRUE(shown.last().endsWith(QStringLiteral("/Backups/20261215093000")));
     const QStringList before = listed();
 
     // A file where the next stamped folder must go makes the copy fail.
     tick();
-    QFile blocker(FDir.path() + QStringLiteral("/Backups/20261215093001"));
+    QFile blocker(dataDir() + QStringLiteral("/Backups/20261215093001"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    backup().BackupDatabase1Click(1, view);
-    EXPECT_TRUE(view.FFailed);
-    EXPECT_TRUE(view.FText.startsWith(QStringLiteral("Database Files Not Backed Up: ")));
+    backup().BackupDatabase1Click(1, views.prompts);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("error:Database Files Not Backed Up: ")));
     EXPECT_EQ(listed(), before);
     EXPECT_TRUE(QFile::exists(backup().absolutePath(before[0]) + QStringLiteral("/snipvault.db3")));
 }

@@ -1,6 +1,7 @@
 #include "RulesEngine.h"
 
-#include "EngineFixture.h"
+#include "OpenVaultFixture.h"
+#include "SettingsTable.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct RuleRow
     QString pasteWin, repSrc, repNew;
 };
 
-class RulesTest : public EngineFixture
+class RulesTest : public OpenVaultFixture
 {
 protected:
     void addRule(const RuleRow& r)
@@ -33,7 +34,7 @@ protected:
     RuleOutcome apply(const RuleCandidate& clip, bool enabled = true)
     {
         RuleOutcome out;
-        RulesEngine(db()).ApplyRules(clip, enabled, QStringLiteral("1"), out);
+        RulesEngine(db(), vault->settingsTable()).ApplyRules(clip, enabled, QStringLiteral("1"), out);
         return out;
     }
 
@@ -190,7 +191,7 @@ TEST_F(RulesTest, EmptyTargetDropsAndKeepsTheCategory)
     db().SetSetting(QStringLiteral("RuleSeq"), QStringLiteral("R"));
     RuleOutcome out;
     out.catId = QStringLiteral("99");
-    RulesEngine(db()).ApplyRules(clip(QStringLiteral("t")), true, QStringLiteral("1"), out);
+    RulesEngine(db(), vault->settingsTable()).ApplyRules(clip(QStringLiteral("t")), true, QStringLiteral("1"), out);
     EXPECT_TRUE(out.drop);
     EXPECT_EQ(out.catId, QStringLiteral("99"));
 }
@@ -214,7 +215,7 @@ TEST_F(RulesTest, NoMatchOrRulesOffGivesDefaultWithoutActions)
     db().SetSetting(QStringLiteral("RuleSeq"), QStringLiteral("Miss\r\n"));
     RuleOutcome out;
     out.pasteWin = QStringLiteral("stale");
-    RulesEngine(db()).ApplyRules(clip(QStringLiteral("t")), true, QStringLiteral("1"), out);
+    RulesEngine(db(), vault->settingsTable()).ApplyRules(clip(QStringLiteral("t")), true, QStringLiteral("1"), out);
     EXPECT_EQ(out.catId, QStringLiteral("1"));
     EXPECT_TRUE(out.pasteWin.isEmpty());
     EXPECT_TRUE(out.repSrc.isEmpty());

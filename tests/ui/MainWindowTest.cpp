@@ -1,6 +1,10 @@
+#include "ClipVault.h"
 #include "DataFolder.h"
 #include "FakePlatform.h"
+#include "MainActions.h"
 #include "MessageBox.h"
+#include "SettingsTable.h"
+#include "StatusPanels.h"
 #include "TfrmMain.h"
 #include "TfrmSplash.h"
 
@@ -45,8 +49,8 @@ protected:
 TEST_F(MainWindowTest, AFirstStartHasTheDefaultLayoutAndAWorkingDatabase)
 {
     auto w = start();
-    EXPECT_EQ(w->FDataDir(), dir.path() + QStringLiteral("/Snipvault"));
-    EXPECT_TRUE(QFile::exists(w->FDataDir() + QStringLiteral("/snipvault.db3")));
+    EXPECT_EQ(w->vault().dataDir(), dir.path() + QStringLiteral("/Snipvault"));
+    EXPECT_TRUE(QFile::exists(w->vault().dataDir() + QStringLiteral("/snipvault.db3")));
     EXPECT_EQ(w->width(), 640);
     EXPECT_EQ(w->height(), 480);
     EXPECT_EQ(w->x(), w->DesignLeft);
@@ -59,9 +63,9 @@ TEST_F(MainWindowTest, AFirstStartHasTheDefaultLayoutAndAWorkingDatabase)
     auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("tc1"));
     ASSERT_EQ(tabs->count(), 2) << "no browser: the Web Browser tab goes";
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Clip"));
-    EXPECT_EQ(w->statusText(0), QStringLiteral("Press F1 for Help"));
-    EXPECT_EQ(w->statusText(1), QStringLiteral("GlimoPaste Off"));
-    EXPECT_FALSE(w->action(QStringLiteral("ReconnecttoClipboardChain1"))->isVisible());
+    EXPECT_EQ(w->statusPanels().statusText(0), QStringLiteral("Press F1 for Help"));
+    EXPECT_EQ(w->statusPanels().statusText(1), QStringLiteral("GlimoPaste Off"));
+    EXPECT_FALSE(w->actions()[Command::ReconnecttoClipboardChain1]->isVisible());
 }
 
 TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
@@ -69,31 +73,31 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
     auto w = start();
     struct Case
     {
-        const char* name;
+        Command id;
         const char* caption;
         const char* shortcut;
         bool enabled;
     };
     const Case cases[] = {
-        {"mnuExit", "E&xit", "", true},
-        {"HelpContents1", "&Contents", "", true},
-        {"mnuCapOn", "Capture O&n", "", true},
-        {"Find1", "&Search Clips...", "Ctrl+Alt+F", false},
-        {"mnuCategory", "New &Category", "Ctrl+Ins", true},
-        {"mnuNew", "&New (Manual Entry)", "Ctrl+N", false},
-        {"mnuDel", "&Delete", "Shift+Del", false},
-        {"CaptureScreenArea2", "Capture Screen Area", "Ctrl+Shift+F12", false},
+        {Command::mnuExit, "E&xit", "", true},
+        {Command::HelpContents1, "&Contents", "", true},
+        {Command::mnuCapOn, "Capture O&n", "", true},
+        {Command::Find1, "&Search Clips...", "Ctrl+Alt+F", false},
+        {Command::mnuCategory, "New &Category", "Ctrl+Ins", true},
+        {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", false},
+        {Command::mnuDel, "&Delete", "Shift+Del", false},
+        {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", false},
     };
     for (const Case& c : cases) {
-        QAction* a = w->action(QString::fromLatin1(c.name));
-        ASSERT_NE(a, nullptr) << c.name;
+        QAction* a = w->actions()[c.id];
+        ASSERT_NE(a, nullptr) << commandName(c.id);
         EXPECT_EQ(a->text(), QString::fromLatin1(c.caption));
-        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut))) << c.name;
-        EXPECT_EQ(a->isEnabled(), c.enabled) << c.name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut))) << commandName(c.id);
+        EXPECT_EQ(a->isEnabled(), c.enabled) << commandName(c.id);
     }
-    EXPECT_TRUE(w->action(QStringLiteral("mnuCapOn"))->isChecked());
-    EXPECT_TRUE(w->action(QStringLiteral("ToolbarButton975"))->isEnabled());
-    EXPECT_FALSE(w->action(QStringLiteral("tbDelete"))->isEnabled());
+    EXPECT_TRUE(w->actions()[Command::mnuCapOn]->isChecked());
+    EXPECT_TRUE(w->actions()[Command::ToolbarButton975]->isEnabled());
+    EXPECT_FALSE(w->actions()[Command::tbDelete]->isEnabled());
 }
 
 TEST_F(MainWindowTest, HintsShowTheirLongPartInPanelZero)
@@ -101,10 +105,10 @@ TEST_F(MainWindowTest, HintsShowTheirLongPartInPanelZero)
     auto w = start();
     QStatusTipEvent tip(QStringLiteral("Help|Show Help Contents"));
     QApplication::sendEvent(w.get(), &tip);
-    EXPECT_EQ(w->statusText(0), QStringLiteral("Show Help Contents"));
+    EXPECT_EQ(w->statusPanels().statusText(0), QStringLiteral("Show Help Contents"));
     QStatusTipEvent plain(QStringLiteral("Exit Snipvault"));
     QApplication::sendEvent(w.get(), &plain);
-    EXPECT_EQ(w->statusText(0), QStringLiteral("Exit Snipvault"));
+    EXPECT_EQ(w->statusPanels().statusText(0), QStringLiteral("Exit Snipvault"));
 }
 
 TEST_F(MainWindowTest, ClosingSavesTheLayoutAndCountsTheStart)
@@ -123,10 +127,10 @@ TEST_F(MainWindowTest, ClosingSavesTheLayoutAndCountsTheStart)
     EXPECT_EQ(again->x(), 40);
     EXPECT_EQ(treeWidth(*again), 150);
     EXPECT_EQ(list(*again)->columnWidth(3), 123);
-    EXPECT_EQ(again->settings().FStartCount, 2);
+    EXPECT_EQ(again->vault().settings().FStartCount, 2);
     again->close();
     auto third = start();
-    EXPECT_EQ(third->settings().FStartCount, 3) << "the start counter grows by one per start";
+    EXPECT_EQ(third->vault().settings().FStartCount, 3) << "the start counter grows by one per start";
 }
 
 TEST_F(MainWindowTest, TheSplashShowsTheMissingPictureAndTheStartUpProgress)
@@ -144,13 +148,13 @@ TEST_F(MainWindowTest, TheSplashShowsTheMissingPictureAndTheStartUpProgress)
 TEST_F(MainWindowTest, AnActivationRequestShowsAHiddenWindow)
 {
     auto w = start();
-    w->setActivateMessage(0xC123);
-    w->mnuHideClick();
-    EXPECT_TRUE(w->AppHidden);
+    w->vault().setActivateMessage(0xC123);
+    w->actions()[Command::mnuHide]->trigger();
+    EXPECT_TRUE(w->vault().state().AppHidden);
     EXPECT_FALSE(w->isVisible());
     fake.singleInstance.deliver(0xC123);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(w->AppHidden);
+    EXPECT_FALSE(w->vault().state().AppHidden);
 }
 
 TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndStartUpStops)
@@ -167,21 +171,21 @@ TEST_F(MainWindowTest, TheCaptureAndGlimoPasteSwitchesAreStoredAndSurviveARestar
 {
     {
         auto w = start();
-        w->action(QStringLiteral("mnuCapOn"))->trigger();
-        EXPECT_FALSE(w->action(QStringLiteral("mnuCapOn"))->isChecked());
-        EXPECT_EQ(w->GetSetting(QStringLiteral("CaptureOff")), QStringLiteral("1"));
-        w->action(QStringLiteral("mnuGlimoPaste"))->trigger();
-        EXPECT_TRUE(w->action(QStringLiteral("mnuGlimoPaste"))->isChecked());
-        EXPECT_EQ(w->GetSetting(QStringLiteral("GlimoPaste")), QStringLiteral("1"));
-        EXPECT_EQ(w->statusText(1), QStringLiteral("GlimoPaste On"));
+        w->actions()[Command::mnuCapOn]->trigger();
+        EXPECT_FALSE(w->actions()[Command::mnuCapOn]->isChecked());
+        EXPECT_EQ(w->vault().settingsTable().get(QStringLiteral("CaptureOff")), QStringLiteral("1"));
+        w->actions()[Command::mnuGlimoPaste]->trigger();
+        EXPECT_TRUE(w->actions()[Command::mnuGlimoPaste]->isChecked());
+        EXPECT_EQ(w->vault().settingsTable().get(QStringLiteral("GlimoPaste")), QStringLiteral("1"));
+        EXPECT_EQ(w->statusPanels().statusText(1), QStringLiteral("GlimoPaste On"));
         w->close();
     }
     auto again = start();
-    EXPECT_FALSE(again->action(QStringLiteral("mnuCapOn"))->isChecked());
-    EXPECT_TRUE(again->action(QStringLiteral("mnuGlimoPaste"))->isChecked());
-    again->action(QStringLiteral("mnuGlimoPaste"))->trigger();
-    EXPECT_EQ(again->GetSetting(QStringLiteral("GlimoPaste")), QStringLiteral("0"));
-    EXPECT_EQ(again->statusText(1), QStringLiteral("GlimoPaste Off"));
+    EXPECT_FALSE(again->actions()[Command::mnuCapOn]->isChecked());
+    EXPECT_TRUE(again->actions()[Command::mnuGlimoPaste]->isChecked());
+    again->actions()[Command::mnuGlimoPaste]->trigger();
+    EXPECT_EQ(again->vault().settingsTable().get(QStringLiteral("GlimoPaste")), QStringLiteral("0"));
+    EXPECT_EQ(again->statusPanels().statusText(1), QStringLiteral("GlimoPaste Off"));
 }
 
 TEST_F(MainWindowTest, ANewDatabaseShowsTheDefaultCategoryWithItsWelcomeClip)
@@ -192,5 +196,5 @@ TEST_F(MainWindowTest, ANewDatabaseShowsTheDefaultCategoryWithItsWelcomeClip)
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Snipvault"));
     ASSERT_EQ(list(*w)->topLevelItemCount(), 1);
     EXPECT_EQ(list(*w)->topLevelItem(0)->text(0), QStringLiteral("Welcome to Snipvault"));
-    EXPECT_TRUE(w->action(QStringLiteral("mnuCopy"))->isEnabled()) << "a clip is selected";
+    EXPECT_TRUE(w->actions()[Command::mnuCopy]->isEnabled()) << "a clip is selected";
 }

@@ -1,5 +1,7 @@
 #include "TfrmGetComments.h"
 
+#include "MainPrompts.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,6 +18,9 @@ void answerPrompt(const QString& text, bool ok)
         auto* form = qobject_cast<TfrmGetComments*>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->Memo->toPlainText().isEmpty());
+        QApplication::processEvents();
+        EXPECT_TRUE(form->isActiveWindow()) << "the prompt is in front once it is shown";
+        EXPECT_EQ(QApplication::focusWidget(), form->Memo);
         form->Memo->setPlainText(text);
         if (ok)
             form->btnOK->click();
@@ -34,7 +39,7 @@ TEST(TfrmGetComments, ShowsItsCaptionAndText)
 
 TEST(TfrmGetComments, OkGivesEveryLineWithCrLf)
 {
-    GetCommentsPrompt prompt(nullptr);
+    MainPrompts prompt(nullptr);
     QString comments;
     answerPrompt(QStringLiteral("first\nsecond"), true);
     ASSERT_TRUE(prompt.askComments(comments));
@@ -43,7 +48,7 @@ TEST(TfrmGetComments, OkGivesEveryLineWithCrLf)
 
 TEST(TfrmGetComments, CloseBoxGivesNothing)
 {
-    GetCommentsPrompt prompt(nullptr);
+    MainPrompts prompt(nullptr);
     QString comments = QStringLiteral("untouched");
     answerPrompt(QStringLiteral("typed"), false);
     EXPECT_FALSE(prompt.askComments(comments));

@@ -120,8 +120,9 @@ bool FakeClipboard::setContent(const ClipboardContent& content)
     ++FWrites;
     ++FPending;
     if (QCoreApplication::instance()) {
+        // Posted to a member, so a notification still queued when the fake goes is dropped with it.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            &FPoster,
             [this] {
                 if (FPending > 0) {
                     --FPending;

@@ -6,6 +6,7 @@
 #include "ClipboardFormatNames.h"
 
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QVector>
 
@@ -56,6 +57,7 @@ public:
     ClipboardContent FContent;
     int FOpenCount = 0;
     int FWrites = 0;
+    QObject FPoster;
 
     // The viewer chain: other viewers that joined before the program, nearest first.
     WindowHandle addOtherViewer();

@@ -1,4 +1,4 @@
-#include "AppSettings.h"
+#include "SettingsTable.h"
 
 #include "ClipDatabase.h"
 #include "DataFolder.h"
@@ -101,60 +101,92 @@ int numberValue(const QString& value, const QString& defaultValue)
     return ok ? n : defaultValue.toInt();
 }
 
+const Key* findKey(const QString& name)
+{
+    for (const Key& key : kKeys) {
+        if (name == QLatin1String(key.name)) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+// Puts a stored value into its cache field as loading reads it.
+void assign(AppSettings& s, const Key& key, const QString& value)
+{
+    const QString defaultValue = QString::fromLatin1(key.defaultValue);
+    if (auto* field = std::get_if<int AppSettings::*>(&key.field)) {
+        s.*(*field) = numberValue(value.isEmpty() ? defaultValue : value, defaultValue);
+    } else if (auto* field = std::get_if<QString AppSettings::*>(&key.field)) {
+        s.*(*field) = value.isEmpty() ? defaultValue : value;
+    } else {
+        s.*std::get<bool AppSettings::*>(key.field) = switchValue(key.on, value.isEmpty() ? defaultValue : value);
+    }
+}
+
 } // namespace
 
-namespace Settings {
+SettingsTable::SettingsTable(ClipDatabase& db, Registry& registry, DataProtection& protection)
+    : FDb(db)
+    , FRegistry(registry)
+    , FProtection(protection)
+{}
 
-AppSettings LoadSettings(
-    ClipDatabase& db, Registry& registry, DataProtection& protection, bool browserAvailable, SettingsView& view)
+QString SettingsTable::get(const QString& name)
+{
+    return FDb.GetSetting(name);
+}
+
+void SettingsTable::set(const QString& name, const QString& value)
+{
+    FDb.SetSetting(name, value);
+    if (const Key* key = findKey(name);
+        key && key->field != Field(&AppSettings::FSmtpPass) && key->field != Field(&AppSettings::FStartCount)) {
+        assign(FValues, *key, value);
+    }
+}
+
+int SettingsTable::number(const QString& name, int defaultValue)
+{
+    bool ok = false;
+    const int value = get(name).toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+const AppSettings& SettingsTable::LoadSettings(bool browserAvailable)
 {
     AppSettings s;
     for (const Key& key : kKeys) {
         const QString name = QString::fromLatin1(key.name);
         const QString defaultValue = QString::fromLatin1(key.defaultValue);
-        QString value = db.GetSetting(name);
+        QString value = FDb.GetSetting(name);
         if (value.isEmpty()) {
             value = defaultValue;
             if (key.back == Back::Yes) {
-                db.SetSetting(name, value);
+                FDb.SetSetting(name, value);
             }
         }
-        if (auto* field = std::get_if<int AppSettings::*>(&key.field)) {
-            s.*(*field) = numberValue(value, defaultValue);
-        } else if (auto* field = std::get_if<QString AppSettings::*>(&key.field)) {
-            s.*(*field) = value;
-        } else {
-            const bool on = switchValue(key.on, value);
-            s.*std::get<bool AppSettings::*>(key.field) = on;
-            if (key.back == Back::Always) {
-                db.SetSetting(name, on ? QStringLiteral("1") : QStringLiteral("0"));
-            }
+        assign(s, key, value);
+        if (key.back == Back::Always) {
+            FDb.SetSetting(name,
+                           s.*std::get<bool AppSettings::*>(key.field) ? QStringLiteral("1") : QStringLiteral("0"));
         }
     }
     s.FStartCount += 1;
     if (!browserAvailable) {
         s.FURLLaunch = 0;
     }
-    s.FSmtpPass = unprotectPassword(protection, s.FSmtpPass);
+    s.FSmtpPass = Settings::unprotectPassword(FProtection, s.FSmtpPass);
     s.FIgnoreHDROPS = s.FIgnoreHDROPS == u"1" ? QStringLiteral("1") : QStringLiteral("0");
     if (s.FImageScale != 1 && s.FImageScale != 2) {
         s.FImageScale = 0;
     }
-    s.FSplashScreen4 = DataFolder::ReadRegistrySetting(registry, QStringLiteral("SplashScreen4"));
-
-    view.applySettingsFonts(s);
-    view.setLinkColor(s.FURLColor);
-    view.setAutoExpand(s.FAutoExpand);
-    view.setGlimoPasteChecked(s.FGlimoPaste);
-    view.setCaptureOnChecked(!s.FCaptureOff);
-    view.setWordWrap(s.FWordWrap);
-    view.setShowLinks(s.FDisableURLs != u"1");
-    view.registerPastePickerHotkey();
-    view.setImageScale(s.FImageScale);
-    view.setLiveSpelling(s.FLiveSpelling);
-    return s;
+    s.FSplashScreen4 = DataFolder::ReadRegistrySetting(FRegistry, QStringLiteral("SplashScreen4"));
+    FValues = s;
+    return FValues;
 }
 
+namespace Settings {
 QString protectPassword(DataProtection& protection, const QString& clear)
 {
     if (clear.isEmpty()) {

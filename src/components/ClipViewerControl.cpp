@@ -1,0 +1,75 @@
+#include "ClipViewerControl.h"
+
+#include "AppSettings.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+ClipViewerControl::ClipViewerControl(QWidget* parent)
+    : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("tc1"));
+    auto* clipTab = new QWidget;
+    auto* clipLayout = new QVBoxLayout(clipTab);
+    clipLayout->setContentsMargins(0, 0, 0, 0);
+    EditView = new QTextEdit(clipTab);
+    EditView->setObjectName(QStringLiteral("EditView"));
+    ImageView = new QScrollArea(clipTab);
+    ImageView->setObjectName(QStringLiteral("ImageView"));
+    ImageViewer = new QLabel;
+    ImageViewer->setObjectName(QStringLiteral("ImageViewer"));
+    ImageView->setWidget(ImageViewer);
+    ImageView->hide();
+    clipLayout->addWidget(EditView);
+    clipLayout->addWidget(ImageView);
+    addTab(clipTab, QStringLiteral("Clip"));
+    memoComments = new QPlainTextEdit;
+    memoComments->setObjectName(QStringLiteral("memoComments"));
+    addTab(memoComments, QStringLiteral("Comments"));
+    addTab(new QWidget, QStringLiteral("Web Browser"));
+}
+
+bool ClipViewerControl::CreateWebBrowser()
+{
+    // No embedded browser in this build: the Web Browser tab goes.
+    removeTab(2);
+    return false;
+}
+
+void ClipViewerControl::setEditorsReadOnly(bool readOnly)
+{
+    EditView->setReadOnly(readOnly);
+    memoComments->setReadOnly(readOnly);
+}
+
+void ClipViewerControl::applySettings(const AppSettings& s)
+{
+    memoComments->setFont(QFont(s.FCommentFont, s.FCommentSize));
+    setWordWrap(s.FWordWrap);
+    setImageScale(s.FImageScale);
+    FLiveSpelling = s.FLiveSpelling;
+}
+
+void ClipViewerControl::setWordWrap(bool on)
+{
+    EditView->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    EditView->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void ClipViewerControl::setImageScale(int tag)
+{
+    FImageScaleTag = tag;
+    ImageView->setWidgetResizable(tag != 0);
+    ImageViewer->setScaledContents(tag == 2);
+    ImageViewer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ClipViewerControl::RePosition()
+{
+    if (EditView->isVisible()) {
+        EditView->viewport()->update();
+    }
+}

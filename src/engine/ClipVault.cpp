@@ -1,0 +1,351 @@
+#include "ClipVault.h"
+
+#include "CategoryModel.h"
+#include "CategoryTree.h"
+#include "ClipDatabase.h"
+#include "ClipListView.h"
+#include "ClipPurge.h"
+#include "ClipStore.h"
+#include "ClipViewerView.h"
+#include "Command.h"
+#include "CopyBack.h"
+#include "DataFolder.h"
+#include "DatabaseBackup.h"
+#include "EngineError.h"
+#include "FrameView.h"
+#include "Platform.h"
+#include "Prompts.h"
+#include "RulesEngine.h"
+#include "SendKeys.h"
+#include "SettingsTable.h"
+#include "Shell.h"
+#include "SingleInstance.h"
+#include "StatusView.h"
+#include "TrashCommands.h"
+#include "WindowLookup.h"
+#include "Windows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString kGlimoPasteOn = QStringLiteral("GlimoPaste On");
+const QString kGlimoPasteOff = QStringLiteral("GlimoPaste Off");
+
+// The layout settings: key and the field it fills.
+struct LayoutKey
+{
+    const char* key;
+    int WindowLayout::*field;
+};
+const LayoutKey kLayoutKeys[] = {{"Top", &WindowLayout::top},           {"Left", &WindowLayout::left},
+                                 {"Height", &WindowLayout::height},     {"Width", &WindowLayout::width},
+                                 {"HSplit", &WindowLayout::listHeight}, {"VSplit", &WindowLayout::treeWidth}};
+
+QString columnKey(int column)
+{
+    return QStringLiteral("Col%1").arg(column);
+}
+
+} // namespace
+
+// What a capture pass reads of the running program.
+class ClipVault::CaptureHost : public CaptureView
+{
+public:
+    explicit CaptureHost(ClipVault& vault)
+        : FVault(vault)
+    {}
+    bool isMainWindow(WindowHandle window) const override { return FVault.FViews.frame.isMainWindow(window); }
+    bool webTabShown() const override { return FVault.FViews.viewer.webTabShown(); }
+    QString browserLocation() const override { return FVault.FViews.viewer.browserLocation(); }
+    bool captureOn() const override { return FVault.FSwitches.isOn(Switch::CaptureOn); }
+    bool rulesEnabled() const override { return FVault.FSwitches.isOn(Switch::RulesEnabled); }
+    QString defaultCategory() const override { return FVault.FCategories->FDefaultCat; }
+    void stopTimer() override { FVault.Timer1.stop(); }
+    void startTimer() override
+    {
+        if (!FVault.FClosed) {
+            FVault.Timer1.start();
+        }
+    }
+    void resetLastShownIndex() override { FVault.FViews.clipList.resetLastShownIndex(); }
+    void pumpMessages() override { QCoreApplication::processEvents(); }
+    bool MakeWindowActive(WindowHandle window) override { return FVault.FCopyBack->MakeWindowActive(window); }
+
+private:
+    ClipVault& FVault;
+};
+
+// What copy back reads and changes of the running program.
+class ClipVault::CopyBackHost : public CopyBackView
+{
+public:
+    explicit CopyBackHost(ClipVault& vault)
+        : FVault(vault)
+    {}
+    bool isMainWindow(WindowHandle window) const override { return FVault.FViews.frame.isMainWindow(window); }
+    void setEditorsReadOnly(bool readOnly) override { FVault.FViews.viewer.setEditorsReadOnly(readOnly); }
+    void unregisterPastePickerHotkey() override {}
+    void RegisterPastePickerHotkey() override {}
+    bool glimoPasteChecked() const override { return FVault.FSwitches.isOn(Switch::GlimoPaste); }
+    void setGlimoPasteChecked(bool checked) override { FVault.FSwitches.set(Switch::GlimoPaste, checked); }
+    QString statusText() const override { return FVault.FViews.status.statusText(1); }
+    void setStatusText(const QString& text) override { FVault.FViews.status.setStatusText(1, text); }
+
+private:
+    ClipVault& FVault;
+};
+
+ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
+    : QObject(parent)
+    , FPlatform(platform)
+    , FViews(views)
+{
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(500);
+    connect(&Timer1, &QTimer::timeout, this, &ClipVault::Timer1Timer);
+}
+
+ClipVault::~ClipVault()
+{
+    if (!FClosed) {
+        FPlatform.singleInstance.setMessageHandler(nullptr);
+        Timer1.stop();
+        FCapture.reset();
+        FDatabase.reset();
+    }
+}
+
+const AppSettings& ClipVault::settings() const
+{
+    static const AppSettings defaults;
+    return FSettings ? FSettings->values() : defaults;
+}
+
+void ClipVault::showError(const QString& text)
+{
+    FViews.prompts.showMessage(MessageIcon::Error, text);
+}
+
+void ClipVault::open()
+{
+    FDataDir = DataFolder::DetermineDataDir(FPlatform.shell, FPlatform.registry);
+    FBrowserAvailable = FViews.viewer.CreateWebBrowser();
+    FDatabase = std::make_unique<ClipDatabase>(FDataDir);
+    FDatabase->createSchema();
+    createEngine();
+    FOpened = true;
+}
+
+bool ClipVault::start()
+{
+    try {
+        open();
+        LoadSettings();
+        FFlags.IgnoreClipChange = false;
+        if (settings().FStartMin != u"1") {
+            RestoreLayout();
+            FViews.frame.RePosition();
+        }
+        FViews.frame.startupProgress(10);
+        PurgeClips(*FDatabase);
+        FCategories->LoadCategories();
+        FCategoriesLoaded = true;
+        FCapture->StartNotification();
+        Q_EMIT viewerChainMode(!FCapture->ClipListenerMode());
+        FPlatform.singleInstance.setMessageHandler([this](unsigned message) { AppMessage(message); });
+        FState.FirstActivation = true;
+        FState.SuspendListEvents = false;
+        FState.DragInProgress = false;
+        FLookup->IEWindowTitle = FLookup->GetBrowserWindowTitle();
+        FViews.frame.startupProgress(90);
+        FState.FullPaneOn = false;
+        FViews.frame.startupProgress(100);
+        FCapture->FCopyCount = 0;
+        FTrash->UpdateEmptyTrashState(FCategories->FTrashCat);
+        Timer1.start();
+        if (FSettings->get(QStringLiteral("ExpandOnStart")) == u"True") {
+            FViews.tree.forEachNode([](CategoryNode* node) {
+                node->setExpanded(true);
+                return true;
+            });
+            FState.FExpandOnStart = true;
+        }
+        return true;
+    } catch (const EngineError& e) {
+        showError(e.message());
+        return false;
+    }
+}
+
+void ClipVault::createEngine()
+{
+    ClipDatabase& db = *FDatabase;
+    FSettings = std::make_unique<SettingsTable>(db, FPlatform.registry, FPlatform.dataProtection);
+    FSwitches.setSettings(FSettings.get());
+    FStore = std::make_unique<ClipStore>(db, EditCache, ImageCache, FViews.clipList, FViews.prompts, FSwitches);
+    FCategories =
+        std::make_unique<CategoryModel>(db, *FSettings, FViews.tree, *FStore, FViews.clipList, FViews.prompts);
+    FRules = std::make_unique<RulesEngine>(db, *FSettings);
+    auto pump = [] { QCoreApplication::processEvents(); };
+    FLookup = std::make_unique<WindowLookup>(FPlatform.windows, FPlatform.registry, FPlatform.ddeClient, pump);
+    SendKeys1 = std::make_unique<TSendKeys>(FPlatform.keyboard, pump);
+    FCaptureHost = std::make_unique<CaptureHost>(*this);
+    FCapture =
+        std::make_unique<ClipCapture>(FPlatform, *FCaptureHost, FFlags, *FLookup, *FRules, *FStore, EditCache,
+                                      ImageCache, *SendKeys1, [this]() -> const AppSettings& { return settings(); });
+    FTrash =
+        std::make_unique<TrashCommands>(db, *FStore, FViews.clipList, FViews.prompts, FViews.status, FViews.commands);
+    FCopyBackHost = std::make_unique<CopyBackHost>(*this);
+    FCopyBack = std::make_unique<CopyBack>(db, FPlatform.clipboard, FPlatform.windows, *SendKeys1, EditCache,
+                                           ImageCache, *FCopyBackHost, FFlags.IgnoreClipChange);
+}
+
+void ClipVault::LoadSettings()
+{
+    const AppSettings& s = FSettings->LoadSettings(FBrowserAvailable);
+    FSettingsLoaded = true;
+    FLookup->FAltIE = s.FAltIE;
+    FSwitches.load(Switch::CaptureOn, !s.FCaptureOff);
+    FSwitches.load(Switch::GlimoPaste, s.FGlimoPaste);
+    FViews.status.setStatusText(1, s.FGlimoPaste ? kGlimoPasteOn : kGlimoPasteOff);
+    Q_EMIT settingsLoaded(s);
+}
+
+void ClipVault::RestoreLayout()
+{
+    // A missing or unreadable value keeps the designed one: the current top, the designed left.
+    const WindowLayout current = FViews.frame.windowLayout();
+    WindowLayout layout;
+    layout.top = current.top;
+    layout.left = FViews.frame.designLeft();
+    const WindowLayout defaults = layout;
+    for (const LayoutKey& k : kLayoutKeys) {
+        layout.*k.field = FSettings->number(QString::fromLatin1(k.key), defaults.*k.field);
+    }
+    for (int i = 0; i < 7; ++i) {
+        layout.columns[std::size_t(i)] = FSettings->number(columnKey(i), defaults.columns[std::size_t(i)]);
+    }
+    FViews.frame.applyLayout(layout);
+    FLayoutRestored = true;
+}
+
+void ClipVault::saveLayout()
+{
+    const WindowLayout layout = FViews.frame.windowLayout();
+    for (const LayoutKey& k : kLayoutKeys) {
+        FSettings->set(QString::fromLatin1(k.key), QString::number(layout.*k.field));
+    }
+    for (int i = 0; i < 7; ++i) {
+        FSettings->set(columnKey(i), QString::number(layout.columns[std::size_t(i)]));
+    }
+}
+
+void ClipVault::close()
+{
+    if (FClosed) {
+        return;
+    }
+    FPlatform.singleInstance.setMessageHandler(nullptr);
+    Timer1.stop();
+    FState.SuspendListEvents = true;
+    if (FDatabase) {
+        try {
+            if (FCategoriesLoaded) {
+                FCategories->SaveCategoryTree();
+            }
+            // A layout never restored (a hidden start without activation) is not the user's: keep the stored one.
+            if (FLayoutRestored) {
+                saveLayout();
+            }
+            QFile::remove(QDir(FPlatform.shell.programFolder()).filePath(QStringLiteral("bak.tmp")));
+            if (FSettingsLoaded) {
+                // This start counts: the stored number grows by one per start.
+                FSettings->set(QStringLiteral("&H001E"), QString::number(settings().FStartCount));
+                if (settings().FBackup == u"1") {
+                    DatabaseBackup(*FDatabase, *FSettings, FDataDir).MakeBackup(settings().FNumBaks);
+                }
+            }
+        } catch (const EngineError& e) {
+            showError(e.message());
+        }
+    }
+    FClosed = true;
+    FCapture.reset(); // no pass after the database is gone
+    if (FDatabase) {
+        FDatabase->close();
+    }
+}
+
+void ClipVault::LoadClipList()
+{
+    if (FCategories) {
+        FCategories->LoadClipList();
+    } else {
+        FViews.clipList.clearClipList();
+    }
+}
+
+void ClipVault::AppMessage(unsigned message)
+{
+    if (message == FActivateMessage) {
+        // A second start asks for this window.
+        FViews.frame.bringToFront();
+        FState.AppHidden = false;
+    }
+}
+
+void ClipVault::LaunchURL(const QString& address)
+{
+    // Without the browser tab every address opens in the user's browser.
+    FPlatform.shell.open(address);
+}
+
+void ClipVault::Timer1Timer()
+{
+    const WindowHandle foreground = FPlatform.windows.foregroundWindow();
+    if (!FLookup || FViews.frame.isMainWindow(foreground)) {
+        return;
+    }
+    FCopyBack->TrackGlimoPasteTarget(foreground);
+    FLookup->UpdateBrowserURL(foreground);
+}
+
+void ClipVault::mnuCopyClick()
+{
+    const QString id = FViews.clipList.selectedClipId();
+    if (FCopyBack && !id.isEmpty()) {
+        FCopyBack->CopyClipToClipboard(id);
+    }
+}
+
+void ClipVault::mnuGlimoPasteClick()
+{
+    if (FCopyBack) {
+        FCopyBack->mnuGlimoPasteClick();
+    }
+}
+
+void ClipVault::EmptyTrash1Click()
+{
+    if (FTrash) {
+        FTrash->EmptyTrash1Click(FCategories->FTrashCat);
+    }
+}
+
+void ClipVault::BackupDatabase1Click()
+{
+    if (FDatabase) {
+        DatabaseBackup(*FDatabase, *FSettings, FDataDir).BackupDatabase1Click(settings().FNumBaks, FViews.prompts);
+    }
+}
+
+void ClipVault::ReconnecttoClipboardChain1Click()
+{
+    if (FCapture) {
+        FCapture->ReconnectToClipboardChain(); // nothing to do in listener mode
+    }
+}

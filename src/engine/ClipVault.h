@@ -1,0 +1,169 @@
+#pragma once
+// The running program without its widgets: the database, the settings and switches, the conversion
+// buffers, the categories, storing, rules, capture, copy back, Trash and backup, and the start-up and
+// close order. The screen is reached only through the views it is built with.
+
+#include "AppSettings.h"
+#include "ClipCapture.h"
+#include "ClipPicture.h"
+#include "RichEditBuffer.h"
+#include "Switches.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+struct Platform;
+class CategoryModel;
+class CategoryTree;
+class ClipDatabase;
+class ClipListView;
+class ClipStore;
+class ClipViewerView;
+class CommandView;
+class CopyBack;
+class CopyBackView;
+class FrameView;
+class Prompts;
+class RulesEngine;
+class SettingsTable;
+class StatusView;
+class TSendKeys;
+class TrashCommands;
+class WindowLookup;
+
+// The screen areas the engine reaches.
+struct VaultViews
+{
+    CategoryTree& tree;
+    ClipListView& clipList;
+    ClipViewerView& viewer;
+    StatusView& status;
+    Prompts& prompts;
+    FrameView& frame;
+    CommandView& commands;
+};
+
+// Main-window view state that several commands and handlers share.
+struct ViewState
+{
+    bool SuspendListEvents = false; // list and tree change handlers do nothing
+    bool DragInProgress = false;
+    bool AppHidden = false; // hidden to the notification area
+    bool FirstActivation = true;
+    bool FullPaneOn = false;
+    bool FExpandOnStart = false;
+};
+
+class ClipVault : public QObject
+{
+    Q_OBJECT
+public:
+    ClipVault(Platform& platform, VaultViews views, QObject* parent = nullptr);
+    ~ClipVault() override;
+
+    // The first start-up steps: the data folder, the browser tab, the database with its schema and
+    // the engine objects on it. Errors throw EngineError.
+    void open();
+    // The start-up steps in their order, open() first. An error ends the remaining steps after its message; the
+    // program then goes on with what was built. False when a step failed.
+    bool start();
+    // The close query and the close: stops notifications and the timer, saves the tree cache, the
+    // layout and the start counter (each only when this start got as far as loading it), makes the
+    // backup on exit, then closes the database. Runs once; later calls do nothing.
+    void close();
+    bool isClosed() const { return FClosed; }
+    // The database is open and the engine objects exist.
+    bool isRunning() const { return FOpened && !FClosed; }
+
+    Platform& platform() { return FPlatform; }
+    const VaultViews& views() const { return FViews; }
+    const QString& dataDir() const { return FDataDir; }
+    bool browserAvailable() const { return FBrowserAvailable; }
+    // Registered at program start: a second instance posts it to bring this one forward.
+    void setActivateMessage(unsigned message) { FActivateMessage = message; }
+    unsigned activateMessage() const { return FActivateMessage; }
+
+    ClipDatabase& database() { return *FDatabase; }
+    SettingsTable& settingsTable() { return *FSettings; }
+    const AppSettings& settings() const;
+    Switches& switches() { return FSwitches; }
+    CaptureFlags& flags() { return FFlags; }
+    ViewState& state() { return FState; }
+    RichEditBuffer& editCache() { return EditCache; }
+    ClipPicture& imageCache() { return ImageCache; }
+    CategoryModel& categories() { return *FCategories; }
+    ClipStore& store() { return *FStore; }
+    RulesEngine& rules() { return *FRules; }
+    ClipCapture& capture() { return *FCapture; }
+    CopyBack& copyBack() { return *FCopyBack; }
+    TrashCommands& trash() { return *FTrash; }
+    WindowLookup& lookup() { return *FLookup; }
+    TSendKeys& sendKeys() { return *SendKeys1; }
+    QTimer& timer() { return Timer1; }
+
+    // Reads the settings and applies them: switches, status panel 1, settingsLoaded.
+    void LoadSettings();
+    void RestoreLayout();
+    // The list shows the focused category's clips.
+    void LoadClipList();
+    // Messages other instances post (the activation request).
+    void AppMessage(unsigned message);
+    // Opens a web address: in the user's browser while there is no browser tab.
+    void LaunchURL(const QString& address);
+    void Timer1Timer();
+
+    // Commands of the main window that act on the engine alone.
+    void mnuCopyClick();
+    void mnuGlimoPasteClick();
+    void EmptyTrash1Click();
+    void BackupDatabase1Click();
+    void ReconnecttoClipboardChain1Click();
+
+Q_SIGNALS:
+    // The settings were (re)loaded: the controls take their fonts, colours and modes.
+    void settingsLoaded(const AppSettings& settings);
+    // Capture ran in viewer-chain mode: "Reconnect to Clipboard Chain" is shown then.
+    void viewerChainMode(bool on);
+
+private:
+    class CaptureHost;
+    class CopyBackHost;
+
+    void createEngine();
+    void saveLayout();
+    void showError(const QString& text);
+
+    Platform& FPlatform;
+    VaultViews FViews;
+    QString FDataDir;
+    bool FBrowserAvailable = false;
+    unsigned FActivateMessage = 0;
+    bool FClosed = false;
+    bool FOpened = false;
+    // How far the start got: the close stores only what was loaded.
+    bool FSettingsLoaded = false;
+    bool FLayoutRestored = false;
+    bool FCategoriesLoaded = false;
+
+    Switches FSwitches;
+    CaptureFlags FFlags;
+    ViewState FState;
+    RichEditBuffer EditCache;
+    ClipPicture ImageCache;
+    QTimer Timer1;
+
+    std::unique_ptr<ClipDatabase> FDatabase;
+    std::unique_ptr<SettingsTable> FSettings;
+    std::unique_ptr<ClipStore> FStore;
+    std::unique_ptr<CategoryModel> FCategories;
+    std::unique_ptr<RulesEngine> FRules;
+    std::unique_ptr<WindowLookup> FLookup;
+    std::unique_ptr<TSendKeys> SendKeys1;
+    std::unique_ptr<CaptureHost> FCaptureHost;
+    std::unique_ptr<ClipCapture> FCapture;
+    std::unique_ptr<TrashCommands> FTrash;
+    std::unique_ptr<CopyBackHost> FCopyBackHost;
+    std::unique_ptr<CopyBack> FCopyBack;
+};

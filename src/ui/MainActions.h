@@ -1,0 +1,48 @@
+#pragma once
+// The main window's commands as one set of actions by id: the menus, the tool bar and the tray menu
+// share them. A command stays off until the code behind it is connected.
+
+#include "Command.h"
+
+#include <QAction>
+#include <QHash>
+#include <QObject>
+#include <array>
+
+class QMenu;
+class QMenuBar;
+class QToolBar;
+
+class MainActions : public QObject, public CommandView
+{
+    Q_OBJECT
+public:
+    // Builds the menus into menuBar and the buttons into toolBar.
+    MainActions(QMenuBar& menuBar, QToolBar& toolBar, QObject* parent = nullptr);
+
+    QAction* action(Command command) const { return FActions[std::size_t(command)]; }
+    QAction* operator[](Command command) const { return action(command); }
+    QMenu* menu(const QString& name) const { return FMenus.value(name); }
+
+    // Connects the command's trigger to the handler and enables it as designed (its tool buttons too).
+    template <typename Receiver> void connectCommand(Command command, Receiver* receiver, void (Receiver::*handler)())
+    {
+        QObject::connect(action(command), &QAction::triggered, receiver, handler);
+        markWired(command);
+    }
+    bool isWired(Command command) const { return FWired[std::size_t(command)]; }
+
+    void setCommandEnabled(Command command, bool enabled) override;
+    bool isCommandEnabled(Command command) const override;
+    void setCommandChecked(Command command, bool checked) override;
+
+private:
+    void buildMenus(QMenuBar& menuBar);
+    void buildToolBar(QToolBar& toolBar);
+    void markWired(Command command);
+
+    std::array<QAction*, CommandCount> FActions{};
+    std::array<bool, CommandCount> FStartsEnabled{};
+    std::array<bool, CommandCount> FWired{};
+    QHash<QString, QMenu*> FMenus;
+};

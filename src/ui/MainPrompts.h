@@ -1,0 +1,23 @@
+#pragma once
+// The engine's questions as the main window asks them: message boxes, the category-name dialog and
+// the comment prompt.
+
+#include "Prompts.h"
+
+class QWidget;
+
+class MainPrompts : public Prompts
+{
+public:
+    explicit MainPrompts(QWidget* owner)
+        : FOwner(owner)
+    {}
+
+    void showMessage(MessageIcon icon, const QString& text) override;
+    bool askYesNo(MessageIcon icon, const QString& text) override;
+    QString ShowCategoryNameDialog(const QString& startText) override;
+    bool askComments(QString& comments) override;
+
+private:
+    QWidget* FOwner;
+};
