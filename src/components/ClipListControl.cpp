@@ -44,6 +44,7 @@ void ClipListControl::showClips(qint64 categoryId, const std::vector<ClipListIte
         items << makeRow(row);
     }
     addTopLevelItems(items);
+    lstDetailsClick(); // clearing the rows tells no selection change
 }
 
 void ClipListControl::clearClipList()
@@ -51,6 +52,7 @@ void ClipListControl::clearClipList()
     clear();
     LastShownIndex = -1;
     FShownCategory = -1;
+    lstDetailsClick();
 }
 
 void ClipListControl::insertClipItem(int position, const ClipListItem& item)

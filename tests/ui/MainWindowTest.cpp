@@ -5,7 +5,11 @@
 #include "MessageBox.h"
 #include "SettingsTable.h"
 #include "StatusPanels.h"
+#include "CategoryModel.h"
+#include "ClipDatabase.h"
+#include "TfrmCategoryName.h"
 #include "TfrmMain.h"
+#include "etCategories.h"
 #include "TfrmSplash.h"
 
 #include <QAction>
@@ -16,6 +20,8 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -197,4 +203,79 @@ TEST_F(MainWindowTest, ANewDatabaseShowsTheDefaultCategoryWithItsWelcomeClip)
     ASSERT_EQ(list(*w)->topLevelItemCount(), 1);
     EXPECT_EQ(list(*w)->topLevelItem(0)->text(0), QStringLiteral("Welcome to Snipvault"));
     EXPECT_TRUE(w->actions()[Command::mnuCopy]->isEnabled()) << "a clip is selected";
+}
+
+TEST_F(MainWindowTest, RenameCategoryAsksForTheNameAndRenamesTheFocusedCategory)
+{
+    auto w = start();
+    auto* tree = w->findChild<etCategories*>(QStringLiteral("etCategories"));
+    QTreeWidgetItem* defaultCategory = tree->currentItem();
+    ASSERT_NE(defaultCategory, nullptr);
+    QTimer::singleShot(0, w.get(), [] {
+        auto* dialog = qobject_cast<TfrmCategoryName*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->txtCategoryName()->setText(QStringLiteral("Renamed"));
+        dialog->btnOKClick();
+    });
+    w->actions()[Command::RenameCategory1]->trigger();
+    EXPECT_EQ(defaultCategory->text(0), QStringLiteral("Renamed"));
+    SqliteStatement row = w->vault().database().FDb().prepare(
+        QStringLiteral("SELECT CatName FROM CATEGORIES WHERE ROWID = ?"));
+    row.bindInt64(1, w->vault().categories().FDefaultCat.toLongLong()).step();
+    EXPECT_EQ(row.columnText(0), QStringLiteral("Renamed"));
+}
+
+TEST_F(MainWindowTest, EmptyTrashIsOfferedWhenTheTrashHoldsAClipAtStart)
+{
+    {
+        auto w = start();
+        EXPECT_FALSE(w->actions()[Command::EmptyTrash1]->isEnabled());
+        EXPECT_FALSE(w->actions()[Command::ToolbarButton979]->isEnabled());
+        ClipVault& vault = w->vault();
+        vault.database()
+            .FDb()
+            .prepare(QStringLiteral("UPDATE CLIPDATA SET CatID = ?"))
+            .bindInt64(1, vault.categories().FTrashCat.toLongLong())
+            .step();
+        w->close();
+    }
+    auto again = start();
+    EXPECT_TRUE(again->actions()[Command::EmptyTrash1]->isEnabled());
+    EXPECT_TRUE(again->actions()[Command::ToolbarButton979]->isEnabled());
+
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    again->actions()[Command::ToolbarButton979]->trigger();
+    EXPECT_FALSE(again->actions()[Command::EmptyTrash1]->isEnabled());
+    SqliteStatement left = again->vault().database().FDb().prepare(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA"));
+    left.step();
+    EXPECT_EQ(left.columnInt64(0), 0);
+}
+
+TEST_F(MainWindowTest, SwitchCommandsSetTheSwitchesAndTheirCheckMarksFollow)
+{
+    auto w = start();
+    Switches& switches = w->vault().switches();
+    const struct
+    {
+        Command command;
+        Switch which;
+        bool startsOn;
+    } cases[] = {
+        {Command::mnuCapOn, Switch::CaptureOn, true},
+        {Command::mnuRulesOn, Switch::RulesEnabled, true},
+        {Command::mnuAppend, Switch::AppendClips, false},
+        {Command::mnuGlimoPaste, Switch::GlimoPaste, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(commandName(c.command));
+        QAction* item = w->actions()[c.command];
+        EXPECT_EQ(switches.isOn(c.which), c.startsOn);
+        EXPECT_EQ(item->isChecked(), c.startsOn);
+        item->trigger();
+        EXPECT_EQ(switches.isOn(c.which), !c.startsOn);
+        EXPECT_EQ(item->isChecked(), !c.startsOn);
+        // Set elsewhere (the tray menu, a dialog): the check mark follows.
+        switches.set(c.which, c.startsOn);
+        EXPECT_EQ(item->isChecked(), c.startsOn);
+    }
 }

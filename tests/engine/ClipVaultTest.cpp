@@ -1,0 +1,202 @@
+// The running program on the fake platform: the start-up and close order, the switches and the
+// settings table, the clip list's rows.
+
+#include "CategoryModel.h"
+#include "ClipDate.h"
+#include "ClipStore.h"
+#include "SettingsTable.h"
+#include "TextLines.h"
+#include "VaultFixture.h"
+
+#include <QDir>
+
+namespace {
+
+class ClipVaultTest : public VaultFixture
+{
+protected:
+    qint64 settingCount(const QString& name)
+    {
+        SqliteStatement s = sql().prepare(QStringLiteral("SELECT COUNT(*) FROM SETTINGS WHERE NAME = ?"));
+        s.bindText(1, name).step();
+        return s.columnInt64(0);
+    }
+    QByteArray cachedTree()
+    {
+        SqliteStatement s = db().FBlobDb().prepare(QStringLiteral("SELECT DATA FROM CATS"));
+        return s.step() == StepResult::Row ? s.columnBlob(0) : QByteArray();
+    }
+    void copyText(const QString& text) { fake.clipboard.simulateCopy(ClipboardContent{text, std::nullopt, {}}); }
+};
+
+} // namespace
+
+TEST_F(ClipVaultTest, StartRunsItsStepsInTheDesignedOrder)
+{
+    // An old clip in a category that keeps one day: the purge runs before the list is filled.
+    open();
+    vault->categories().LoadCategories();
+    const qint64 defaultCat = vault->categories().FDefaultCat.toLongLong();
+    sql().prepare(QStringLiteral("UPDATE CATEGORIES SET PurgeOpts = 'D00001' WHERE ROWID = ?")).bindInt64(1, defaultCat).step();
+    const qint64 old = addClipRow(defaultCat, ClipDate::format(QDateTime::currentDateTime().addDays(-30)));
+    vault->close();
+
+    views.frame.FProgress.clear();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(settingCount(QStringLiteral("NumClips")), 1) << "the settings were loaded and written back";
+    EXPECT_EQ(views.frame.FLayoutsApplied, 1) << "the layout is restored at start";
+    EXPECT_EQ(views.frame.FProgress, (std::vector<int>{10, 90, 100}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE ROWID = %1").arg(old)), 0);
+    EXPECT_EQ(views.list.shownCategoryId(), -1) << "no node is focused before the first show";
+    vault->LoadClipList();
+    EXPECT_TRUE(vault->timer().isActive());
+
+    // Capture listens once the start is through.
+    views.tree.setFocusedNode(views.tree.findByColumn0(QString::number(defaultCat)));
+    vault->LoadClipList();
+    const int before = views.list.clipListCount();
+    copyText(QStringLiteral("after the start"));
+    EXPECT_EQ(views.list.clipListCount(), before + 1);
+    EXPECT_EQ(views.list.FRows.front().caption, QStringLiteral("after the start"));
+}
+
+TEST_F(ClipVaultTest, CloseSavesTheTreeTheLayoutAndTheCounterBeforeTheBackup)
+{
+    ASSERT_TRUE(start());
+    vault->settingsTable().set(QStringLiteral("Backup"), QStringLiteral("1"));
+    views.prompts.FNames = {QStringLiteral("Made this session")};
+    views.tree.setFocusedNode(views.tree.topLevelNode(0));
+    vault->categories().mnuCategoryClick();
+    db().FDb().execute(QStringLiteral("DELETE FROM CATS")); // only the close writes it again
+    views.frame.FLayout.width = 777;
+    vault->close();
+    EXPECT_TRUE(vault->isClosed());
+
+    // The backup is a copy of the file after the close query's other steps.
+    const QStringList backups = QDir(dataDir() + QStringLiteral("/Backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(backups.size(), 1);
+    ClipDatabase copy(dataDir() + QStringLiteral("/Backups/") + backups.first());
+    EXPECT_EQ(copy.GetSetting(QStringLiteral("Width")), QStringLiteral("777"));
+    EXPECT_EQ(copy.GetSetting(QStringLiteral("&H001E")), QStringLiteral("1"));
+    SqliteStatement cats = copy.FBlobDb().prepare(QStringLiteral("SELECT DATA FROM CATS"));
+    ASSERT_EQ(cats.step(), StepResult::Row);
+    EXPECT_TRUE(cats.columnBlob(0).contains(QStringLiteral("Made this session").toUtf8()) ||
+                cats.columnBlob(0).contains(QByteArray::fromRawData(
+                    reinterpret_cast<const char*>(QStringLiteral("Made this session").utf16()), 34)));
+
+    vault->close(); // a second close does nothing
+    ASSERT_TRUE(start());
+    EXPECT_EQ(vault->settings().FStartCount, 2);
+}
+
+TEST_F(ClipVaultTest, AStartThatFailsLeavesTheStoredTreeAndCounterAlone)
+{
+    ASSERT_TRUE(start());
+    vault->close();
+    open();
+    const QByteArray tree = cachedTree();
+    const QString counter = db().GetSetting(QStringLiteral("&H001E"));
+    ASSERT_FALSE(tree.isEmpty());
+    // Writing a setting fails while the settings load, as on a locked file.
+    sql().execute(QStringLiteral("CREATE TRIGGER no_settings BEFORE UPDATE ON SETTINGS BEGIN SELECT RAISE(ABORT, "
+                                 "'database is locked'); END; DELETE FROM SETTINGS WHERE NAME = 'GlimoPaste';"
+                                 "CREATE TRIGGER no_new_settings BEFORE INSERT ON SETTINGS BEGIN SELECT RAISE(ABORT, "
+                                 "'database is locked'); END;"));
+    vault.reset();
+
+    EXPECT_FALSE(start());
+    ASSERT_FALSE(views.prompts.FMessages.isEmpty());
+    EXPECT_TRUE(views.prompts.FMessages.last().startsWith(QStringLiteral("error:")));
+    sql().execute(QStringLiteral("DROP TRIGGER no_settings; DROP TRIGGER no_new_settings;"));
+    views.frame.FLayout.width = 555;
+    vault->close();
+
+    open();
+    EXPECT_EQ(cachedTree(), tree) << "the tree that was never loaded is not saved over the cache";
+    EXPECT_EQ(db().GetSetting(QStringLiteral("&H001E")), counter);
+    EXPECT_NE(db().GetSetting(QStringLiteral("Width")), QStringLiteral("555"));
+}
+
+TEST_F(ClipVaultTest, SwitchesStoreTheirSettingsAndTheTableKeepsItsCacheInStep)
+{
+    ASSERT_TRUE(start());
+    std::vector<std::pair<Switch, bool>> told;
+    QObject::connect(&vault->switches(), &Switches::changed, vault.get(),
+                     [&](Switch which, bool on) { told.emplace_back(which, on); });
+    vault->switches().set(Switch::CaptureOn, false);
+    vault->switches().set(Switch::CaptureOn, false); // no change, no notice
+    vault->switches().toggle(Switch::GlimoPaste);
+    vault->switches().set(Switch::AppendClips, true);
+    EXPECT_EQ(told, (std::vector<std::pair<Switch, bool>>{
+                        {Switch::CaptureOn, false}, {Switch::GlimoPaste, true}, {Switch::AppendClips, true}}));
+    EXPECT_EQ(db().GetSetting(QStringLiteral("CaptureOff")), QStringLiteral("1"));
+    EXPECT_EQ(db().GetSetting(QStringLiteral("GlimoPaste")), QStringLiteral("1"));
+    EXPECT_TRUE(vault->settings().FCaptureOff);
+    EXPECT_TRUE(vault->settings().FGlimoPaste);
+
+    vault->settingsTable().set(QStringLiteral("NumClips"), QStringLiteral("25"));
+    vault->settingsTable().set(QStringLiteral("AutoExpand"), QStringLiteral("True"));
+    EXPECT_EQ(vault->settings().FNumClips, 25);
+    EXPECT_TRUE(vault->settings().FAutoExpand);
+
+    // Switched off, a copy is not captured.
+    const qint64 clips = count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA"));
+    copyText(QStringLiteral("not wanted"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")), clips);
+
+    // Append Clips joins each text to the newest clip of the category (here the welcome clip).
+    vault->switches().set(Switch::CaptureOn, true);
+    copyText(QStringLiteral("first"));
+    copyText(QStringLiteral("second"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")), clips);
+    QByteArray newest;
+    db().LoadClipBlob(newest, count(QStringLiteral("SELECT max(ROWID) FROM CLIPDATA")));
+    EXPECT_TRUE(newest.contains("first") && newest.contains("second"));
+}
+
+TEST_F(ClipVaultTest, TheListShowsTheCategorysClipsNewestFirstInTheColumnOrder)
+{
+    open();
+    const qint64 cat = addCategory(QStringLiteral("Work"));
+    for (const char* name : {"oldest", "middle", "newest"}) {
+        sql()
+            .prepare(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) "
+                                    "VALUES (?, ?, 12, '02/03/2026 09:05:07', 'Editor', 'RTF', 'http://a')"))
+            .bindInt64(1, cat)
+            .bindText(2, QString::fromLatin1(name))
+            .step();
+    }
+    vault->store().LoadClipList(cat);
+    ASSERT_EQ(views.list.clipListCount(), 3);
+    EXPECT_EQ(views.list.FRows[0].caption, QStringLiteral("newest"));
+    EXPECT_EQ(views.list.FRows[2].caption, QStringLiteral("oldest"));
+    const QStringList cells = views.list.FRows[0].subItems;
+    ASSERT_EQ(cells.size(), 7);
+    EXPECT_EQ(cells[0], QStringLiteral("12"));
+    EXPECT_EQ(cells[1], ClipDate::displayText(QStringLiteral("02/03/2026 09:05:07")));
+    EXPECT_EQ(cells[2], QStringLiteral("Editor")) << "Window before Type";
+    EXPECT_EQ(cells[3], QStringLiteral("RTF"));
+    EXPECT_EQ(cells[4], QStringLiteral("http://a"));
+    EXPECT_EQ(cells[6], QString::number(cat + 2)) << "the ROWID is the seventh sub-item";
+    EXPECT_EQ(views.list.FRows[0].imageIndex, 10);
+    EXPECT_EQ(views.list.shownCategoryId(), cat);
+
+    vault->store().LoadClipList(-1);
+    EXPECT_EQ(views.list.clipListCount(), 0);
+    EXPECT_EQ(views.list.shownCategoryId(), -1);
+}
+
+TEST_F(ClipVaultTest, ASecondStartAsksForTheWindow)
+{
+    ASSERT_TRUE(start());
+    vault->setActivateMessage(0xC123);
+    vault->state().AppHidden = true;
+    fake.singleInstance.deliver(0xC000);
+    EXPECT_EQ(views.frame.FBroughtToFront, 0);
+    fake.singleInstance.deliver(0xC123);
+    EXPECT_EQ(views.frame.FBroughtToFront, 1);
+    EXPECT_FALSE(vault->state().AppHidden);
+    vault->close();
+    fake.singleInstance.deliver(0xC123);
+    EXPECT_EQ(views.frame.FBroughtToFront, 1) << "a closed program takes no messages";
+}
