@@ -4,7 +4,7 @@
 function(snipvault_add_test)
     cmake_parse_arguments(T "GUI_MAIN" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
     if(T_GUI_MAIN)
-        add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/GuiTestMain.cpp)
+        add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/GuiTestMain.cpp)
         target_link_libraries(${T_NAME} PRIVATE Qt6::Widgets GTest::gtest)
     else()
         add_executable(${T_NAME} ${T_SOURCES})

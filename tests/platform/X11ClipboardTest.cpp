@@ -6,8 +6,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,8 +129,19 @@ TEST_F(X11ClipboardTest, ReadsImagesAndFileLists)
 
 TEST_F(X11ClipboardTest, ProgramOfferingSeveralTypesIsAskedOnlyForWhatIsRead)
 {
+    // As a word processor copies: rich text, plain text and HTML at once, and a browser's address.
+    QTemporaryDir dir;
+    QFile source(dir.filePath(QStringLiteral("source")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    const QString address = QStringLiteral("https://example.org/page\n");
+    source.write(reinterpret_cast<const char*>(address.utf16()), address.size() * 2);
+    source.close();
     QProcess owner;
-    owner.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--offer")});
+    owner.start(QStringLiteral(MULTITYPE_OWNER),
+                {QStringLiteral("text/rtf"), QStringLiteral("{\\rtf1\\ansi Word {\\b bold}}"), QStringLiteral("text/plain"),
+                 QStringLiteral("Word bold"), QStringLiteral("text/html"), QStringLiteral(u"<p>Word <b>b\u00F6ld</b></p>"),
+                 QStringLiteral("text/x-moz-url-priv"), u'@' + source.fileName(), QStringLiteral("image/png"),
+                 QStringLiteral("not asked")});
     const int before = FChanges;
     ASSERT_TRUE(waitFor([&] { return owner.canReadLine(); }));
     ASSERT_EQ(owner.readLine(), "ready\n");

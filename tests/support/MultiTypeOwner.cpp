@@ -1,6 +1,6 @@
 // Offers several clipboard types at once, as a word processor does, and holds them until killed.
-// Usage: e2e_multitype_owner TYPE VALUE [TYPE VALUE ...]; a VALUE of "@path" is the file's bytes.
-// Prints "ready" once it owns the clipboard.
+// Usage: multitype_owner TYPE VALUE [TYPE VALUE ...]; a VALUE of "@path" is the file's bytes.
+// Prints "ready" once it owns the clipboard, then "asked TYPE" for every type a reader asks for.
 
 #include <QClipboard>
 #include <QFile>
@@ -9,11 +9,26 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+class LoggingMimeData : public QMimeData
+{
+protected:
+    QVariant retrieveData(const QString& type, QMetaType metaType) const override
+    {
+        std::printf("asked %s\n", qPrintable(type));
+        std::fflush(stdout);
+        return QMimeData::retrieveData(type, metaType);
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    auto offer = std::make_unique<QMimeData>();
+    auto offer = std::make_unique<LoggingMimeData>();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         QByteArray value = args.at(i + 1).toUtf8();
         if (value.startsWith('@')) {

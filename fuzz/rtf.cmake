@@ -1,13 +1,9 @@
-# The reader's fuzz target. Configure a separate tree with clang, e.g.
-#   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DSNIPVAULT_FUZZ=ON \
-#       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
-# and run build/fuzz/.../rtf_reader_fuzz CORPUS tests/data/rtf -max_total_time=600.
-add_executable(rtf_reader_fuzz RtfReaderFuzz.cpp)
+# The RTF reader, instrumented with its layer. A short run over the fixtures joins the tests of the
+# fuzz build; new inputs go to the first folder, so the fixtures stay as they are.
+add_executable(rtf_reader_fuzz ${CMAKE_CURRENT_LIST_DIR}/RtfReaderFuzz.cpp)
 target_link_libraries(rtf_reader_fuzz PRIVATE snipvault_options snipvault_richtext Qt6::Gui)
 target_link_options(rtf_reader_fuzz PRIVATE -fsanitize=fuzzer)
 target_compile_options(rtf_reader_fuzz PRIVATE -fsanitize=fuzzer)
-# A short run over the fixtures joins the tests in fuzz builds only.
-# New inputs go to the first folder, so the fixtures stay as they are.
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/corpus)
 add_test(NAME rtf_reader_fuzz_short
     COMMAND rtf_reader_fuzz -max_total_time=30 -rss_limit_mb=2048 -timeout=10
