@@ -6,3 +6,7 @@ target_compile_definitions(snipvault_options INTERFACE
     QT_NO_CONTEXTLESS_CONNECT
     QT_NO_KEYWORDS
     SNIPVAULT_VERSION="4.0.06")
+option(SNIPVAULT_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
+if(SNIPVAULT_WARNINGS_AS_ERRORS)
+    target_compile_options(snipvault_options INTERFACE -Werror)
+endif()

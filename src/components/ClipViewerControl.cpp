@@ -50,7 +50,6 @@ void ClipViewerControl::applySettings(const AppSettings& s)
     memoComments->setFont(QFont(s.FCommentFont, s.FCommentSize));
     setWordWrap(s.FWordWrap);
     setImageScale(s.FImageScale);
-    FLiveSpelling = s.FLiveSpelling;
 }
 
 void ClipViewerControl::setWordWrap(bool on)
@@ -61,7 +60,6 @@ void ClipViewerControl::setWordWrap(bool on)
 
 void ClipViewerControl::setImageScale(int tag)
 {
-    FImageScaleTag = tag;
     ImageView->setWidgetResizable(tag != 0);
     ImageViewer->setScaledContents(tag == 2);
     ImageViewer->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -35,7 +35,4 @@ public:
 private:
     void setWordWrap(bool on);
     void setImageScale(int tag);
-
-    int FImageScaleTag = 0;
-    bool FLiveSpelling = true;
 };

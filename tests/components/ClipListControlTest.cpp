@@ -24,7 +24,8 @@ protected:
     }
     static ClipListItem row(const QString& name, const QString& window, const QString& type, qint64 id)
     {
-        return {name, {QStringLiteral("5"), QStringLiteral("date"), window, type, QString(), QString(), QString::number(id)},
+        return {name,
+                {QStringLiteral("5"), QStringLiteral("date"), window, type, QString(), QString(), QString::number(id)},
                 ClipListImageIndex(type, QString())};
     }
 

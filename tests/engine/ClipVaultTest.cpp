@@ -37,7 +37,10 @@ TEST_F(ClipVaultTest, StartRunsItsStepsInTheDesignedOrder)
     open();
     vault->categories().LoadCategories();
     const qint64 defaultCat = vault->categories().FDefaultCat.toLongLong();
-    sql().prepare(QStringLiteral("UPDATE CATEGORIES SET PurgeOpts = 'D00001' WHERE ROWID = ?")).bindInt64(1, defaultCat).step();
+    sql()
+        .prepare(QStringLiteral("UPDATE CATEGORIES SET PurgeOpts = 'D00001' WHERE ROWID = ?"))
+        .bindInt64(1, defaultCat)
+        .step();
     const qint64 old = addClipRow(defaultCat, ClipDate::format(QDateTime::currentDateTime().addDays(-30)));
     vault->close();
 
@@ -73,7 +76,8 @@ TEST_F(ClipVaultTest, CloseSavesTheTreeTheLayoutAndTheCounterBeforeTheBackup)
     EXPECT_TRUE(vault->isClosed());
 
     // The backup is a copy of the file after the close query's other steps.
-    const QStringList backups = QDir(dataDir() + QStringLiteral("/Backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList backups =
+        QDir(dataDir() + QStringLiteral("/Backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(backups.size(), 1);
     ClipDatabase copy(dataDir() + QStringLiteral("/Backups/") + backups.first());
     EXPECT_EQ(copy.GetSetting(QStringLiteral("Width")), QStringLiteral("777"));

@@ -138,10 +138,10 @@ TEST_F(X11ClipboardTest, ProgramOfferingSeveralTypesIsAskedOnlyForWhatIsRead)
     source.close();
     QProcess owner;
     owner.start(QStringLiteral(MULTITYPE_OWNER),
-                {QStringLiteral("text/rtf"), QStringLiteral("{\\rtf1\\ansi Word {\\b bold}}"), QStringLiteral("text/plain"),
-                 QStringLiteral("Word bold"), QStringLiteral("text/html"), QStringLiteral(u"<p>Word <b>b\u00F6ld</b></p>"),
-                 QStringLiteral("text/x-moz-url-priv"), u'@' + source.fileName(), QStringLiteral("image/png"),
-                 QStringLiteral("not asked")});
+                {QStringLiteral("text/rtf"), QStringLiteral("{\\rtf1\\ansi Word {\\b bold}}"),
+                 QStringLiteral("text/plain"), QStringLiteral("Word bold"), QStringLiteral("text/html"),
+                 QStringLiteral(u"<p>Word <b>b\u00F6ld</b></p>"), QStringLiteral("text/x-moz-url-priv"),
+                 u'@' + source.fileName(), QStringLiteral("image/png"), QStringLiteral("not asked")});
     const int before = FChanges;
     ASSERT_TRUE(waitFor([&] { return owner.canReadLine(); }));
     ASSERT_EQ(owner.readLine(), "ready\n");

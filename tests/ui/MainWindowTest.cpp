@@ -1,3 +1,5 @@
+#include "CategoryModel.h"
+#include "ClipDatabase.h"
 #include "ClipVault.h"
 #include "DataFolder.h"
 #include "FakePlatform.h"
@@ -5,22 +7,20 @@
 #include "MessageBox.h"
 #include "SettingsTable.h"
 #include "StatusPanels.h"
-#include "CategoryModel.h"
-#include "ClipDatabase.h"
 #include "TfrmCategoryName.h"
 #include "TfrmMain.h"
-#include "etCategories.h"
 #include "TfrmSplash.h"
+#include "etCategories.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -219,8 +219,8 @@ TEST_F(MainWindowTest, RenameCategoryAsksForTheNameAndRenamesTheFocusedCategory)
     });
     w->actions()[Command::RenameCategory1]->trigger();
     EXPECT_EQ(defaultCategory->text(0), QStringLiteral("Renamed"));
-    SqliteStatement row = w->vault().database().FDb().prepare(
-        QStringLiteral("SELECT CatName FROM CATEGORIES WHERE ROWID = ?"));
+    SqliteStatement row =
+        w->vault().database().FDb().prepare(QStringLiteral("SELECT CatName FROM CATEGORIES WHERE ROWID = ?"));
     row.bindInt64(1, w->vault().categories().FDefaultCat.toLongLong()).step();
     EXPECT_EQ(row.columnText(0), QStringLiteral("Renamed"));
 }
