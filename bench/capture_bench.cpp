@@ -1,6 +1,7 @@
 // Capture latency of the real program: from another program's copy (xclip) to the committed clip row,
 // beside the floor of the same run (reading the clipboard over X plus one committed SQLite insert),
-// and a burst of copies 20 ms apart with the count captured. Run under a display: `. scripts/xsession`.
+// and bursts of copies 20 ms apart with the count captured, alone and while another program reads the
+// database in a loop. Run under a display: `. scripts/xsession`.
 //
 // A commit is seen as the deletion of the database's rollback journal (inotify), so the bench never
 // holds a lock on the file the program writes.
@@ -25,6 +26,31 @@ namespace {
 
 constexpr int kCopies = 200;
 constexpr int kBurstGapMs = 20;
+
+// Loops read transactions on the database for argv[2] seconds, then reports what it did.
+const char* const kReaderScript = R"(
+import sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], timeout=5, isolation_level=None)
+end = time.monotonic() + float(sys.argv[2])
+done = refused = 0
+longest = 0.0
+print("reading", flush=True)
+while time.monotonic() < end:
+    start = time.monotonic()
+    try:
+        db.execute("BEGIN")
+        db.execute("SELECT COUNT(*), MAX(ROWID) FROM CLIPDATA").fetchall()
+        db.execute("SELECT ClipID, ITEM FROM BLOBS ORDER BY ROWID DESC LIMIT 50").fetchall()
+        db.execute("COMMIT")
+        done += 1
+    except sqlite3.OperationalError:
+        refused += 1
+        if db.in_transaction:
+            db.execute("ROLLBACK")
+    longest = max(longest, time.monotonic() - start)
+    time.sleep(0.002)
+print(f"{done} read transactions, {refused} refused, longest {longest * 1000:.1f} ms")
+)";
 
 // Reports every commit of the program's database.
 class CommitWatch : public QObject
@@ -244,53 +270,81 @@ int main(int argc, char** argv)
         print("floor: clipboard read over X", stats(readMs));
         print("floor: one committed insert", stats(insertMs));
         print("floor: read + insert", f);
-        std::printf("ratio of medians (latency / floor)  %.2f   (aim: at most 3)\n", l.median / f.median);
+        std::printf("ratio of medians (latency / floor)  %.2f   (aim: at most 1.5)\n", l.median / f.median);
     }
     std::printf("stored: %lld of %d, %.1f database commits per clip\n",
                 qlonglong(countClips(session.dataDir(), QStringLiteral("Latency copy "))), kCopies,
                 double(watch.commits - commitsBefore) / kCopies);
 
-    // Burst: a new owner every 20 ms, whatever the program is doing.
+    // Bursts: a new owner every 20 ms, whatever the program is doing; the second one while another
+    // program reads the database in a loop of read transactions.
     watch.onCommit = nullptr;
-    std::vector<qint64> ownerChanges;
-    QObject::connect(clipboard, &QClipboard::changed, clipboard, [&](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard) {
-            ownerChanges.push_back(clock.nsecsElapsed());
-        }
-    });
-    QElapsedTimer burst;
-    burst.start();
-    for (int i = 0; i < kCopies; ++i) {
-        const qint64 due = qint64(i) * kBurstGapMs;
-        spinUntil([&] { return burst.elapsed() >= due; }, kBurstGapMs + 5);
-        owners.push_back(startXclip(QStringLiteral("Burst copy %1").arg(i).toUtf8()));
-    }
-    const double spanMs = double(burst.nsecsElapsed()) / 1e6;
-    spinUntilQuiet(watch, 2000);
-    const qint64 captured = countClips(session.dataDir(), QStringLiteral("Burst copy "));
-    // Which copies went missing, and how soon the next owner came after each of them.
-    {
-        ClipDatabase db(session.dataDir());
-        SqliteStatement q =
-            db.FDb().prepare(QStringLiteral("SELECT Name FROM CLIPDATA WHERE Name LIKE 'Burst copy %'"));
-        std::vector<bool> stored(kCopies, false);
-        while (q.step() == StepResult::Row) {
-            const int n = q.columnText(0).mid(11).toInt();
-            if (n >= 0 && n < kCopies) {
-                stored[size_t(n)] = true;
-            }
-        }
+    auto burst = [&](const QString& prefix) {
+        std::vector<qint64> ownerChanges;
+        const QMetaObject::Connection seen =
+            QObject::connect(clipboard, &QClipboard::changed, clipboard, [&](QClipboard::Mode mode) {
+                if (mode == QClipboard::Clipboard) {
+                    ownerChanges.push_back(clock.nsecsElapsed());
+                }
+            });
+        QElapsedTimer span;
+        span.start();
         for (int i = 0; i < kCopies; ++i) {
-            if (!stored[size_t(i)]) {
-                const double gap = size_t(i + 1) < ownerChanges.size()
-                                       ? double(ownerChanges[size_t(i + 1)] - ownerChanges[size_t(i)]) / 1e6
-                                       : -1;
-                std::printf("  lost: copy %d, next owner %.2f ms later\n", i, gap);
+            const qint64 due = qint64(i) * kBurstGapMs;
+            spinUntil([&] { return span.elapsed() >= due; }, kBurstGapMs + 5);
+            owners.push_back(startXclip((prefix + QString::number(i)).toUtf8()));
+        }
+        const double spanMs = double(span.nsecsElapsed()) / 1e6;
+        spinUntilQuiet(watch, 2000);
+        QObject::disconnect(seen);
+        // Which copies went missing, and how soon the next owner came after each of them.
+        std::vector<bool> stored(kCopies, false);
+        {
+            ClipDatabase db(session.dataDir());
+            SqliteStatement q = db.FDb().prepare(QStringLiteral("SELECT Name FROM CLIPDATA WHERE Name LIKE ?"));
+            q.bindText(1, prefix + u'%');
+            while (q.step() == StepResult::Row) {
+                const int n = q.columnText(0).mid(prefix.size()).toInt();
+                if (n >= 0 && n < kCopies) {
+                    stored[size_t(n)] = true;
+                }
             }
         }
+        int captured = 0;
+        QString lost;
+        for (int i = 0; i < kCopies; ++i) {
+            if (stored[size_t(i)]) {
+                ++captured;
+            } else if (size_t(i + 1) < ownerChanges.size()) {
+                lost += QStringLiteral(" %1 (%2)")
+                            .arg(i)
+                            .arg(double(ownerChanges[size_t(i + 1)] - ownerChanges[size_t(i)]) / 1e6, 0, 'f', 1);
+            } else {
+                lost += QStringLiteral(" %1").arg(i);
+            }
+        }
+        std::printf("burst of %d copies %d ms apart (%.0f ms in all): %d captured, %d lost\n", kCopies, kBurstGapMs,
+                    spanMs, captured, kCopies - captured);
+        if (!lost.isEmpty()) {
+            std::printf("  lost copies (ms to the next owner):%s\n", qPrintable(lost));
+        }
+    };
+    burst(QStringLiteral("Burst copy "));
+
+    // The reader: /usr/bin/python3's sqlite3 module, as a script or an indexer would read the file.
+    const double readSeconds = kCopies * kBurstGapMs / 1000.0 + 2.5;
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::MergedChannels);
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(kReaderScript),
+                  ClipDatabase::databasePath(session.dataDir()), QString::number(readSeconds)});
+    if (!reader.waitForStarted() || !reader.waitForReadyRead(5000)) {
+        std::fprintf(stderr, "the reader did not start\n");
     }
-    std::printf("burst of %d copies %d ms apart (%.0f ms in all): %lld captured, %lld lost\n", kCopies, kBurstGapMs,
-                spanMs, qlonglong(captured), qlonglong(kCopies - captured));
+    std::printf("reader: %s\n", reader.readAll().trimmed().constData());
+    burst(QStringLiteral("Read burst copy "));
+    reader.waitForFinished(int(readSeconds * 1000) + 10000);
+    std::printf("reader: %s\n", reader.readAll().trimmed().constData());
 
     finish(held);
     finish(owners);

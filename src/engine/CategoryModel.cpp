@@ -59,6 +59,17 @@ bool CategoryModel::isTrash(const CategoryNode* node) const
     return QString::number(node->Tag()) == FTrashCat;
 }
 
+bool CategoryModel::holdsCategory(const CategoryNode* node, const QString& id)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        const CategoryNode* child = node->child(i);
+        if (QString::number(child->Tag()) == id || holdsCategory(child, id)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CategoryModel::SaveCategoryTree()
 {
     FCache.SaveCategoryTree(FTree);
@@ -237,7 +248,9 @@ void CategoryModel::mnuDeleteClick()
         return;
     }
     const QString id = QString::number(node->Tag());
-    if (id == FDefaultCat) {
+    // Removing the node would take the default's or the Trash's node with it while the setting
+    // still names that category, so new clips would go where no node shows them.
+    if (id == FDefaultCat || holdsCategory(node, FDefaultCat) || holdsCategory(node, FTrashCat)) {
         FPrompts.showMessage(MessageIcon::Information, CategoryTexts::DeleteDefault);
         return;
     }

@@ -73,6 +73,8 @@ private:
     void rebuildFromTable();
     void storeWelcomeClip();
     bool isTrash(const CategoryNode* node) const;
+    // Whether a node below this one carries the category id.
+    static bool holdsCategory(const CategoryNode* node, const QString& id);
 
     ClipDatabase& FDatabase;
     SettingsTable& FSettings;

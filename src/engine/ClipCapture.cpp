@@ -13,6 +13,7 @@
 #include "Windows.h"
 
 #include <QColor>
+#include <utility>
 
 namespace {
 
@@ -162,6 +163,25 @@ void ClipCapture::CapturePass()
             capture.FFlags.ForceCapture = false;
         }
     } end{*this, forwarded};
+    // A text this pass neither stored nor dropped by a limit or a rule (an error, rich text with
+    // nothing beside it) must not make the next copy of it a duplicate.
+    struct LastTextGuard
+    {
+        ClipCapture& capture;
+        PassText text;
+        PassText* outer;
+        explicit LastTextGuard(ClipCapture& c)
+            : capture(c)
+            , outer(std::exchange(c.FPassText, &text))
+        {}
+        ~LastTextGuard()
+        {
+            if (text.changed && !text.settled && capture.LastClipText == text.set) {
+                capture.LastClipText = text.before;
+            }
+            capture.FPassText = outer;
+        }
+    } lastText{*this};
     runPass(foreground, forwarded);
 }
 
@@ -197,6 +217,7 @@ void ClipCapture::runPass(WindowHandle foreground, bool& forwarded)
     }
     const qint64 size = c.size.toLongLong();
     if (isText ? (s.FIgnoreText == u"1" && size > s.FTextSize) : (s.FIgnoreImage == u"1" && size > s.FImageSize)) {
+        FPassText->settled = true; // a text over the limit still counts as the last one
         return;
     }
 
@@ -204,6 +225,7 @@ void ClipCapture::runPass(WindowHandle foreground, bool& forwarded)
     FRules.ApplyRules(RuleCandidate{c.name, c.window, c.url, c.text, c.kind}, FView.rulesEnabled(),
                       FView.defaultCategory(), outcome);
     if (outcome.drop) {
+        FPassText->settled = true;
         return;
     }
     if (!outcome.repSrc.isEmpty() && isText) {
@@ -211,6 +233,7 @@ void ClipCapture::runPass(WindowHandle foreground, bool& forwarded)
         c.name = RegexReplaceLines(c.name, outcome.repSrc, outcome.repNew);
     }
     FStore.AddClip(c.name, c.size, c.window, c.type, c.url, outcome.catId, c.notes, outcome.prompt);
+    FPassText->settled = true;
     if (s.FPlayWav == u"1") {
         FPlatform.sound.playSoundFile(s.FWavFile);
     }
@@ -277,6 +300,9 @@ bool ClipCapture::isDuplicate(const QString& remembered)
     if (text == LastClipText) {
         EditCache.SetText(remembered);
         return true;
+    }
+    if (FPassText) {
+        *FPassText = PassText{LastClipText, text, true, false};
     }
     LastClipText = text;
     return false;

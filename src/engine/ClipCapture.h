@@ -78,6 +78,14 @@ public:
 
 private:
     struct Candidate;
+    // What the duplicate test of one pass made the last text, until the pass has stored or dropped it.
+    struct PassText
+    {
+        QString before;
+        QString set;
+        bool changed = false;
+        bool settled = false;
+    };
     void runPass(WindowHandle foreground, bool& forwarded);
     void forward(bool& forwarded);
     void applyAddressFallbacks(Candidate& c, WindowHandle foreground, bool webTab);
@@ -98,4 +106,5 @@ private:
     bool FClipListenerMode = true;
     ClipboardFormat FRtfFormat = 0;
     ClipboardFormat FHtmlFormat = 0;
+    PassText* FPassText = nullptr;
 };

@@ -19,6 +19,7 @@ const char* const kSchema[] = {
 };
 
 const QString kSelectSetting = QStringLiteral("SELECT VALUE FROM SETTINGS WHERE NAME = ?");
+const QString kInsertBlob = QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)");
 
 } // namespace
 
@@ -39,7 +40,9 @@ void ClipDatabase::reopen(const QString& dataDir)
     close();
     const QString path = databasePath(dataDir);
     FMain = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::OpenOrCreateUtf16);
-    FBlob = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::LazyNoCreateWithRetry);
+    FBlob = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::LazyNoCreate);
+    FMain->setBusyTimeout(FBusyTimeoutMs);
+    FBlob->setBusyTimeout(FBusyTimeoutMs);
 }
 
 void ClipDatabase::close()
@@ -96,33 +99,30 @@ void ClipDatabase::SetSetting(const QString& name, const QString& value)
     write.bindText(1, value).bindText(2, name).step();
 }
 
+// The content goes in on FDb with its ClipID, so it shares the transaction of the clip's row, and it
+// is written once: setting ClipID afterwards would rewrite the whole row.
 qint64 ClipDatabase::StoreClipBlobIncremental(const QByteArray& stream, qint64 clipId)
 {
-    {
-        SqliteStatement insert = FBlob->prepare(QStringLiteral("INSERT INTO Blobs (ITEM) VALUES (?)"));
-        insert.bindZeroBlob(1, stream.size()).step();
-    }
-    const qint64 blobId = FBlob->lastInsertRowId();
-    FBlob->writeBlob("Blobs", "ITEM", blobId, stream);
-    FMain->prepare(QStringLiteral("UPDATE BLOBS SET ClipID = ? WHERE ROWID = ?"))
-        .bindInt64(1, clipId)
-        .bindInt64(2, blobId)
-        .step();
+    FMain->prepare(kInsertBlob).bindInt64(1, clipId).bindZeroBlob(2, stream.size()).step();
+    const qint64 blobId = FMain->lastInsertRowId();
+    FMain->writeBlob("Blobs", "ITEM", blobId, stream);
     return blobId;
 }
 
 qint64 ClipDatabase::StoreClipBlob(const QByteArray& stream, qint64 clipId)
 {
-    {
-        SqliteStatement insert = FBlob->prepare(QStringLiteral("INSERT INTO Blobs (item) VALUES (?)"));
-        insert.bindBlob(1, stream).step();
+    FMain->prepare(kInsertBlob).bindInt64(1, clipId).bindBlobNoCopy(2, stream).step();
+    return FMain->lastInsertRowId();
+}
+
+void ClipDatabase::setBusyTimeout(int milliseconds)
+{
+    FBusyTimeoutMs = milliseconds;
+    for (SqliteConnection* connection : {FMain.get(), FBlob.get()}) {
+        if (connection) {
+            connection->setBusyTimeout(milliseconds);
+        }
     }
-    const qint64 blobId = FBlob->lastInsertRowId();
-    FMain->prepare(QStringLiteral("UPDATE BLOBS SET ClipID = ? WHERE ROWID = ?"))
-        .bindInt64(1, clipId)
-        .bindInt64(2, blobId)
-        .step();
-    return blobId;
 }
 
 void ClipDatabase::LoadClipBlob(QByteArray& stream, qint64 clipId)

@@ -29,14 +29,19 @@ public:
     QString GetSetting(const QString& name);
     void SetSetting(const QString& name, const QString& value);
 
-    // The clip's content as a new BLOBS row; returns the BLOBS ROWID.
+    // The clip's content as a new BLOBS row on FDb, inside the caller's transaction when one is open;
+    // returns the BLOBS ROWID. The first writes the bytes into a zero-filled row, the second binds them.
     qint64 StoreClipBlobIncremental(const QByteArray& stream, qint64 clipId);
     qint64 StoreClipBlob(const QByteArray& stream, qint64 clipId);
     // Appends the clip's content to stream; leaves it as it was when the clip has no content row.
     void LoadClipBlob(QByteArray& stream, qint64 clipId);
     void MoveClipToCategory(qint64 categoryId, qint64 clipId);
 
+    // How long both connections wait for another process's lock; kept across reopen.
+    void setBusyTimeout(int milliseconds);
+
 private:
     std::unique_ptr<SqliteConnection> FMain;
     std::unique_ptr<SqliteConnection> FBlob;
+    int FBusyTimeoutMs = SqliteConnection::DefaultBusyTimeoutMs;
 };

@@ -127,6 +127,40 @@ void ClipStore::appendText(qint64 clipId)
         .step();
 }
 
+qint64 ClipStore::insertClip(const QString& name,
+                             const QString& size,
+                             const QString& date,
+                             const QString& window,
+                             const QString& type,
+                             const QString& url,
+                             qint64 category,
+                             const QByteArray& content)
+{
+    SqliteConnection& db = FDb.FDb();
+    db.prepare(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?)"))
+        .bindInt64(1, category)
+        .bindText(2, name)
+        .bindInt64(3, size.trimmed().toLongLong())
+        .bindText(4, date)
+        .bindText(5, window)
+        .bindText(6, type)
+        .bindText(7, url)
+        .step();
+    const qint64 clipId = db.lastInsertRowId();
+    FDb.StoreClipBlobIncremental(content, clipId);
+    return clipId;
+}
+
+QByteArray ClipStore::contentOf(const QString& type) const
+{
+    if (type == u"Text" || type == u"RTF" || type == u"Drop Files")
+        return SaveEditCache();
+    if (type == u"Metafile")
+        return FImageCache.SaveToStream();
+    return FImageCache.SaveAsBitmap();
+}
+
 qint64 ClipStore::AddClip(const QString& name,
                           const QString& size,
                           const QString& window,
@@ -138,42 +172,11 @@ qint64 ClipStore::AddClip(const QString& name,
 {
     const QDateTime now = FClock();
     const QString dateText = ClipDate::format(now);
-    const bool textKind = type == u"Text" || type == u"RTF" || type == u"Drop Files";
     const qint64 category = catId.trimmed().toLongLong();
+    const bool appendMode = type == u"Text" && FSwitches.isOn(Switch::AppendClips);
+    const QByteArray content = appendMode ? QByteArray() : contentOf(type);
 
-    qint64 clipId = -1;
-    bool appended = false;
-    if (type == u"Text" && FSwitches.isOn(Switch::AppendClips)) {
-        clipId = appendTarget(category);
-        if (clipId >= 0) {
-            appendText(clipId);
-            appended = true;
-        }
-    }
-    if (!appended) {
-        QByteArray content;
-        if (textKind)
-            content = SaveEditCache();
-        else if (type == u"Metafile")
-            content = FImageCache.SaveToStream();
-        else
-            content = FImageCache.SaveAsBitmap();
-
-        SqliteConnection& db = FDb.FDb();
-        db.prepare(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"))
-            .bindInt64(1, category)
-            .bindText(2, name)
-            .bindInt64(3, size.trimmed().toLongLong())
-            .bindText(4, dateText)
-            .bindText(5, window)
-            .bindText(6, type)
-            .bindText(7, url)
-            .step();
-        clipId = db.lastInsertRowId();
-        FDb.StoreClipBlobIncremental(content, clipId);
-    }
-
+    // Asked before anything is written, so no lock is held while the user types.
     QString clipNotes;
     bool storeNotes = false;
     if (prompt)
@@ -182,12 +185,30 @@ qint64 ClipStore::AddClip(const QString& name,
         clipNotes = notes;
         storeNotes = true;
     }
-    if (storeNotes) {
-        FDb.FDb()
-            .prepare(QStringLiteral("UPDATE CLIPDATA SET Notes = ? WHERE ROWID = ?"))
-            .bindText(1, clipNotes)
-            .bindInt64(2, clipId)
-            .step();
+
+    // Row, content and notes commit together: a clip is stored whole or not at all.
+    qint64 clipId = -1;
+    bool appended = false;
+    {
+        SqliteTransaction transaction(FDb.FDb());
+        if (appendMode) {
+            clipId = appendTarget(category);
+            if (clipId >= 0) {
+                appendText(clipId);
+                appended = true;
+            }
+        }
+        if (!appended)
+            clipId =
+                insertClip(name, size, dateText, window, type, url, category, appendMode ? contentOf(type) : content);
+        if (storeNotes) {
+            FDb.FDb()
+                .prepare(QStringLiteral("UPDATE CLIPDATA SET Notes = ? WHERE ROWID = ?"))
+                .bindText(1, clipNotes)
+                .bindInt64(2, clipId)
+                .step();
+        }
+        transaction.commit();
     }
 
     if (FList.shownCategoryId() >= 0 && FList.shownCategoryId() == category) {

@@ -71,6 +71,16 @@ private:
     // The newest clip of the category when its content can take more text; -1 otherwise.
     qint64 appendTarget(qint64 catId);
     void appendText(qint64 clipId);
+    // The CLIPDATA row and its content; returns the new clip's id.
+    qint64 insertClip(const QString& name,
+                      const QString& size,
+                      const QString& date,
+                      const QString& window,
+                      const QString& type,
+                      const QString& url,
+                      qint64 category,
+                      const QByteArray& content);
+    QByteArray contentOf(const QString& type) const;
 
     ClipDatabase& FDb;
     RichEditBuffer& FEditCache;

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <sqlite3.h>
-#include <thread>
 
 namespace {
 
@@ -13,26 +12,16 @@ QString messageOf(sqlite3* db, int rc)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
 }
 
-bool isBusy(int rc)
-{
-    const int primary = rc & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-constexpr int kBlobTries = 8;
-
 } // namespace
 
-SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, int busyRetries)
+SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* stmt)
     : FDbHandle(db)
     , FStmt(stmt)
-    , FBusyRetries(busyRetries)
 {}
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : FDbHandle(other.FDbHandle)
     , FStmt(std::exchange(other.FStmt, nullptr))
-    , FBusyRetries(other.FBusyRetries)
 {}
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
@@ -41,7 +30,6 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
         sqlite3_finalize(FStmt);
         FDbHandle = other.FDbHandle;
         FStmt = std::exchange(other.FStmt, nullptr);
-        FBusyRetries = other.FBusyRetries;
     }
     return *this;
 }
@@ -81,6 +69,14 @@ SqliteStatement& SqliteStatement::bindBlob(int index, const QByteArray& value)
     return *this;
 }
 
+SqliteStatement& SqliteStatement::bindBlobNoCopy(int index, const QByteArray& value)
+{
+    static const char empty = 0;
+    const void* data = value.isEmpty() ? static_cast<const void*>(&empty) : value.constData();
+    check(sqlite3_bind_blob64(FStmt, index, data, sqlite3_uint64(value.size()), SQLITE_STATIC));
+    return *this;
+}
+
 SqliteStatement& SqliteStatement::bindZeroBlob(int index, qint64 size)
 {
     check(sqlite3_bind_zeroblob64(FStmt, index, sqlite3_uint64(size)));
@@ -95,24 +91,17 @@ SqliteStatement& SqliteStatement::bindNull(int index)
 
 StepResult SqliteStatement::step()
 {
-    for (int attempt = 1;; ++attempt) {
-        const int rc = sqlite3_step(FStmt);
-        if (rc == SQLITE_ROW) {
-            return StepResult::Row;
-        }
-        if (rc == SQLITE_DONE || rc == SQLITE_OK) {
-            return StepResult::Done;
-        }
-        const QString message = messageOf(FDbHandle, rc);
-        sqlite3_reset(FStmt);
-        if (isBusy(rc) && FBusyRetries > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (attempt < FBusyRetries) {
-                continue;
-            }
-        }
-        throw EngineError(message);
+    // A lock held elsewhere is waited for inside sqlite3_step (the connection's busy timeout).
+    const int rc = sqlite3_step(FStmt);
+    if (rc == SQLITE_ROW) {
+        return StepResult::Row;
     }
+    if (rc == SQLITE_DONE || rc == SQLITE_OK) {
+        return StepResult::Done;
+    }
+    const QString message = messageOf(FDbHandle, rc);
+    sqlite3_reset(FStmt);
+    throw EngineError(message);
 }
 
 void SqliteStatement::reset()
@@ -178,6 +167,7 @@ void SqliteConnection::open()
         // The UTF-16 open gives a new file UTF-16le text; a failure shows at the first statement.
         // A failed open keeps its handle, so the first statement reports SQLite's reason.
         sqlite3_open16(FPath.utf16(), &FDb);
+        sqlite3_busy_timeout(FDb, FBusyTimeoutMs);
         return;
     }
     const QByteArray path = FPath.toUtf8();
@@ -189,6 +179,20 @@ void SqliteConnection::open()
         FDb = nullptr;
         throw EngineError(message);
     }
+    sqlite3_busy_timeout(FDb, FBusyTimeoutMs);
+}
+
+void SqliteConnection::setBusyTimeout(int milliseconds)
+{
+    FBusyTimeoutMs = milliseconds;
+    if (FDb) {
+        sqlite3_busy_timeout(FDb, FBusyTimeoutMs);
+    }
+}
+
+bool SqliteConnection::inTransaction()
+{
+    return sqlite3_get_autocommit(handle()) == 0;
 }
 
 sqlite3* SqliteConnection::handle()
@@ -205,7 +209,7 @@ SqliteStatement SqliteConnection::tryPrepare(const QString& sql)
         sqlite3_finalize(stmt);
         return {};
     }
-    return SqliteStatement(db, stmt, FMode == Mode::LazyNoCreateWithRetry ? kBlobTries : 0);
+    return SqliteStatement(db, stmt);
 }
 
 SqliteStatement SqliteConnection::prepare(const QString& sql)
@@ -253,4 +257,25 @@ void SqliteConnection::writeBlob(const char* table, const char* column, qint64 r
 QString SqliteConnection::errorMessage() const
 {
     return FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QStringLiteral("Cannot open file %1").arg(FPath);
+}
+
+SqliteTransaction::SqliteTransaction(SqliteConnection& connection)
+    : FConnection(connection)
+{
+    FConnection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    FOpen = true;
+}
+
+SqliteTransaction::~SqliteTransaction()
+{
+    // SQLite may already have rolled back by itself (a full disk, an I/O error).
+    if (FOpen && FConnection.inTransaction()) {
+        sqlite3_exec(FConnection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+void SqliteTransaction::commit()
+{
+    FConnection.execute(QStringLiteral("COMMIT"));
+    FOpen = false;
 }

@@ -18,7 +18,7 @@ class SqliteStatement
 {
 public:
     SqliteStatement() = default;
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, int busyRetries);
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt);
     SqliteStatement(SqliteStatement&&) noexcept;
     SqliteStatement& operator=(SqliteStatement&&) noexcept;
     ~SqliteStatement();
@@ -29,6 +29,8 @@ public:
     SqliteStatement& bindInt64(int index, qint64 value);
     SqliteStatement& bindText(int index, const QString& value);
     SqliteStatement& bindBlob(int index, const QByteArray& value);
+    // Binds the bytes without copying them: they must stay unchanged until the statement is stepped.
+    SqliteStatement& bindBlobNoCopy(int index, const QByteArray& value);
     SqliteStatement& bindZeroBlob(int index, qint64 size);
     SqliteStatement& bindNull(int index);
 
@@ -49,19 +51,21 @@ private:
 
     sqlite3* FDbHandle = nullptr;
     sqlite3_stmt* FStmt = nullptr;
-    int FBusyRetries = 0;
 };
 
 // One connection. The main one opens at once and may create the file; the blob connection opens
-// itself on its first statement, never creates the file and rides out short lock conflicts.
+// itself on its first statement and never creates the file. Both wait for another connection's lock
+// (a backup tool, the sqlite3 shell, a file indexer) before they report "database is locked".
 class SqliteConnection
 {
 public:
     enum class Mode
     {
         OpenOrCreateUtf16,
-        LazyNoCreateWithRetry
+        LazyNoCreate
     };
+
+    static constexpr int DefaultBusyTimeoutMs = 5000;
 
     SqliteConnection(QString path, Mode mode);
     ~SqliteConnection();
@@ -81,6 +85,9 @@ public:
     void writeBlob(const char* table, const char* column, qint64 rowId, const QByteArray& bytes);
     QString errorMessage() const;
     sqlite3* handle();
+    // True while an explicit transaction is open.
+    bool inTransaction();
+    void setBusyTimeout(int milliseconds);
 
 private:
     void open();
@@ -88,4 +95,22 @@ private:
     QString FPath;
     Mode FMode;
     sqlite3* FDb = nullptr;
+    int FBusyTimeoutMs = DefaultBusyTimeoutMs;
+};
+
+// One write transaction (BEGIN IMMEDIATE, so the write lock is waited for up front rather than
+// refused half way); rolled back unless committed, so a failure leaves nothing behind.
+class SqliteTransaction
+{
+public:
+    explicit SqliteTransaction(SqliteConnection& connection);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction&) = delete;
+    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+
+    void commit();
+
+private:
+    SqliteConnection& FConnection;
+    bool FOpen = false;
 };

@@ -279,6 +279,30 @@ TEST_F(CaptureTest, AnErrorEndsThePassButTheTimerRestartsAndTheFlagsClear)
     EXPECT_FALSE(fake.clipboard.isOpen());
 }
 
+// Only a text that was stored, or dropped by a limit or a rule, makes the next copy of it a duplicate.
+TEST_F(CaptureTest, ATextThatWasNeverStoredIsNoDuplicateOfTheNextCopy)
+{
+    capture->StartNotification();
+    copyText(QStringLiteral("first"));
+    sql().execute(QStringLiteral(
+        "CREATE TRIGGER fail AFTER INSERT ON CLIPDATA BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    EXPECT_THROW(copyText(QStringLiteral("copied while locked")), EngineError);
+    sql().execute(QStringLiteral("DROP TRIGGER fail"));
+    EXPECT_EQ(capture->LastClipText, QStringLiteral("first"));
+    copyText(QStringLiteral("copied while locked"));
+    EXPECT_EQ(clips(), 2);
+    EXPECT_EQ(newest("Name"), QStringLiteral("copied while locked"));
+
+    // Rich text without plain text beside it stores nothing, so the same words copied as text are new.
+    fake.clipboard.simulateCopy(
+        ClipboardContent{std::nullopt, std::nullopt, {{fake.clipboard.rtfFormat(), "{\\rtf1 plain again\\par}"}}});
+    EXPECT_EQ(clips(), 2);
+    copyText(QStringLiteral("plain again"));
+    EXPECT_EQ(clips(), 3);
+    copyText(QStringLiteral("plain again"));
+    EXPECT_EQ(clips(), 3);
+}
+
 TEST_F(CaptureTest, InTheViewerChainEveryNotificationIsPassedOnOnce)
 {
     fake.clipboard.FListenerAvailable = false;

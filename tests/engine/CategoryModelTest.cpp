@@ -339,6 +339,44 @@ TEST_F(CategoryModelTest, DeleteRefusesDefaultTrashAndTopAndAsksOnlyWithClips)
     EXPECT_EQ(rows().size(), 5u) << "category rows stay; a rebuild lists them again";
 }
 
+// Deleting a node takes the nodes below it along: a category holding the default or the Trash is
+// refused like the default itself, and nothing is deleted.
+TEST_F(CategoryModelTest, DeleteRefusesAnAncestorOfTheDefaultOrTheTrash)
+{
+    model->LoadCategories();
+    views.prompts.FNames = {QStringLiteral("Parent"), QStringLiteral("Child"), QStringLiteral("Holder")};
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuCategoryClick();
+    tree->setFocusedNode(nodeByText(QStringLiteral("Parent")));
+    model->mnuCategoryClick();
+    tree->setFocusedNode(nodeByText(QStringLiteral("Child")));
+    model->mnuDefaultClick();
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuCategoryClick();
+    // The Trash dragged below another category.
+    CategoryNode* holder = nodeByText(QStringLiteral("Holder"));
+    const CategoryNode* trash = nodeByText(QStringLiteral("Trash"));
+    const CategoryNodeProps trashProps{trash->Text(), trash->ColumnText(), trash->Tag(), trash->ImageIndex()};
+    tree->removeNode(nodeByText(QStringLiteral("Trash")));
+    tree->addNode(holder, trashProps);
+    vault->store().AddTextClip({QStringLiteral("x"), QStringLiteral("clip"), QStringLiteral("1"), QString(),
+                                QStringLiteral("Text"), QString(), QString::number(holder->Tag()), QString(), false});
+    const QStringList before = outline(*tree);
+    views.prompts.FMessages.clear();
+    views.list.FCleared = 0;
+
+    for (const char* name : {"Parent", "Holder"}) {
+        tree->setFocusedNode(nodeByText(QString::fromLatin1(name)));
+        vault->LoadClipList();
+        model->mnuDeleteClick();
+    }
+    EXPECT_EQ(views.prompts.FMessages, QStringList({QStringLiteral("info:") + CategoryTexts::DeleteDefault,
+                                                    QStringLiteral("info:") + CategoryTexts::DeleteDefault}));
+    EXPECT_EQ(outline(*tree), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID = %1").arg(holder->Tag())), 1);
+    EXPECT_EQ(views.list.FCleared, 0);
+}
+
 TEST_F(CategoryModelTest, SetAsDefaultMovesTheImageAndRefusesTopAndTrash)
 {
     model->LoadCategories();

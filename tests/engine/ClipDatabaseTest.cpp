@@ -1,8 +1,10 @@
 #include "ClipDatabase.h"
 
 #include "EngineError.h"
+#include "LockHolder.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -105,18 +107,52 @@ TEST_F(ClipDatabaseTest, MoveClipToCategoryChangesOnlyTheCategory)
     EXPECT_EQ(count(QStringLiteral("SELECT CatID FROM CLIPDATA WHERE ROWID = 1")), 1);
 }
 
-TEST_F(ClipDatabaseTest, TheBlobConnectionRidesOutAShortLockAndReportsALongOne)
+// Both connections wait for another program's lock, whichever kind, and report one that outlasts
+// their patience with SQLite's message.
+TEST_F(ClipDatabaseTest, BothConnectionsRideOutAnotherProgramsLock)
 {
     db->StoreClipBlob("x", 1);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(ClipDatabase::databasePath(dir.path()).toUtf8().constData(), &other,
-                              SQLITE_OPEN_READWRITE, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_THROW(db->StoreClipBlob("y", 2), EngineError);
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_NO_THROW(db->StoreClipBlob("y", 2));
+    const QString path = ClipDatabase::databasePath(dir.path());
+    struct Case
+    {
+        const char* lock;
+        const char* what;
+        std::function<void()> operation;
+    };
+    const Case cases[] = {
+        {"BEGIN; SELECT count(*) FROM BLOBS", "a setting under a read transaction",
+         [&] { db->SetSetting(QStringLiteral("K"), QStringLiteral("v")); }},
+        {"BEGIN IMMEDIATE", "a setting under a write lock",
+         [&] { db->SetSetting(QStringLiteral("K"), QStringLiteral("w")); }},
+        {"BEGIN EXCLUSIVE", "content loaded under an exclusive lock",
+         [&] {
+             QByteArray loaded;
+             db->LoadClipBlob(loaded, 1);
+             EXPECT_EQ(loaded, QByteArray("x"));
+         }},
+    };
+    for (const Case& c : cases) {
+        LockHolder other(path, c.lock, std::chrono::milliseconds(300));
+        ASSERT_TRUE(other.held()) << c.what;
+        EXPECT_NO_THROW(c.operation()) << c.what;
+        EXPECT_TRUE(other.released()) << c.what << ": finished before the lock went";
+    }
+    EXPECT_EQ(db->GetSetting(QStringLiteral("K")), QStringLiteral("w"));
+
+    db->setBusyTimeout(100);
+    LockHolder longer(path, "BEGIN EXCLUSIVE", std::chrono::milliseconds(1000));
+    try {
+        db->SetSetting(QStringLiteral("K"), QStringLiteral("late"));
+        FAIL() << "a lock longer than the timeout";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("database is locked"));
+    }
+    EXPECT_THROW(
+        {
+            QByteArray loaded;
+            db->LoadClipBlob(loaded, 1);
+        },
+        EngineError);
 }
 
 TEST(ClipDatabaseOpen, AMissingFolderFailsAtTheSchemaAndTheBlobConnectionNamesTheFile)

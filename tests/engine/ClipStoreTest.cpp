@@ -4,8 +4,17 @@
 #include "ClipDate.h"
 #include "ClipListView.h"
 #include "ClipPicture.h"
+#include "EngineError.h"
+#include "LockHolder.h"
 #include "RichEditBuffer.h"
 #include "VaultFixture.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -193,6 +202,172 @@ TEST_F(ClipStoreTest, FileListsInPlainModeKeepEveryCharacter)
     EXPECT_TRUE(content(id).startsWith("{\\rtf"));
     EXPECT_TRUE(textOf(content(id)).startsWith(QStringLiteral("/tmp/\u0416\u4e2d.txt\r\n/tmp/b.txt")));
     EXPECT_TRUE(FEdit.PlainText());
+}
+
+// Another program holding a read transaction, then a write lock, while clips are stored: each clip
+// waits for the lock to go and is then stored whole.
+TEST_F(ClipStoreTest, AClipIsStoredOnceAnotherProgramsLockGoes)
+{
+    const QString path = ClipDatabase::databasePath(dataDir());
+    for (const char* lock : {"BEGIN; SELECT count(*) FROM CLIPDATA", "BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        LockHolder other(path, lock, std::chrono::milliseconds(300));
+        ASSERT_TRUE(other.held()) << lock;
+        const qint64 id = addText(QString::fromLatin1(lock), QStringLiteral("<p>notes</p>"));
+        EXPECT_TRUE(other.released()) << lock << ": stored before the lock went";
+        EXPECT_EQ(textOf(content(id)), QString::fromLatin1(lock));
+        EXPECT_EQ(row(id).notes, QStringLiteral("<p>notes</p>"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")), 3);
+}
+
+// Row, content and notes are one transaction: a failure at any statement after the first leaves
+// neither a row without content nor a content row without its clip.
+TEST_F(ClipStoreTest, AFailureBetweenTheStatementsOfAStoreLeavesNothingBehind)
+{
+    const qint64 kept = addText(QStringLiteral("kept"));
+    struct Case
+    {
+        const char* failingAt;
+        bool notes;
+    };
+    const Case cases[] = {{"AFTER INSERT ON BLOBS", false}, {"AFTER UPDATE OF Notes ON CLIPDATA", true}};
+    for (const Case& c : cases) {
+        sql().execute(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                          .arg(QString::fromLatin1(c.failingAt)));
+        try {
+            addText(QStringLiteral("lost"), c.notes ? QStringLiteral("<b>notes</b>") : QString());
+            FAIL() << c.failingAt;
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("injected"));
+        }
+        EXPECT_FALSE(sql().inTransaction());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")), 1) << c.failingAt;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BLOBS")), 1) << c.failingAt;
+        sql().execute(QStringLiteral("DROP TRIGGER fail"));
+    }
+    const qint64 after = addText(QStringLiteral("after"), QStringLiteral("<b>notes</b>"));
+    EXPECT_EQ(row(after).notes, QStringLiteral("<b>notes</b>"));
+    EXPECT_EQ(textOf(content(kept)), QStringLiteral("kept"));
+
+    // Appending: a failure at the new size keeps the old content, which was already replaced by then.
+    appendClips();
+    sql().execute(QStringLiteral(
+        "CREATE TRIGGER fail AFTER UPDATE OF Size ON CLIPDATA BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    EXPECT_THROW(addText(QStringLiteral("more")), EngineError);
+    EXPECT_EQ(textOf(content(after)), QStringLiteral("after"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BLOBS")), 2);
+    sql().execute(QStringLiteral("DROP TRIGGER fail"));
+    EXPECT_EQ(addText(QStringLiteral("more")), after);
+    EXPECT_EQ(textOf(content(after)), QStringLiteral("after\r\nmore"));
+}
+
+// A large clip grows the file by about its own size: its content is not written and then rewritten.
+TEST_F(ClipStoreTest, ALargeClipIsWrittenOnce)
+{
+    addText(QStringLiteral("small"));
+    const QString path = ClipDatabase::databasePath(dataDir());
+    const qint64 before = QFileInfo(path).size();
+    QByteArray bytes(8 << 20, '\0');
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    FImage = ClipPicture::fromMetafile(bytes);
+    const qint64 id = FStore->AddClip(QStringLiteral("big"), QString::number(bytes.size()), QStringLiteral("W"),
+                                      QStringLiteral("Metafile"), QString(), QString::number(FCat), QString(), false);
+    ASSERT_EQ(content(id), bytes);
+    const qint64 growth = QFileInfo(path).size() - before;
+    EXPECT_LT(growth, bytes.size() * 11 / 10) << "the file grew by " << growth << " bytes for " << bytes.size();
+}
+
+// Captures into a small file system until it is full: every clip listed has its content, the earlier
+// clips stay intact, and nothing is left half written.
+class ClipStoreFullDiskTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0) {
+            GTEST_SKIP() << "mounting a small tmpfs needs root: the full file system case was not run";
+        }
+        ASSERT_TRUE(FDir.isValid());
+        FMountPoint = FDir.filePath(QStringLiteral("small")).toLocal8Bit();
+        ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(FMountPoint)));
+        if (mount("tmpfs", FMountPoint.constData(), "tmpfs", 0, "size=2m") != 0) {
+            GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
+                         << "): the full file system case was not run";
+        }
+        FMounted = true;
+    }
+    void TearDown() override
+    {
+        if (FMounted) {
+            umount2(FMountPoint.constData(), MNT_DETACH);
+        }
+    }
+
+    QTemporaryDir FDir;
+    QByteArray FMountPoint;
+    bool FMounted = false;
+};
+
+TEST_F(ClipStoreFullDiskTest, NoRowWithoutContentAndTheEarlierClipsIntact)
+{
+    const QString dataDir = QString::fromLocal8Bit(FMountPoint);
+    std::vector<std::pair<qint64, QString>> stored;
+    QStringList errors;
+    {
+        ClipDatabase db(dataDir);
+        db.createSchema();
+        RichEditBuffer edit;
+        ClipPicture image;
+        FakeViews views;
+        Switches switches;
+        ClipStore store(db, edit, image, views.list, views.prompts, switches);
+        edit.SetPlainText(false);
+        QRandomGenerator random(11);
+        for (int i = 0; i < 200 && errors.size() < 5; ++i) {
+            // Clips of 40 KB, then, once the disk is full, a small one that may still find room.
+            QString text = QStringLiteral("clip %1 ").arg(i);
+            const int length = errors.isEmpty() ? 40000 : 100;
+            for (int k = 0; k < length; ++k) {
+                text += QChar(u'a' + random.bounded(26));
+            }
+            edit.Clear();
+            edit.SetText(text);
+            try {
+                stored.emplace_back(store.AddClip(text.left(200), QString::number(text.size()), QStringLiteral("W"),
+                                                  QStringLiteral("Text"), QString(), QStringLiteral("1"),
+                                                  QStringLiteral("<p>html</p>"), false),
+                                    text);
+            } catch (const EngineError& e) {
+                errors << e.message();
+            }
+        }
+    }
+    ASSERT_FALSE(errors.isEmpty()) << "the file system never filled up";
+    ASSERT_GT(stored.size(), 10u);
+    EXPECT_EQ(errors.value(0), QStringLiteral("database or disk is full")) << errors.join(u'|').toStdString();
+
+    ClipDatabase db(dataDir);
+    auto count = [&](const char* sqlText) {
+        SqliteStatement s = db.FDb().prepare(QString::fromLatin1(sqlText));
+        s.step();
+        return s.columnInt64(0);
+    };
+    {
+        SqliteStatement check = db.FDb().prepare(QStringLiteral("PRAGMA integrity_check"));
+        check.step();
+        EXPECT_EQ(check.columnText(0), QStringLiteral("ok"));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CLIPDATA"), qint64(stored.size()));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CLIPDATA WHERE ROWID NOT IN (SELECT ClipID FROM BLOBS)"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BLOBS WHERE ClipID NOT IN (SELECT ROWID FROM CLIPDATA)"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CLIPDATA WHERE Notes IS NULL"), 0);
+    for (const auto& [id, text] : stored) {
+        QByteArray bytes;
+        db.LoadClipBlob(bytes, id);
+        RichEditBuffer reader;
+        reader.LoadFromStream(bytes);
+        EXPECT_EQ(reader.Text(), text) << "clip " << id;
+    }
 }
 
 } // namespace
