@@ -56,6 +56,8 @@ public:
     ClipboardContent FContent;
     int FOpenCount = 0;
     int FWrites = 0;
+    // How often a picture offered for rendering was made.
+    int FImageRenders = 0;
 
     // The viewer chain: other viewers that joined before the program, nearest first.
     WindowHandle addOtherViewer();
