@@ -59,6 +59,8 @@ TEST_F(X11DesktopTest, TitlesInEveryTextEncodingOfWmNameAreDecoded)
 {
     const auto edit = showWindow(QStringLiteral("Titled"));
     const QString id = QString::number(edit->winId());
+    // xprop writes COMPOUND_TEXT from its arguments only in a UTF-8 locale.
+    qputenv("LC_ALL", "C.UTF-8");
     const auto xprop = [&](const QStringList& arguments) {
         runWithEvents(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), id} + arguments);
     };
