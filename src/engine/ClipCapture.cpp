@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "ClipPicture.h"
 #include "ClipStore.h"
+#include "DropFiles.h"
 #include "Platform.h"
 #include "RegexReplace.h"
 #include "RichEditBuffer.h"
@@ -43,6 +44,16 @@ QString trimControls(const QString& s)
         --end;
     }
     return s.mid(start, end - start);
+}
+
+// "Name:value": a line of the "HTML Format" header, which ends where the HTML begins.
+bool isHeaderLine(QByteArrayView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && ((line[i] >= 'A' && line[i] <= 'Z') || (line[i] >= 'a' && line[i] <= 'z'))) {
+        ++i;
+    }
+    return i > 0 && i < line.size() && line[i] == ':';
 }
 
 bool startsWithAddress(const QString& name)
@@ -264,18 +275,43 @@ void ClipCapture::ReadHtmlFormat(const QByteArray& block, QString& notes, QStrin
     const qsizetype from = offset > 0 && offset <= block.size() ? offset : 0;
     notes = trimControls(QString::fromUtf8(block.mid(from)));
 
-    const qsizetype source = block.indexOf("SourceURL:");
-    if (source >= 0) {
-        const qsizetype cr = block.indexOf('\r', source);
-        if (cr >= 0) {
-            url = trimControls(QString::fromUtf8(block.mid(source + 10, cr - source - 10)));
+    // Only the header names the source: the page's own text may say "SourceURL:" anywhere.
+    const qsizetype headerEnd = offset > 0 && offset <= block.size() ? offset : block.size();
+    for (qsizetype line = 0; line < headerEnd;) {
+        qsizetype end = block.indexOf('\n', line);
+        end = end < 0 || end >= headerEnd ? headerEnd : end + 1;
+        const QByteArrayView text = QByteArrayView(block).sliced(line, end - line);
+        if (!isHeaderLine(text)) {
+            break;
         }
+        if (text.startsWith("SourceURL:")) {
+            const qsizetype cr = text.indexOf('\r');
+            if (cr >= 0) {
+                const QString source = trimControls(QString::fromUtf8(text.sliced(10, cr - 10)));
+                if (IsWebAddress(source)) {
+                    url = source;
+                }
+            }
+            break;
+        }
+        line = end;
     }
+}
+
+bool ClipCapture::IsWebAddress(const QString& url)
+{
+    const qsizetype colon = url.indexOf(u':');
+    if (colon <= 0) {
+        return false;
+    }
+    const QString scheme = url.left(colon).toLower();
+    return scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"file";
 }
 
 void ClipCapture::applyAddressFallbacks(Candidate& c, WindowHandle foreground, bool webTabInFront)
 {
-    const QString& browserUrl = FLookup.BrowserURL;
+    // Whatever a browser answered, only a web address becomes the clip's.
+    const QString browserUrl = IsWebAddress(FLookup.BrowserURL) ? FLookup.BrowserURL : QString();
     const QString ieTitle = FLookup.IEWindowTitle;
     if (c.url.isEmpty() && !ieTitle.isEmpty() && c.window.contains(ieTitle)) {
         c.url = browserUrl;
@@ -289,7 +325,7 @@ void ClipCapture::applyAddressFallbacks(Candidate& c, WindowHandle foreground, b
     if (c.url.isEmpty() && !altIE.isEmpty() && c.window.contains(altIE)) {
         c.url = browserUrl;
     }
-    if (c.url.isEmpty() && webTabInFront) {
+    if (c.url.isEmpty() && webTabInFront && IsWebAddress(FView.browserLocation())) {
         c.url = FView.browserLocation();
     }
 }
@@ -313,6 +349,12 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
 {
     Clipboard& clipboard = FPlatform.clipboard;
     const AppSettings& s = FSettings();
+    // Files offered as a file list are what was copied, whatever comes with them: file managers
+    // offer the paths as text too.
+    if (clipboard.isFormatAvailable(CF_HDROP)) {
+        return s.FIgnoreHDROPS != u"1" && readFileList(c, forwarded);
+    }
+
     const bool hasRtf = clipboard.isFormatAvailable(FRtfFormat);
     const bool hasUnicode = clipboard.isFormatAvailable(CF_UNICODETEXT);
     const bool hasText = hasUnicode || clipboard.isFormatAvailable(CF_TEXT);
@@ -395,29 +437,45 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
     if (clipboard.isFormatAvailable(CF_BITMAP) || hasMetafile) {
         return readPicture();
     }
-    if (clipboard.isFormatAvailable(CF_HDROP) && s.FIgnoreHDROPS != u"1") {
-        const auto files = clipboard.fileNames();
-        forward(forwarded);
-        if (!files) {
-            return false;
-        }
-        const QString remembered = EditCache.Text();
-        QString joined;
-        for (const QString& file : *files) {
-            joined += file + QStringLiteral("\r\n"); // whole paths, however long
-        }
-        EditCache.SetText(joined);
-        if (isDuplicate(remembered)) {
-            return false;
-        }
-        c.type = QStringLiteral("Drop Files");
-        c.kind = ClipKind::DropFiles;
-        c.text = EditCache.Text();
-        c.name = PrintableName(c.text);
-        c.size = QString::number(FStore.SaveEditCache().size());
-        return true;
-    }
     return false;
+}
+
+bool ClipCapture::readFileList(Candidate& c, bool& forwarded)
+{
+    const auto files = FPlatform.clipboard.fileNames();
+    forward(forwarded);
+    if (!files) {
+        return false;
+    }
+    QString joined;
+    int leftOut = 0;
+    for (const QString& file : *files) {
+        // A name that one line of the clip cannot hold as it is would come back as another file.
+        if (!DropFiles::isPlainPath(file)) {
+            ++leftOut;
+            continue;
+        }
+        joined += file + QStringLiteral("\r\n"); // whole paths, however long
+    }
+    if (leftOut > 0) {
+        // Short enough for the panel: the clip itself shows which names it kept.
+        FView.setStatusText(leftOut == 1 ? QStringLiteral("1 file name not captured")
+                                         : QStringLiteral("%1 file names not captured").arg(leftOut));
+    }
+    if (joined.isEmpty()) {
+        return false;
+    }
+    const QString remembered = EditCache.Text();
+    EditCache.SetText(joined);
+    if (isDuplicate(remembered)) {
+        return false;
+    }
+    c.type = QStringLiteral("Drop Files");
+    c.kind = ClipKind::DropFiles;
+    c.text = EditCache.Text();
+    c.name = PrintableName(c.text);
+    c.size = QString::number(FStore.SaveEditCache().size());
+    return true;
 }
 
 QString ClipCapture::PrintableName(const QString& text, int length)

@@ -40,6 +40,8 @@ public:
     virtual void resetLastShownIndex() = 0;
     virtual void pumpMessages() = 0;
     virtual bool MakeWindowActive(WindowHandle window) = 0;
+    // Status bar panel 1: a passing status text.
+    virtual void setStatusText(const QString& text) = 0;
 };
 
 class ClipCapture
@@ -72,7 +74,10 @@ public:
     WindowHandle NextClipViewer = 0;
 
     // The HTML fragment and the "SourceURL:" address of an "HTML Format" block (UTF-8, byte offsets).
+    // The address is read from the block's header only and kept only when it is a web address.
     static void ReadHtmlFormat(const QByteArray& block, QString& notes, QString& url);
+    // http, https, ftp and file addresses: the only kinds a clip takes from another program.
+    static bool IsWebAddress(const QString& url);
     // The first 200 characters with every character outside 32..126 made a blank.
     static QString PrintableName(const QString& text, int length = 200);
 
@@ -90,6 +95,7 @@ private:
     void forward(bool& forwarded);
     void applyAddressFallbacks(Candidate& c, WindowHandle foreground, bool webTab);
     bool readContent(Candidate& c, bool& forwarded);
+    bool readFileList(Candidate& c, bool& forwarded);
     bool isDuplicate(const QString& remembered);
     void ChangeChain(WindowHandle removed, WindowHandle next);
 

@@ -74,6 +74,7 @@ public:
     void resetLastShownIndex() override { FVault.FViews.clipList.resetLastShownIndex(); }
     void pumpMessages() override { QCoreApplication::processEvents(); }
     bool MakeWindowActive(WindowHandle window) override { return FVault.FCopyBack->MakeWindowActive(window); }
+    void setStatusText(const QString& text) override { FVault.FViews.status.setStatusText(1, text); }
 
 private:
     ClipVault& FVault;

@@ -103,10 +103,12 @@ bool CopyBack::copyPicture(const QString& type, const QByteArray& stream)
         }
         FImageCache.LoadMetafileFromStream(stream);
         content.data.insert(CF_ENHMETAFILE, FImageCache.SaveToStream());
-        // The picture beside it, for programs that read no metafile.
-        const QImage image = FImageCache.toImage();
-        if (!image.isNull()) {
-            content.image = image;
+        // The picture beside it, for programs that read no metafile: drawn only when one asks, and
+        // no larger than a render may be, whatever size the header claims.
+        if (!FImageCache.metafile().size().isEmpty()) {
+            content.renderImage = [metafile = FImageCache.metafile()] {
+                return metafile.toImage(metafile.renderSize());
+            };
         }
     }
     return writeClipboard(content);
@@ -132,12 +134,32 @@ bool CopyBack::copyTextOrFiles(const QString& type, const QByteArray& stream)
             written = writeClipboard(content);
         }
     } else if (type == QLatin1String("Drop Files")) {
-        QStringList names = FEditCache.Lines();
-        names.removeAll(QString());
-        written = PutFileListOnClipboard(names);
+        written = PutFileListOnClipboard(plainPaths(FEditCache.Lines()));
     }
     FEditCache.SetPlainText(true);
     return written;
+}
+
+QStringList CopyBack::plainPaths(const QStringList& lines)
+{
+    QStringList names;
+    int leftOut = 0;
+    for (const QString& line : lines) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        // A relative or broken name would be taken as some other file by the program pasting it.
+        if (DropFiles::isPlainPath(line)) {
+            names << line;
+        } else {
+            ++leftOut;
+        }
+    }
+    if (leftOut > 0) {
+        FView.setStatusText(leftOut == 1 ? QStringLiteral("1 file name not copied")
+                                         : QStringLiteral("%1 file names not copied").arg(leftOut));
+    }
+    return names;
 }
 
 bool CopyBack::PutStreamOnClipboard(ClipboardFormat format, const QByteArray& stream)

@@ -80,6 +80,8 @@ private:
     bool writeClipboard(const ClipboardContent& content);
     bool copyPicture(const QString& type, const QByteArray& stream);
     bool copyTextOrFiles(const QString& type, const QByteArray& stream);
+    // The lines of a file-list clip that name a file as they are; the others are left out and told.
+    QStringList plainPaths(const QStringList& lines);
     void glimoPaste();
     bool isOwnTarget(WindowHandle window) const;
 

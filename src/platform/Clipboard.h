@@ -35,6 +35,9 @@ struct ClipboardContent
     std::optional<QString> text;            // CF_UNICODETEXT (and CF_TEXT)
     std::optional<QImage> image;            // CF_BITMAP
     QMap<ClipboardFormat, QByteArray> data; // byte formats as listed above
+    // CF_BITMAP made only when a program asks for a picture, and then once (image left empty):
+    // a render can be costly and most pastes never want it.
+    std::function<QImage()> renderImage;
 };
 
 class Clipboard

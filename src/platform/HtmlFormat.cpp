@@ -1,5 +1,7 @@
 #include "HtmlFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray StartMarker = QByteArrayLiteral("<!--StartFragment-->");
@@ -28,8 +30,11 @@ qsizetype headerValue(const QByteArray& block, const QByteArray& name)
 
 } // namespace
 
-QByteArray HtmlFormat::makeBlock(const QByteArray& htmlUtf8, const QString& sourceUrl)
+QByteArray HtmlFormat::makeBlock(const QByteArray& htmlUtf8, const QString& source)
 {
+    // An address with a line end in it would write header lines of its own.
+    const bool oneLine = std::none_of(source.cbegin(), source.cend(), [](QChar c) { return c.unicode() < 32; });
+    const QString sourceUrl = oneLine ? source : QString();
     QByteArray html = htmlUtf8;
     if (!html.contains(StartMarker) || !html.contains(EndMarker)) {
         html = QByteArrayLiteral("<html><body>\r\n") + StartMarker + htmlUtf8 + EndMarker +

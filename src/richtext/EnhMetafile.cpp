@@ -142,6 +142,16 @@ void EnhMetafile::draw(QPainter& painter, const QRectF& target) const
     }
 }
 
+QSize EnhMetafile::renderSize(int maxSide) const
+{
+    QSize size = FSize;
+    if (size.width() > maxSide || size.height() > maxSide) {
+        size.scale(maxSide, maxSide, Qt::KeepAspectRatio);
+        size = size.expandedTo(QSize(1, 1)); // a hairline stays one pixel thick
+    }
+    return size;
+}
+
 QImage EnhMetafile::toImage(QSize size) const
 {
     if (size.isEmpty()) {

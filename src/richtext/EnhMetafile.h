@@ -27,6 +27,12 @@ public:
     int width() const { return FSize.width(); }
     int height() const { return FSize.height(); }
 
+    // Renders handed to other programs keep to this on their long side: a header can claim 32767
+    // pixels each way in a few bytes.
+    static constexpr int MaxRenderSide = 2048;
+    // The picture's own size, scaled down with its shape kept to fit maxSide on its long side.
+    QSize renderSize(int maxSide = MaxRenderSide) const;
+
     // Draws the picture scaled into target; draws nothing when the records cannot be played.
     void draw(QPainter& painter, const QRectF& target) const;
     // Renders at the given size (the picture's own size when empty); a transparent image when the

@@ -169,6 +169,19 @@ TEST_F(CaptureTest, AddressesComeFromTheHtmlBlockTheBrowserOrTheTextItself)
          QStringLiteral("http://kept.example/")},
         {QStringLiteral("Editor"), QStringLiteral("no cr"),
          "Version:0.9\r\nStartHTML:40\r\nSourceURL:https://cut.example/", QString()},
+        // Only the header names the source, and only web addresses are kept.
+        {QStringLiteral("Editor"), QStringLiteral("page text"),
+         HtmlFormat::makeBlock("<p>SourceURL:https://page.example/\r\n</p>", QString()), QString()},
+        {QStringLiteral("Editor"), QStringLiteral("script"),
+         HtmlFormat::makeBlock("<b>x</b>", QStringLiteral("javascript:alert(1)")), QString()},
+        {QStringLiteral("Editor"), QStringLiteral("data"),
+         HtmlFormat::makeBlock("<b>x</b>", QStringLiteral("data:text/html,<script>")), QString()},
+        {QStringLiteral("Editor"), QStringLiteral("ftp"),
+         HtmlFormat::makeBlock("<b>x</b>", QStringLiteral("FTP://f.example/a")), QStringLiteral("FTP://f.example/a")},
+        {QStringLiteral("Editor"), QStringLiteral("file"),
+         HtmlFormat::makeBlock("<b>x</b>", QStringLiteral("file:///tmp/p.html")), QStringLiteral("file:///tmp/p.html")},
+        {QStringLiteral("Editor"), QStringLiteral("no header"), "<p>SourceURL:https://body.example/\r\n</p>",
+         QString()},
     };
     const ClipboardFormat htmlFormat = fake.clipboard.htmlFormat();
     for (const Case& c : cases) {
@@ -181,6 +194,13 @@ TEST_F(CaptureTest, AddressesComeFromTheHtmlBlockTheBrowserOrTheTextItself)
         EXPECT_EQ(newest("Name"), c.text);
         EXPECT_EQ(newest("URL"), c.expectedUrl) << c.text.toStdString();
     }
+
+    // A browser's answer that is no web address is not the clip's either.
+    vault->lookup().BrowserURL = QStringLiteral("javascript:alert(2)");
+    fake.windows.setForeground(fake.windows.addWindow(QStringLiteral("Page - Netscape")));
+    fake.clipboard.simulateCopy(ClipboardContent{QStringLiteral("netscape"), std::nullopt, {{htmlFormat, withSource}}});
+    EXPECT_EQ(newest("Name"), QStringLiteral("netscape"));
+    EXPECT_EQ(newest("URL"), QString());
 }
 
 TEST_F(CaptureTest, TheHtmlFragmentIsReadAsUtf8FromItsByteOffset)
@@ -226,6 +246,73 @@ TEST_F(CaptureTest, AFileListKeepsWholePathsAndGetsAPrintableName)
     files.data[CF_HDROP] = DropFiles::encode({QStringLiteral("/tmp/b")});
     fake.clipboard.simulateCopy(files);
     EXPECT_EQ(clips(), 1);
+}
+
+TEST_F(CaptureTest, FilesOfferedWithTextOrRichTextAreAFileList)
+{
+    capture->StartNotification();
+    const QStringList names{QStringLiteral("/home/user/report.odt"), QStringLiteral("/home/user/photo 1.jpg")};
+    const QString asText = names.join(u'\n');
+    const struct
+    {
+        const char* what;
+        ClipboardContent content;
+    } cases[] = {
+        {"paths as text beside them", {asText, std::nullopt, {{CF_HDROP, DropFiles::encode(names)}}}},
+        {"rich text too",
+         {asText, std::nullopt, {{CF_HDROP, DropFiles::encode(names)}, {fake.clipboard.rtfFormat(), "{\\rtf1 x}"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vault->editCache().Clear();
+        capture->LastClipText.clear();
+        const qint64 before = clips();
+        fake.clipboard.simulateCopy(c.content);
+        ASSERT_EQ(clips(), before + 1);
+        EXPECT_EQ(newest("Type"), QStringLiteral("Drop Files"));
+        RichEditBuffer back;
+        back.LoadFromStream(newestContent());
+        EXPECT_EQ(back.Lines(), names);
+    }
+    setting("IgnoreHDROPS", QStringLiteral("1"));
+    const qint64 before = clips();
+    fake.clipboard.simulateCopy(ClipboardContent{
+        QStringLiteral("/tmp/other"), std::nullopt, {{CF_HDROP, DropFiles::encode({QStringLiteral("/tmp/other")})}}});
+    EXPECT_EQ(clips(), before) << "file lists switched off: the paths are not stored as text either";
+}
+
+TEST_F(CaptureTest, AFileNameTheClipCannotHoldIsLeftOutAndTold)
+{
+    capture->StartNotification();
+    const QString odd = QStringLiteral(u"/tmp/odd 	%20 {x}\\y é中😀");
+    const QString notUtf8 = QStringLiteral("/tmp/caf") + QChar(char16_t(0xDCE9));
+    const QStringList offered{QStringLiteral("/tmp/two\nlines"), odd, QStringLiteral("relative"), notUtf8};
+    // In both of the hidden editor's modes: plain at start, rich after a text capture.
+    for (const bool afterText : {false, true}) {
+        SCOPED_TRACE(afterText);
+        if (afterText) {
+            copyText(QStringLiteral("some text"));
+        }
+        views.status.FPanels[1].clear();
+        capture->LastClipText.clear();
+        const qint64 before = clips();
+        ClipboardContent files;
+        files.data[CF_HDROP] = DropFiles::encode(offered);
+        fake.clipboard.simulateCopy(files);
+        ASSERT_EQ(clips(), before + 1);
+        RichEditBuffer back;
+        back.LoadFromStream(newestContent());
+        EXPECT_EQ(back.Lines(), QStringList{odd}) << "each name that is kept is the same file";
+        EXPECT_EQ(views.status.FPanels[1], QStringLiteral("3 file names not captured"));
+    }
+
+    views.status.FPanels[1].clear();
+    ClipboardContent none;
+    none.data[CF_HDROP] = DropFiles::encode({QStringLiteral("/tmp/only\rone")});
+    const qint64 before = clips();
+    fake.clipboard.simulateCopy(none);
+    EXPECT_EQ(clips(), before) << "no name left: no clip";
+    EXPECT_EQ(views.status.FPanels[1], QStringLiteral("1 file name not captured"));
 }
 
 TEST_F(CaptureTest, RulesDropClipsSilentlyAndOtherwiseTheSoundPlays)

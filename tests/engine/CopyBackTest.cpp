@@ -4,6 +4,7 @@
 #include "CopyBackFixture.h"
 #include "DropFiles.h"
 #include "HtmlFormat.h"
+#include "HugeFrameMetafile.h"
 #include "SendKeys.h"
 #include "SettingsTable.h"
 #include "VaultFixture.h"
@@ -133,7 +134,38 @@ TEST_F(CopyBackTest, PictureClipsOfferTheBitmapAndTheMetafile)
     ASSERT_TRUE(copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Metafile"), emf)));
     EXPECT_TRUE(ignoreClipChange());
     EXPECT_EQ(FFake.clipboard.FContent.data.value(CF_ENHMETAFILE), emf);
-    EXPECT_TRUE(FFake.clipboard.FContent.image.has_value()) << "a picture beside it for programs without EMF";
+    // A picture beside it for programs without EMF, drawn at its own size when one asks.
+    EXPECT_TRUE(FFake.clipboard.isFormatAvailable(CF_BITMAP));
+    ASSERT_TRUE(FFake.clipboard.open());
+    const QImage drawn = FFake.clipboard.image().value_or(QImage());
+    FFake.clipboard.close();
+    EXPECT_EQ(drawn.size(), vault->imageCache().metafile().size());
+    EXPECT_FALSE(drawn.isNull());
+}
+
+TEST_F(CopyBackTest, AMetafileIsDrawnOnlyWhenAProgramAsksAndNoLargerThanARenderMayBe)
+{
+    const QByteArray emf = hugeFrameMetafile();
+    ASSERT_EQ(emf.size(), 132);
+    ASSERT_TRUE(copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Metafile"), emf)));
+    const ClipboardContent& offered = FFake.clipboard.FContent;
+    EXPECT_EQ(offered.data.value(CF_ENHMETAFILE), emf);
+    EXPECT_FALSE(offered.image.has_value()) << "copying draws nothing";
+    EXPECT_TRUE(FFake.clipboard.isFormatAvailable(CF_BITMAP));
+    EXPECT_EQ(FFake.clipboard.FImageRenders, 0);
+
+    ASSERT_TRUE(FFake.clipboard.open());
+    const QImage first = FFake.clipboard.image().value_or(QImage());
+    const QImage second = FFake.clipboard.image().value_or(QImage());
+    FFake.clipboard.close();
+    EXPECT_EQ(first.size(), QSize(2048, 2048)) << "the header claims 32767 x 32767";
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_EQ(FFake.clipboard.FImageRenders, 1) << "drawn once for every program that asks";
+
+    // A long thin picture keeps its shape and at least one pixel.
+    EnhMetafile thin(emf);
+    EXPECT_EQ(thin.renderSize(), QSize(2048, 2048));
+    EXPECT_EQ(thin.renderSize(100), QSize(100, 100));
 }
 
 TEST_F(CopyBackTest, FileListClipsGiveTheDropFilesBlockWithWholeLongPaths)
@@ -159,6 +191,26 @@ TEST_F(CopyBackTest, FileListClipsGiveTheDropFilesBlockWithWholeLongPaths)
     ignoreClipChange() = false;
     EXPECT_FALSE(copy().PutFileListOnClipboard({}));
     EXPECT_FALSE(ignoreClipChange());
+}
+
+TEST_F(CopyBackTest, AFileListGivesBackOnlyNamesThatAreTheSameFile)
+{
+    const QString plain = QStringLiteral(u"/home/user/café 	100%.txt");
+    const QStringList stored{plain, QStringLiteral("relative/name"), QStringLiteral("C:\\Users\\x.txt"),
+                             QStringLiteral("/tmp/esc\x1b")};
+    // The plain ANSI form, which keeps every control character as it was written.
+    const QByteArray ansi = (stored.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+    ASSERT_TRUE(copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Drop Files"), ansi)));
+    EXPECT_EQ(DropFiles::decode(FFake.clipboard.FContent.data.value(CF_HDROP)), QStringList{plain});
+    EXPECT_EQ(status(), QStringLiteral("3 file names not copied"));
+
+    status().clear();
+    ignoreClipChange() = false;
+    const int writes = FFake.clipboard.FWrites;
+    EXPECT_FALSE(copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("Drop Files"), "docs\\a.txt\r\n")));
+    EXPECT_EQ(FFake.clipboard.FWrites, writes) << "no name left: nothing written";
+    EXPECT_FALSE(ignoreClipChange());
+    EXPECT_EQ(status(), QStringLiteral("1 file name not copied"));
 }
 
 TEST_F(CopyBackTest, ACopyThatWritesNothingLeavesTheOwnChangeFlagClearAndPastesNothing)

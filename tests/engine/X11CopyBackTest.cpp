@@ -4,27 +4,39 @@
 #include "CopyBackFixture.h"
 #include "FakePlatform.h"
 #include "FakeViews.h"
+#include "HugeFrameMetafile.h"
+#include "SendKeys.h"
 #include "X11Platform.h"
 #include "X11TestSupport.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(X11CopyBackTest, ATextClipReachesOtherProgramsAsRichAndPlainText)
+namespace {
+
+// A vault on the real clipboard, everything else fake.
+class X11CopyBackTest : public ::testing::Test
 {
-    X11Platform x11(QCoreApplication::applicationDirPath(), {});
+protected:
+    X11CopyBackTest() { fake.shell.FAppData = dir.path() + u'/'; }
+    void SetUp() override { vault.open(); }
+
+    X11Platform x11{QCoreApplication::applicationDirPath(), {}};
     FakePlatform fake;
     QTemporaryDir dir;
-    fake.shell.FAppData = dir.path() + u'/';
-    // The real clipboard, everything else fake.
     Platform platform{fake.registry, fake.singleInstance, fake.shell,   fake.dataProtection, x11.platform().clipboard,
                       fake.windows,  fake.keyboard,       fake.hotkeys, fake.ddeClient,      fake.sound};
     FakeViews views;
-    ClipVault vault(platform, views.views());
-    vault.open();
-    StoredClips store([&]() -> ClipDatabase& { return vault.database(); });
+    ClipVault vault{platform, views.views()};
+    StoredClips store{[this]() -> ClipDatabase& { return vault.database(); }};
+};
 
+} // namespace
+
+TEST_F(X11CopyBackTest, ATextClipReachesOtherProgramsAsRichAndPlainText)
+{
     const QString text = QStringLiteral(u"Gr\u00fc\u00dfe aus Z\u00fcrich");
     ASSERT_TRUE(vault.copyBack().CopyClipToClipboard(store.addClip(QStringLiteral("Text"), StoredClips::rtfOf(text))));
     EXPECT_TRUE(vault.flags().IgnoreClipChange);
@@ -36,4 +48,16 @@ TEST(X11CopyBackTest, ATextClipReachesOtherProgramsAsRichAndPlainText)
     EXPECT_EQ(pasted.Text(), text);
     EXPECT_EQ(QString::fromUtf8(xclipRead(QStringLiteral("UTF8_STRING"))), text);
     EXPECT_TRUE(QString::fromUtf8(xclipRead(QStringLiteral("text/html"))).contains(QStringLiteral(u"Z\u00fcrich")));
+}
+
+TEST_F(X11CopyBackTest, AMetafileWhoseHeaderClaimsAHugeFrameReachesOtherProgramsAsABoundedPicture)
+{
+
+    const QByteArray emf = hugeFrameMetafile();
+    ASSERT_TRUE(vault.copyBack().CopyClipToClipboard(store.addClip(QStringLiteral("Metafile"), emf)));
+    EXPECT_EQ(xclipRead(QStringLiteral("image/emf")), emf);
+    for (int paste = 0; paste < 2; ++paste) {
+        const QImage picture = QImage::fromData(xclipRead(QStringLiteral("image/png")), "PNG");
+        EXPECT_EQ(picture.size(), QSize(2048, 2048)) << "paste " << paste;
+    }
 }

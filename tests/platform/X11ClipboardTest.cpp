@@ -127,6 +127,20 @@ TEST_F(X11ClipboardTest, ReadsImagesAndFileLists)
     EXPECT_FALSE(FClipboard.isFormatAvailable(CF_HDROP)) << "web addresses are not files";
 }
 
+TEST_F(X11ClipboardTest, FileNamesAreReadByteForByte)
+{
+    // A line break inside a name, a byte that is not UTF-8, a NUL: each name stays one name with
+    // every byte it had, so that what cannot be kept is seen as such.
+    ASSERT_TRUE(copyElsewhere(QStringLiteral("x-special/gnome-copied-files"),
+                              "copy\nfile:///tmp/two%0Alines\nfile:///tmp/caf%E9\nfile:///tmp/a%00b"));
+    OpenClipboard open(FClipboard);
+    ASSERT_TRUE(FClipboard.isFormatAvailable(CF_HDROP));
+    const QStringList names = FClipboard.fileNames().value_or(QStringList());
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("/tmp/two\nlines"), QStringLiteral("/tmp/caf") + QChar(char16_t(0xDCE9)),
+                           QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b")}));
+}
+
 TEST_F(X11ClipboardTest, ProgramOfferingSeveralTypesIsAskedOnlyForWhatIsRead)
 {
     // As a word processor copies: rich text, plain text and HTML at once, and a browser's address.
@@ -229,6 +243,46 @@ TEST_F(X11ClipboardTest, WrittenFormatsAreOfferedToOtherPrograms)
               QByteArray("file:///tmp/one%20file.txt\r\nfile:///tmp/two\r\n"));
     EXPECT_EQ(xclipRead(QStringLiteral("x-special/gnome-copied-files")),
               QByteArray("copy\nfile:///tmp/one%20file.txt\nfile:///tmp/two"));
+
+    // Every byte that a URL cannot hold as it is goes percent-encoded, a line break too.
+    ClipboardContent odd;
+    odd.data.insert(CF_HDROP, DropFiles::encode({QStringLiteral("/tmp/two\nlines"),
+                                                 QStringLiteral("/tmp/caf") + QChar(char16_t(0xDCE9)),
+                                                 QStringLiteral(u"/tmp/\u00e9#1?")}));
+    {
+        OpenClipboard open(FClipboard);
+        ASSERT_TRUE(FClipboard.setContent(odd));
+    }
+    EXPECT_EQ(xclipRead(QStringLiteral("text/uri-list")),
+              QByteArray("file:///tmp/two%0Alines\r\nfile:///tmp/caf%E9\r\nfile:///tmp/%C3%A9%231%3F\r\n"));
+}
+
+TEST_F(X11ClipboardTest, APictureIsDrawnOnceAndOnlyWhenAProgramAsksForIt)
+{
+    auto renders = std::make_shared<int>(0);
+    ClipboardContent content;
+    content.renderImage = [renders] {
+        ++*renders;
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        return image;
+    };
+    const QByteArray emf("\x01\x00\x00\x00 EMF bytes", 14);
+    content.data.insert(CF_ENHMETAFILE, emf);
+    {
+        OpenClipboard open(FClipboard);
+        ASSERT_TRUE(FClipboard.setContent(content));
+    }
+    const QList<QByteArray> targets = xclipRead(QStringLiteral("TARGETS")).split('\n');
+    EXPECT_TRUE(targets.contains("image/png") && targets.contains("image/bmp")) << targets.join(' ').constData();
+    EXPECT_EQ(xclipRead(QStringLiteral("image/emf")), emf);
+    EXPECT_EQ(*renders, 0) << "offering and the other types draw nothing";
+    for (const char* type : {"image/png", "image/png", "image/bmp"}) {
+        const QImage read = QImage::fromData(xclipRead(QString::fromLatin1(type)));
+        EXPECT_EQ(read.size(), QSize(6, 4)) << type;
+        EXPECT_EQ(read.pixelColor(1, 1), QColor(Qt::green)) << type;
+    }
+    EXPECT_EQ(*renders, 1);
 }
 
 TEST_F(X11ClipboardTest, WritingNeedsTheClipboardOpen)

@@ -55,6 +55,43 @@ TEST_F(X11DesktopTest, DescribesAWindowInFront)
     EXPECT_FALSE(FWindows.caretPosition().has_value());
 }
 
+TEST_F(X11DesktopTest, TitlesInEveryTextEncodingOfWmNameAreDecoded)
+{
+    const auto edit = showWindow(QStringLiteral("Titled"));
+    const QString id = QString::number(edit->winId());
+    // xprop writes COMPOUND_TEXT from its arguments only in a UTF-8 locale.
+    qputenv("LC_ALL", "C.UTF-8");
+    const auto xprop = [&](const QStringList& arguments) {
+        runWithEvents(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), id} + arguments);
+    };
+    // _NET_WM_NAME wins while it is there.
+    xprop({QStringLiteral("-f"), QStringLiteral("_NET_WM_NAME"), QStringLiteral("8u"), QStringLiteral("-set"),
+           QStringLiteral("_NET_WM_NAME"), QStringLiteral(u"Net \u00e9")});
+    EXPECT_EQ(FWindows.windowText(edit->winId()), QStringLiteral(u"Net \u00e9"));
+    xprop({QStringLiteral("-remove"), QStringLiteral("_NET_WM_NAME")});
+
+    const struct
+    {
+        const char* format; // as xprop takes it
+        const char* type;   // the property type it writes
+        QString title;
+    } cases[] = {
+        {"8t", "COMPOUND_TEXT",
+         QStringLiteral(u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u65e5\u672c \u00e9")},
+        {"8t", "STRING", QStringLiteral(u"Caf\u00e9 cr\u00e8me")},
+        {"8u", "UTF8_STRING", QStringLiteral(u"UTF-8 \u4e2d")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        xprop({QStringLiteral("-f"), QStringLiteral("WM_NAME"), QString::fromLatin1(c.format), QStringLiteral("-set"),
+               QStringLiteral("WM_NAME"), c.title});
+        const QByteArray raw =
+            runWithEvents(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_NAME")});
+        ASSERT_TRUE(raw.startsWith(QByteArray("WM_NAME(") + c.type + ')')) << raw.constData();
+        EXPECT_EQ(FWindows.windowText(edit->winId()), c.title);
+    }
+}
+
 TEST_F(X11DesktopTest, ActivatesMinimisesAndRestores)
 {
     const auto first = showWindow(QStringLiteral("First"));

@@ -39,7 +39,7 @@ bool FakeClipboard::has(ClipboardFormat format) const
     case CF_UNICODETEXT:
         return FContent.text.has_value();
     case CF_BITMAP:
-        return FContent.image.has_value();
+        return FContent.image.has_value() || bool(FContent.renderImage);
     case CF_METAFILEPICT:
     case CF_ENHMETAFILE:
         return FContent.data.contains(CF_ENHMETAFILE) || FContent.data.contains(CF_METAFILEPICT);
@@ -80,10 +80,15 @@ std::optional<QString> FakeClipboard::text()
 
 std::optional<QImage> FakeClipboard::image()
 {
-    if (!FOpen || !FContent.image || FUnfetchable.contains(CF_BITMAP)) {
+    if (!FOpen || !has(CF_BITMAP) || FUnfetchable.contains(CF_BITMAP)) {
         return std::nullopt;
     }
     fetched(CF_BITMAP);
+    if (!FContent.image) {
+        // A picture offered for rendering is made when the first reader asks, as on the real clipboard.
+        FContent.image = FContent.renderImage();
+        ++FImageRenders;
+    }
     return FContent.image;
 }
 

@@ -58,6 +58,8 @@ public:
     int FOpenCount = 0;
     int FWrites = 0;
     QObject FPoster;
+    // How often a picture offered for rendering was made.
+    int FImageRenders = 0;
 
     // The viewer chain: other viewers that joined before the program, nearest first.
     WindowHandle addOtherViewer();

@@ -2,6 +2,7 @@
 
 #include "DropFiles.h"
 #include "HtmlFormat.h"
+#include "X11ClipboardOffer.h"
 #include "XcbSession.h"
 
 #include <QClipboard>
@@ -119,8 +120,7 @@ bool X11Clipboard::isFormatAvailable(ClipboardFormat format)
     }
     // A list of web addresses is not a file list.
     if (format == CF_HDROP && type == UriList && !mimeData()->formats().contains(GnomeFiles)) {
-        const QList<QUrl> urls = mimeData()->urls();
-        return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& u) { return u.isLocalFile(); });
+        return !DropFiles::fromUriList(mimeData()->data(UriList)).isEmpty();
     }
     return true;
 }
@@ -171,24 +171,14 @@ std::optional<QStringList> X11Clipboard::fileNames()
     if (!FOpen || !md) {
         return std::nullopt;
     }
+    // The names byte for byte: Qt's own URL reading turns bytes that are not UTF-8 into U+FFFD.
     QStringList names;
     const QStringList formats = md->formats();
     if (formats.contains(UriList)) {
-        for (const QUrl& url : md->urls()) {
-            if (url.isLocalFile()) {
-                names << url.toLocalFile();
-            }
-        }
+        names = DropFiles::fromUriList(md->data(UriList));
     }
     if (names.isEmpty() && formats.contains(GnomeFiles)) {
-        // "copy" or "cut", then one address a line.
-        const QList<QByteArray> lines = md->data(GnomeFiles).split('\n');
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QUrl url = QUrl::fromEncoded(lines.at(i).trimmed());
-            if (url.isLocalFile()) {
-                names << url.toLocalFile();
-            }
-        }
+        names = DropFiles::fromGnomeCopiedFiles(md->data(GnomeFiles));
     }
     if (names.isEmpty()) {
         return std::nullopt;
@@ -259,26 +249,22 @@ bool X11Clipboard::setContent(const ClipboardContent& content)
     if (!FOpen || !qGuiApp) {
         return false;
     }
-    auto md = std::make_unique<QMimeData>();
+    auto md = std::make_unique<X11ClipboardOffer>();
     if (content.text) {
         md->setText(*content.text);
         md->setData(TextUtf8, content.text->toUtf8());
     }
     if (content.image) {
-        md->setImageData(*content.image);
+        md->setPicture([image = *content.image] { return image; });
+    } else if (content.renderImage) {
+        md->setPicture(content.renderImage);
     }
     for (auto it = content.data.cbegin(); it != content.data.cend(); ++it) {
         const ClipboardFormat format = it.key();
         if (format == CF_HDROP) {
             const QStringList names = DropFiles::decode(it.value());
-            QList<QUrl> urls;
-            QByteArray gnome("copy");
-            for (const QString& name : names) {
-                urls << QUrl::fromLocalFile(name);
-                gnome += '\n' + urls.last().toEncoded();
-            }
-            md->setUrls(urls);
-            md->setData(GnomeFiles, gnome);
+            md->setData(UriList, DropFiles::uriList(names));
+            md->setData(GnomeFiles, DropFiles::gnomeCopiedFiles(names));
         } else if (format == FHtml) {
             md->setData(TextHtml, HtmlFormat::htmlOfBlock(it.value()));
         } else if (format == CF_UNICODETEXT || format == CF_TEXT) {

@@ -7,11 +7,45 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QWindow>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
-constexpr quint32 IconicState = 3;
+
+constexpr quint32 WmStateIconic = 3;
+
+// A text property decoded by Xlib into UTF-8; no value when Xlib cannot convert it.
+std::optional<QString> textOfProperty(xcb_atom_t type, int format, const QByteArray& value)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display || format != 8) {
+        return std::nullopt;
+    }
+    QByteArray bytes = value;
+    XTextProperty property{};
+    property.value = reinterpret_cast<unsigned char*>(bytes.data());
+    property.encoding = type;
+    property.format = format;
+    property.nitems = static_cast<unsigned long>(bytes.size());
+    char** list = nullptr;
+    int count = 0;
+    // A positive result counts characters without a UTF-8 form; they come out as Xlib's default.
+    if (Xutf8TextPropertyToTextList(display, &property, &list, &count) < Success || !list) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<char*, decltype(&XFreeStringList)> owned(list, &XFreeStringList);
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        text += QString::fromUtf8(list[i]);
+    }
+    return text;
 }
+
+} // namespace
 
 X11Windows::X11Windows(XcbSession& session)
     : FSession(session)
@@ -68,6 +102,10 @@ QString X11Windows::windowText(WindowHandle window)
     if (name->type == FSession.atom("UTF8_STRING")) {
         return QString::fromUtf8(name->value);
     }
+    // COMPOUND_TEXT, STRING and the locale's own encodings: Xlib knows them all.
+    if (const auto text = textOfProperty(name->type, name->format, name->value)) {
+        return *text;
+    }
     return QString::fromLatin1(name->value);
 }
 
@@ -89,7 +127,7 @@ QString X11Windows::className(WindowHandle window)
 bool X11Windows::isIconic(WindowHandle window)
 {
     const QList<quint32> state = FSession.cardinals(quint32(window), FSession.atom("WM_STATE"));
-    if (!state.isEmpty() && state.first() == IconicState) {
+    if (!state.isEmpty() && state.first() == WmStateIconic) {
         return true;
     }
     return FSession.cardinals(quint32(window), FSession.atom("_NET_WM_STATE"))
