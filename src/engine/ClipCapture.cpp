@@ -13,6 +13,7 @@
 #include "Windows.h"
 
 #include <QColor>
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +44,11 @@ QString trimControls(const QString& s)
     }
     return s.mid(start, end - start);
 }
+
+// The longest value SQLite keeps (its default length limit): a copy past it cannot become a clip.
+constexpr qint64 kLargestClip = 1000000000;
+// With no image limit, pictures are decoded up to this much memory (16384 x 16384 at 32 bits a pixel).
+constexpr qint64 kLargestPicture = qint64(1) << 30;
 
 bool startsWithAddress(const QString& name)
 {
@@ -104,6 +110,7 @@ ClipCapture::~ClipCapture()
 
 void ClipCapture::StartNotification()
 {
+    FPlatform.clipboard.setReadLimits([this] { return readLimits(); });
     FClipListenerMode = FPlatform.clipboard.addClipboardFormatListener([this] { CapturePass(); });
     if (!FClipListenerMode) {
         ReconnectToClipboardChain();
@@ -271,6 +278,33 @@ void ClipCapture::applyAddressFallbacks(Candidate& c, WindowHandle foreground, b
     }
 }
 
+// Reads stop as soon as the copy is certain to fail the size test: a text's stored rich text takes at
+// least a byte for each byte of its UTF-8 form, and a decoded picture at most six times the bytes of
+// its stored bitmap (16 bytes a pixel against 3).
+ClipboardReadLimits ClipCapture::readLimits() const
+{
+    const AppSettings& s = FSettings();
+    ClipboardReadLimits limits;
+    limits.textBytes = s.FIgnoreText == u"1" ? std::min<qint64>(std::max(s.FTextSize, 0), kLargestClip) : kLargestClip;
+    limits.dataBytes = kLargestClip;
+    limits.imageBytes = s.FIgnoreImage == u"1" ? qint64(std::max(s.FImageSize, 0)) * 6 : kLargestPicture;
+    return limits;
+}
+
+// A copy past a limit the user set is dropped without a word, as the size test drops it; one past what
+// the program can keep at all is told.
+void ClipCapture::tellTooLarge(bool limitOn)
+{
+    const ClipboardReadFailure failure = FPlatform.clipboard.lastReadFailure();
+    if (failure.error != ClipboardReadError::TooLarge || limitOn) {
+        return;
+    }
+    const QSize size = failure.imageSize;
+    FView.setStatusText(
+        size.isValid() ? QStringLiteral("Image %1 x %2 not captured: too large").arg(size.width()).arg(size.height())
+                       : QStringLiteral("Clip not captured: too large"));
+}
+
 bool ClipCapture::isDuplicate(const QString& remembered)
 {
     const QString text = EditCache.Text();
@@ -298,6 +332,7 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
             const auto image = clipboard.image();
             forward(forwarded);
             if (!image || image->isNull()) {
+                tellTooLarge(s.FIgnoreImage == u"1");
                 return false;
             }
             ImageCache = ClipPicture::fromBitmap(*image);
@@ -309,6 +344,7 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
             }
             forward(forwarded);
             if (!bytes) {
+                tellTooLarge(false);
                 return false;
             }
             ImageCache = ClipPicture::fromMetafile(*bytes);
@@ -324,9 +360,16 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
 
     if (hasRtf) {
         const auto rtf = clipboard.data(FRtfFormat);
-        const auto unicode = hasUnicode ? clipboard.text() : std::nullopt;
-        forward(forwarded);
         if (!rtf) {
+            tellTooLarge(false);
+        }
+        const auto unicode = rtf && hasUnicode ? clipboard.text() : std::nullopt;
+        forward(forwarded);
+        // Text that is offered but cannot be had leaves the rich text without its name: nothing is stored.
+        if (!rtf || (hasUnicode && !unicode)) {
+            if (rtf) {
+                tellTooLarge(s.FIgnoreText == u"1");
+            }
             return false;
         }
         const QString remembered = EditCache.Text();
@@ -350,6 +393,7 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
         const auto unicode = clipboard.text();
         forward(forwarded);
         if (!unicode) {
+            tellTooLarge(s.FIgnoreText == u"1");
             return false;
         }
         EditCache.SetPlainText(false);
@@ -373,6 +417,7 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
         const auto files = clipboard.fileNames();
         forward(forwarded);
         if (!files) {
+            tellTooLarge(false);
             return false;
         }
         const QString remembered = EditCache.Text();

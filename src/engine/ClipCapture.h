@@ -40,6 +40,8 @@ public:
     virtual void resetLastShownIndex() = 0;
     virtual void pumpMessages() = 0;
     virtual bool MakeWindowActive(WindowHandle window) = 0;
+    // Status bar panel 1.
+    virtual void setStatusText(const QString& text) = 0;
 };
 
 class ClipCapture
@@ -83,6 +85,8 @@ private:
     void applyAddressFallbacks(Candidate& c, WindowHandle foreground, bool webTab);
     bool readContent(Candidate& c, bool& forwarded);
     bool isDuplicate(const QString& remembered);
+    ClipboardReadLimits readLimits() const;
+    void tellTooLarge(bool limitOn);
     void ChangeChain(WindowHandle removed, WindowHandle next);
 
     Platform& FPlatform;

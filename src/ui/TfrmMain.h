@@ -113,6 +113,7 @@ public:
     void resetLastShownIndex() override { LastShownIndex = -1; }
     void pumpMessages() override;
     bool MakeWindowActive(WindowHandle window) override;
+    void setStatusText(const QString& text) override { setStatusText(1, text); }
 
     // Empty Trash and backups.
     bool confirmEmptyTrash(const QString& question) override;

@@ -33,6 +33,7 @@ struct TestView : CaptureView, ClipListView, CommentPrompt
     void resetLastShownIndex() override {}
     void pumpMessages() override {}
     bool MakeWindowActive(WindowHandle window) override { return windows.setForegroundWindow(window); }
+    void setStatusText(const QString& text) override { status = text; }
 
     qint64 selectedCategoryId() const override { return -1; }
     void insertClipItem(int, const ClipListItem&) override {}
@@ -45,6 +46,7 @@ struct TestView : CaptureView, ClipListView, CommentPrompt
     bool capture = true;
     bool rules = true;
     bool timerRunning = true;
+    QString status;
 };
 
 class CaptureTest : public EngineFixture

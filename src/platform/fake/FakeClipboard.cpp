@@ -69,9 +69,31 @@ QList<ClipboardFormat> FakeClipboard::availableFormats()
     return formats;
 }
 
+bool FakeClipboard::fails(ClipboardReadError error, QSize imageSize)
+{
+    FFailure = ClipboardReadFailure{error, imageSize};
+    return true;
+}
+
+bool FakeClipboard::refused(ClipboardFormat format)
+{
+    return FUnfetchable.contains(format) && fails(ClipboardReadError::Refused);
+}
+
+namespace {
+
+bool pastLimit(qint64 size, qint64 limit)
+{
+    return limit >= 0 && size > limit;
+}
+
+} // namespace
+
 std::optional<QString> FakeClipboard::text()
 {
-    if (!FOpen || !FContent.text || FUnfetchable.contains(CF_UNICODETEXT)) {
+    FFailure = {};
+    if (!FOpen || (!FContent.text && fails(ClipboardReadError::Missing)) || refused(CF_UNICODETEXT) ||
+        (pastLimit(FContent.text->toUtf8().size(), readLimits().textBytes) && fails(ClipboardReadError::TooLarge))) {
         return std::nullopt;
     }
     fetched(CF_UNICODETEXT);
@@ -80,7 +102,10 @@ std::optional<QString> FakeClipboard::text()
 
 std::optional<QImage> FakeClipboard::image()
 {
-    if (!FOpen || !FContent.image || FUnfetchable.contains(CF_BITMAP)) {
+    FFailure = {};
+    if (!FOpen || (!FContent.image && fails(ClipboardReadError::Missing)) || refused(CF_BITMAP) ||
+        (pastLimit(FContent.image->sizeInBytes(), readLimits().imageBytes) &&
+         fails(ClipboardReadError::TooLarge, FContent.image->size()))) {
         return std::nullopt;
     }
     fetched(CF_BITMAP);
@@ -89,7 +114,8 @@ std::optional<QImage> FakeClipboard::image()
 
 std::optional<QStringList> FakeClipboard::fileNames()
 {
-    if (!FOpen || !FContent.data.contains(CF_HDROP) || FUnfetchable.contains(CF_HDROP)) {
+    FFailure = {};
+    if (!FOpen || (!FContent.data.contains(CF_HDROP) && fails(ClipboardReadError::Missing)) || refused(CF_HDROP)) {
         return std::nullopt;
     }
     fetched(CF_HDROP);
@@ -98,16 +124,22 @@ std::optional<QStringList> FakeClipboard::fileNames()
 
 std::optional<QByteArray> FakeClipboard::data(ClipboardFormat format)
 {
-    if (!FOpen || !has(format) || FUnfetchable.contains(format)) {
+    FFailure = {};
+    if (!FOpen || (!has(format) && fails(ClipboardReadError::Missing)) || refused(format)) {
+        return std::nullopt;
+    }
+    QByteArray bytes = FContent.data.value(format);
+    if (format == CF_METAFILEPICT || format == CF_ENHMETAFILE) {
+        bytes = FContent.data.contains(format)
+                    ? FContent.data.value(format)
+                    : FContent.data.value(format == CF_ENHMETAFILE ? CF_METAFILEPICT : CF_ENHMETAFILE);
+    }
+    if (pastLimit(bytes.size(), readLimits().dataBytes)) {
+        fails(ClipboardReadError::TooLarge);
         return std::nullopt;
     }
     fetched(format);
-    if (format == CF_METAFILEPICT || format == CF_ENHMETAFILE) {
-        return FContent.data.contains(format)
-                   ? FContent.data.value(format)
-                   : FContent.data.value(format == CF_ENHMETAFILE ? CF_METAFILEPICT : CF_ENHMETAFILE);
-    }
-    return FContent.data.value(format);
+    return bytes;
 }
 
 bool FakeClipboard::setContent(const ClipboardContent& content)
