@@ -77,6 +77,10 @@ bool FakeClipboard::fails(ClipboardReadError error, QSize imageSize)
 
 bool FakeClipboard::refused(ClipboardFormat format)
 {
+    if (const auto it = FFailing.constFind(format); it != FFailing.cend()) {
+        FFailure = *it;
+        return true;
+    }
     return FUnfetchable.contains(format) && fails(ClipboardReadError::Refused);
 }
 

@@ -53,6 +53,8 @@ public:
     bool FOpenFails = false;
     // Formats listed as present whose data cannot be fetched (the owner refuses them).
     QList<ClipboardFormat> FUnfetchable;
+    // Formats listed as present whose read fails for that reason.
+    QMap<ClipboardFormat, ClipboardReadFailure> FFailing;
     // The limits the program set, as a read sees them.
     ClipboardReadLimits readLimits() const { return FLimits ? FLimits() : ClipboardReadLimits{}; }
     // Every format whose data the program fetched, in order.

@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QUrl>
+#include <QtEndian>
+#include <cstdlib>
 
 namespace {
 
@@ -98,13 +100,31 @@ qint64 decodedBytes(QSize size, QImage::Format format)
     return (qint64(size.width()) * std::max(bits, 1) + 31) / 32 * 4 * size.height();
 }
 
+// Qt's bitmap reader tells no size before it decodes; the file header does.
+QSize bitmapSize(const QByteArray& bytes)
+{
+    if (bytes.size() < 26 || !bytes.startsWith("BM")) {
+        return {};
+    }
+    const char* d = bytes.constData();
+    if (qFromLittleEndian<quint32>(d + 14) == 12) {
+        return QSize(qFromLittleEndian<quint16>(d + 18), qFromLittleEndian<quint16>(d + 20));
+    }
+    const qint32 height = qFromLittleEndian<qint32>(d + 22);
+    return QSize(qFromLittleEndian<qint32>(d + 18),
+                 height == std::numeric_limits<qint32>::min() ? 0 : std::abs(height));
+}
+
 SelectionSnapshot::Item decodePicture(QByteArray bytes, qint64 maxBytes)
 {
     SelectionSnapshot::Item item;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    if (!size.isValid()) {
+        size = bitmapSize(bytes);
+    }
     if (size.isValid() && decodedBytes(size, reader.imageFormat()) > maxBytes) {
         item.failure = failure(ClipboardReadError::TooLarge, size);
         return item;

@@ -344,6 +344,13 @@ void X11Clipboard::changed()
     });
 }
 
+void X11Clipboard::setReadLimits(std::function<ClipboardReadLimits()> limits)
+{
+    FLimits = std::move(limits);
+    // Pictures stored under these limits are decoded again to be shown and copied back.
+    readLimits();
+}
+
 ClipboardReadLimits X11Clipboard::readLimits() const
 {
     const ClipboardReadLimits limits = FLimits ? FLimits() : ClipboardReadLimits{};

@@ -32,7 +32,7 @@ public:
     std::optional<QStringList> fileNames() override;
     std::optional<QByteArray> data(ClipboardFormat format) override;
     ClipboardReadFailure lastReadFailure() const override { return FFailure; }
-    void setReadLimits(std::function<ClipboardReadLimits()> limits) override { FLimits = std::move(limits); }
+    void setReadLimits(std::function<ClipboardReadLimits()> limits) override;
     bool setContent(const ClipboardContent& content) override;
     bool ownsClipboard() const override;
     bool addClipboardFormatListener(std::function<void()> onUpdate) override;
