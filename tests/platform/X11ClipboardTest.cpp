@@ -298,22 +298,49 @@ TEST_F(X11ClipboardTest, TargetsAreAskedOnceACopyAndALateFormatWaitsOnlyBriefly)
 
 TEST_F(X11ClipboardTest, LargeTextComesInPiecesAndStopsAtItsLimit)
 {
-    QByteArray large;
-    for (int line = 0; large.size() < 3 * 1024 * 1024; ++line) {
-        large += "line " + QByteArray::number(line) + " of a large copy\n";
-    }
-    ASSERT_TRUE(copyElsewhere(QStringLiteral("UTF8_STRING"), large));
-    {
-        OpenClipboard open(FClipboard);
-        EXPECT_EQ(FClipboard.text().value_or(QString()).toUtf8(), large);
-    }
+    // The owner program's text repeats this line, cut wherever its size ends.
+    const QByteArray line = "The quick brown fox jumps over the lazy dog 0123456789 abcdefghijk\n";
+    const qsizetype size = 3 * 1024 * 1024;
+    QByteArray expected = line.repeated(size / line.size() + 1);
+    expected.truncate(size);
 
-    FClipboard.setReadLimits([] { return ClipboardReadLimits{1024 * 1024, -1, -1}; });
-    ASSERT_TRUE(copyElsewhere(QStringLiteral("UTF8_STRING"), large + "again"));
-    OpenClipboard open(FClipboard);
-    EXPECT_TRUE(FClipboard.isFormatAvailable(CF_UNICODETEXT));
-    EXPECT_FALSE(FClipboard.text());
-    EXPECT_EQ(FClipboard.lastReadFailure().error, ClipboardReadError::TooLarge);
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        qint64 textLimit;
+        bool read;
+    };
+    const QList<Case> cases = {
+        {"whole, in pieces", {QStringLiteral("big"), QStringLiteral("3")}, -1, true},
+        {"announced past the limit", {QStringLiteral("big"), QStringLiteral("3")}, 1024 * 1024, false},
+        {"past the limit while it comes",
+         {QStringLiteral("big"), QStringLiteral("3"), QStringLiteral("unsized")},
+         1024 * 1024,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FClipboard.setReadLimits([&] { return ClipboardReadLimits{c.textLimit, -1, -1}; });
+        QProcess owner;
+        const int before = FChanges;
+        owner.start(QStringLiteral(CLIPBOARD_OWNER), c.arguments);
+        ASSERT_TRUE(waitFor([&] { return owner.canReadLine(); }));
+        ASSERT_TRUE(waitFor([&] { return FChanges > before; }, 10000));
+        {
+            OpenClipboard open(FClipboard);
+            EXPECT_TRUE(FClipboard.isFormatAvailable(CF_UNICODETEXT));
+            const auto text = FClipboard.text();
+            if (c.read) {
+                EXPECT_TRUE(text && text->toUtf8() == expected) << (text ? text->size() : -1);
+            } else {
+                EXPECT_FALSE(text);
+                EXPECT_EQ(FClipboard.lastReadFailure().error, ClipboardReadError::TooLarge);
+            }
+        }
+        owner.kill();
+        owner.waitForFinished();
+    }
 }
 
 TEST_F(X11ClipboardTest, PicturesPastQtsOwnCapAreReadWhenTheLimitsAllowAndHugeOnesAreToldBySize)

@@ -306,7 +306,6 @@ SelectionSnapshot SelectionSnapshot::take(SelectionReader::Conversation& convers
         snapshot.FGivenUp = status == Status::TimedOut || status == Status::Cancelled;
         return snapshot;
     }
-    snapshot.FAnswered = true;
     for (const QByteArray& t : targets) {
         snapshot.FTargets << QString::fromUtf8(t);
     }
@@ -339,7 +338,6 @@ SelectionSnapshot SelectionSnapshot::take(SelectionReader::Conversation& convers
 SelectionSnapshot SelectionSnapshot::ofContent(const ClipboardContent& content, const Formats& formats)
 {
     SelectionSnapshot snapshot;
-    snapshot.FAnswered = true;
     snapshot.FOwn = true;
     const auto add = [&](ClipboardFormat format, Item item) {
         snapshot.FTargets << typesOf(format, formats, {});

@@ -52,7 +52,6 @@ public:
                       const QString& registeredName,
                       const ClipboardReadLimits& limits);
 
-    bool answered() const { return FAnswered; }
     // The program's own content: every format it holds is fetched.
     bool isOwn() const { return FOwn; }
     const QStringList& targets() const { return FTargets; }
@@ -66,7 +65,6 @@ public:
     void store(ClipboardFormat format, Item item);
 
 private:
-    bool FAnswered = false;
     bool FOwn = false;
     bool FGivenUp = false;
     QStringList FTargets;

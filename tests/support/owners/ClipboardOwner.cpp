@@ -4,7 +4,8 @@
 //   delay MS       answers every request MS milliseconds after it came
 //   targets-only   answers TARGETS and nothing else
 //   refuse         offers text and HTML but refuses to convert them
-//   big MB         offers MB megabytes of text (UTF8_STRING), sent in pieces (INCR)
+//   big MB [unsized]  offers MB megabytes of text (UTF8_STRING), sent in pieces (INCR); "unsized"
+//                  announces the transfer without its size
 //   text TEXT [TYPE]  offers TEXT at once, as a polite program does, and TYPE, which it never sends
 // Prints "ready" once it owns the clipboard, then "asked TARGET" for every request, and ends when
 // another program takes the clipboard.
@@ -80,6 +81,7 @@ struct Owner
     std::string mode;
     long arg = 0;
     std::string text;
+    bool unsized = false;
     xcb_atom_t extra = XCB_NONE;
     xcb_atom_t clipboard, targets, utf8, html, textPlain, incr, atomType;
     // Requests answered later, with the time they are due.
@@ -126,7 +128,7 @@ struct Owner
         }
         if (mode == "big") {
             // Told the size, the requestor deletes the property to ask for each piece.
-            const uint32_t size = uint32_t(std::min<size_t>(bigSize(), 0xFFFFFFFFu));
+            const uint32_t size = unsized ? 0 : uint32_t(std::min<size_t>(bigSize(), 0xFFFFFFFFu));
             const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
             xcb_change_window_attributes(c, r.requestor, XCB_CW_EVENT_MASK, &mask);
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, r.requestor, property, incr, 32, 1, &size);
@@ -198,7 +200,8 @@ struct Owner
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s never|delay MS|targets-only|refuse|big MB|text TEXT\n", argv[0]);
+        std::fprintf(stderr, "usage: %s never|delay MS|targets-only|refuse|big MB [unsized]|text TEXT [TYPE]\n",
+                     argv[0]);
         return 2;
     }
     c = xcb_connect(nullptr, nullptr);
@@ -213,6 +216,7 @@ int main(int argc, char** argv)
     if (owner.mode == "text" && argc > 3) {
         owner.extra = atom(argv[3]);
     }
+    owner.unsized = owner.mode == "big" && argc > 3 && std::string(argv[3]) == "unsized";
     owner.clipboard = atom("CLIPBOARD");
     owner.targets = atom("TARGETS");
     owner.utf8 = atom("UTF8_STRING");
