@@ -301,8 +301,8 @@ void ClipCapture::tellTooLarge(bool limitOn)
     }
     const QSize size = failure.imageSize;
     FView.setStatusText(
-        size.isValid() ? QStringLiteral("Image %1 x %2 not captured: too large").arg(size.width()).arg(size.height())
-                       : QStringLiteral("Clip not captured: too large"));
+        size.isValid() ? QStringLiteral("Not captured, too large: Image %1 x %2").arg(size.width()).arg(size.height())
+                       : QStringLiteral("Not captured, too large"));
 }
 
 bool ClipCapture::isDuplicate(const QString& remembered)

@@ -265,10 +265,10 @@ TEST_F(CaptureTest, ReadsStopAtTheSizeLimitsAndOnlyACopyNoClipCanHoldIsTold)
     // Past what any clip can hold: said in status panel 1.
     fake.clipboard.FFailing = {{CF_BITMAP, ClipboardReadFailure{ClipboardReadError::TooLarge, QSize(40000, 30000)}}};
     fake.clipboard.simulateCopy(ClipboardContent{std::nullopt, picture, {}});
-    EXPECT_EQ(view.status, QStringLiteral("Image 40000 x 30000 not captured: too large"));
+    EXPECT_EQ(view.status, QStringLiteral("Not captured, too large: Image 40000 x 30000"));
     fake.clipboard.FFailing = {{CF_UNICODETEXT, ClipboardReadFailure{ClipboardReadError::TooLarge, {}}}};
     copyText(QStringLiteral("more than a clip holds"));
-    EXPECT_EQ(view.status, QStringLiteral("Clip not captured: too large"));
+    EXPECT_EQ(view.status, QStringLiteral("Not captured, too large"));
     EXPECT_EQ(clips(), 1);
 }
 
