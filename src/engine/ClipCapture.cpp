@@ -14,6 +14,7 @@
 #include "Windows.h"
 
 #include <QColor>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -55,6 +56,10 @@ bool isHeaderLine(QByteArrayView line)
     }
     return i > 0 && i < line.size() && line[i] == ':';
 }
+// The longest value SQLite keeps (its default length limit): a copy past it cannot become a clip.
+constexpr qint64 kLargestClip = 1000000000;
+// With no image limit, pictures are decoded up to this much memory (16384 x 16384 at 32 bits a pixel).
+constexpr qint64 kLargestPicture = qint64(1) << 30;
 
 bool startsWithAddress(const QString& name)
 {
@@ -116,6 +121,7 @@ ClipCapture::~ClipCapture()
 
 void ClipCapture::StartNotification()
 {
+    FPlatform.clipboard.setReadLimits([this] { return readLimits(); });
     FClipListenerMode = FPlatform.clipboard.addClipboardFormatListener([this] { CapturePass(); });
     if (!FClipListenerMode) {
         ReconnectToClipboardChain();
@@ -330,6 +336,33 @@ void ClipCapture::applyAddressFallbacks(Candidate& c, WindowHandle foreground, b
     }
 }
 
+// Reads stop as soon as the copy is certain to fail the size test: a text's stored rich text takes at
+// least a byte for each byte of its UTF-8 form, and a decoded picture at most six times the bytes of
+// its stored bitmap (16 bytes a pixel against 3).
+ClipboardReadLimits ClipCapture::readLimits() const
+{
+    const AppSettings& s = FSettings();
+    ClipboardReadLimits limits;
+    limits.textBytes = s.FIgnoreText == u"1" ? std::min<qint64>(std::max(s.FTextSize, 0), kLargestClip) : kLargestClip;
+    limits.dataBytes = kLargestClip;
+    limits.imageBytes = s.FIgnoreImage == u"1" ? qint64(std::max(s.FImageSize, 0)) * 6 : kLargestPicture;
+    return limits;
+}
+
+// A copy past a limit the user set is dropped without a word, as the size test drops it; one past what
+// the program can keep at all is told.
+void ClipCapture::tellTooLarge(bool limitOn)
+{
+    const ClipboardReadFailure failure = FPlatform.clipboard.lastReadFailure();
+    if (failure.error != ClipboardReadError::TooLarge || limitOn) {
+        return;
+    }
+    const QSize size = failure.imageSize;
+    FView.setStatusText(
+        size.isValid() ? QStringLiteral("Not captured, too large: Image %1 x %2").arg(size.width()).arg(size.height())
+                       : QStringLiteral("Not captured, too large"));
+}
+
 bool ClipCapture::isDuplicate(const QString& remembered)
 {
     const QString text = EditCache.Text();
@@ -366,6 +399,7 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
             const auto image = clipboard.image();
             forward(forwarded);
             if (!image || image->isNull()) {
+                tellTooLarge(s.FIgnoreImage == u"1");
                 return false;
             }
             ImageCache = ClipPicture::fromBitmap(*image);
@@ -377,6 +411,7 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
             }
             forward(forwarded);
             if (!bytes) {
+                tellTooLarge(false);
                 return false;
             }
             ImageCache = ClipPicture::fromMetafile(*bytes);
@@ -392,9 +427,16 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
 
     if (hasRtf) {
         const auto rtf = clipboard.data(FRtfFormat);
-        const auto unicode = hasUnicode ? clipboard.text() : std::nullopt;
-        forward(forwarded);
         if (!rtf) {
+            tellTooLarge(false);
+        }
+        const auto unicode = rtf && hasUnicode ? clipboard.text() : std::nullopt;
+        forward(forwarded);
+        // Text that is offered but cannot be had leaves the rich text without its name: nothing is stored.
+        if (!rtf || (hasUnicode && !unicode)) {
+            if (rtf) {
+                tellTooLarge(s.FIgnoreText == u"1");
+            }
             return false;
         }
         const QString remembered = EditCache.Text();
@@ -418,6 +460,7 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
         const auto unicode = clipboard.text();
         forward(forwarded);
         if (!unicode) {
+            tellTooLarge(s.FIgnoreText == u"1");
             return false;
         }
         EditCache.SetPlainText(false);
@@ -445,6 +488,7 @@ bool ClipCapture::readFileList(Candidate& c, bool& forwarded)
     const auto files = FPlatform.clipboard.fileNames();
     forward(forwarded);
     if (!files) {
+        tellTooLarge(false);
         return false;
     }
     QString joined;

@@ -97,6 +97,8 @@ private:
     bool readContent(Candidate& c, bool& forwarded);
     bool readFileList(Candidate& c, bool& forwarded);
     bool isDuplicate(const QString& remembered);
+    ClipboardReadLimits readLimits() const;
+    void tellTooLarge(bool limitOn);
     void ChangeChain(WindowHandle removed, WindowHandle next);
 
     Platform& FPlatform;

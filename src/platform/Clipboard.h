@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,6 +29,31 @@ constexpr ClipboardFormat CF_METAFILEPICT = 3;
 constexpr ClipboardFormat CF_UNICODETEXT = 13;
 constexpr ClipboardFormat CF_ENHMETAFILE = 14;
 constexpr ClipboardFormat CF_HDROP = 15;
+
+// How much a read may take from another program. A read that would pass its limit stops there and
+// gives no value, with ClipboardReadError::TooLarge as the reason.
+struct ClipboardReadLimits
+{
+    qint64 textBytes = -1;  // CF_UNICODETEXT and CF_TEXT, counted as UTF-8 bytes; -1: no limit
+    qint64 dataBytes = -1;  // every other format's bytes
+    qint64 imageBytes = -1; // the memory of a decoded CF_BITMAP picture
+};
+
+enum class ClipboardReadError
+{
+    None,
+    Missing,  // the format is not on the clipboard
+    Refused,  // the owner would not convert it
+    TimedOut, // the owner did not answer in time
+    TooLarge, // past the read limit
+};
+
+// Why the last read gave no value.
+struct ClipboardReadFailure
+{
+    ClipboardReadError error = ClipboardReadError::None;
+    QSize imageSize; // a picture too large to decode: its size, when the owner's data told it
+};
 
 // What a copy puts on the clipboard; every part left empty is not offered.
 struct ClipboardContent
@@ -62,6 +88,11 @@ public:
     virtual std::optional<QImage> image() = 0;
     virtual std::optional<QStringList> fileNames() = 0;
     virtual std::optional<QByteArray> data(ClipboardFormat format) = 0;
+    // Why the last of these reads gave no value.
+    virtual ClipboardReadFailure lastReadFailure() const = 0;
+    // Asked before each change is read (a clipboard that has to fetch from another program may fetch
+    // what a capture reads before it tells of the change); every read stops at these limits.
+    virtual void setReadLimits(std::function<ClipboardReadLimits()> limits) = 0;
 
     // EmptyClipboard + SetClipboardData for every part of the content; needs the clipboard open.
     virtual bool setContent(const ClipboardContent& content) = 0;

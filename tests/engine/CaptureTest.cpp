@@ -149,6 +149,88 @@ TEST_F(CaptureTest, TheTextSizeLimitKeepsAClipOfExactlyTheLimit)
     EXPECT_EQ(clips(), 3);
 }
 
+TEST_F(CaptureTest, ACopyWhoseChosenDataCannotBeHadStoresNothing)
+{
+    capture->StartNotification();
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const ClipboardFormat rtf = fake.clipboard.rtfFormat();
+    const QByteArray words = "{\\rtf1\\ansi words\\par}";
+    ClipboardContent files;
+    files.data[CF_HDROP] = DropFiles::encode({QStringLiteral("/tmp/a")});
+    struct Case
+    {
+        const char* what;
+        ClipboardContent content;
+        ClipboardFormat failing;
+        ClipboardReadError error;
+    };
+    const QList<Case> cases = {
+        {"text the owner refuses",
+         {QStringLiteral("refused"), std::nullopt, {}},
+         CF_UNICODETEXT,
+         ClipboardReadError::Refused},
+        {"text the owner never sends",
+         {QStringLiteral("late"), std::nullopt, {}},
+         CF_UNICODETEXT,
+         ClipboardReadError::TimedOut},
+        {"rich text whose text is refused, beside a picture",
+         {QStringLiteral("words"), picture, {{rtf, words}}},
+         CF_UNICODETEXT,
+         ClipboardReadError::Refused},
+        {"rich text refused",
+         {QStringLiteral("words"), std::nullopt, {{rtf, words}}},
+         rtf,
+         ClipboardReadError::Refused},
+        {"a picture never sent", {std::nullopt, picture, {}}, CF_BITMAP, ClipboardReadError::TimedOut},
+        {"a file list refused", files, CF_HDROP, ClipboardReadError::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.clipboard.FFailing = {{c.failing, ClipboardReadFailure{c.error, {}}}};
+        fake.clipboard.simulateCopy(c.content);
+        EXPECT_EQ(clips(), 0);
+        EXPECT_EQ(views.status.FPanels[1], QString());
+    }
+    fake.clipboard.FFailing.clear();
+    copyText(QStringLiteral("readable"));
+    EXPECT_EQ(clips(), 1);
+}
+
+TEST_F(CaptureTest, ReadsStopAtTheSizeLimitsAndOnlyACopyNoClipCanHoldIsTold)
+{
+    capture->StartNotification();
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    setting("IgnoreText", QStringLiteral("1"));
+    setting("TextSize", QStringLiteral("100"));
+    setting("IgnoreImage", QStringLiteral("1"));
+    setting("ImageSize", QStringLiteral("1"));
+    EXPECT_EQ(fake.clipboard.readLimits().textBytes, 100);
+    EXPECT_EQ(fake.clipboard.readLimits().imageBytes, 6);
+    // Past a limit the user set: dropped without a word, as the size test drops it.
+    copyText(QString(101, u'x'));
+    fake.clipboard.simulateCopy(ClipboardContent{std::nullopt, picture, {}});
+    EXPECT_EQ(clips(), 0);
+    EXPECT_EQ(views.status.FPanels[1], QString());
+
+    setting("IgnoreText", QStringLiteral("0"));
+    setting("IgnoreImage", QStringLiteral("0"));
+    EXPECT_EQ(fake.clipboard.readLimits().textBytes, 1000000000) << "the longest value SQLite keeps";
+    EXPECT_EQ(fake.clipboard.readLimits().imageBytes, qint64(1) << 30);
+    copyText(QString(101, u'x'));
+    EXPECT_EQ(clips(), 1);
+
+    // Past what any clip can hold: said in status panel 1.
+    fake.clipboard.FFailing = {{CF_BITMAP, ClipboardReadFailure{ClipboardReadError::TooLarge, QSize(40000, 30000)}}};
+    fake.clipboard.simulateCopy(ClipboardContent{std::nullopt, picture, {}});
+    EXPECT_EQ(views.status.FPanels[1], QStringLiteral("Not captured, too large: Image 40000 x 30000"));
+    fake.clipboard.FFailing = {{CF_UNICODETEXT, ClipboardReadFailure{ClipboardReadError::TooLarge, {}}}};
+    copyText(QStringLiteral("more than a clip holds"));
+    EXPECT_EQ(views.status.FPanels[1], QStringLiteral("Not captured, too large"));
+    EXPECT_EQ(clips(), 1);
+}
+
 TEST_F(CaptureTest, AddressesComeFromTheHtmlBlockTheBrowserOrTheTextItself)
 {
     capture->StartNotification();

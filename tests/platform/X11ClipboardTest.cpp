@@ -6,10 +6,12 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,6 +197,10 @@ TEST_F(X11ClipboardTest, OwnChangeIsToldAndMarkedAsOwn)
     }
     ASSERT_TRUE(waitFor([&] { return FChanges > before; }));
     EXPECT_TRUE(FClipboard.ownsClipboard());
+    {
+        OpenClipboard open(FClipboard);
+        EXPECT_EQ(FClipboard.text().value_or(QString()), QStringLiteral("mine")) << "read back as written";
+    }
     ASSERT_TRUE(copyElsewhere(QStringLiteral("UTF8_STRING"), "theirs"));
     EXPECT_FALSE(FClipboard.ownsClipboard());
 }
@@ -293,6 +299,138 @@ TEST_F(X11ClipboardTest, WritingNeedsTheClipboardOpen)
     ASSERT_TRUE(FClipboard.open());
     EXPECT_FALSE(FClipboard.open()) << "already open";
     FClipboard.close();
+}
+
+// A bitmap file header for a picture of that size, without its pixels.
+QByteArray bitmapHeader(int width, int height)
+{
+    QByteArray header(54, '\0');
+    char* d = header.data();
+    d[0] = 'B';
+    d[1] = 'M';
+    qToLittleEndian<quint32>(54 + quint32(width) * 3 * quint32(height), d + 2);
+    qToLittleEndian<quint32>(54, d + 10);
+    qToLittleEndian<quint32>(40, d + 14);
+    qToLittleEndian<qint32>(width, d + 18);
+    qToLittleEndian<qint32>(height, d + 22);
+    qToLittleEndian<quint16>(1, d + 26);
+    qToLittleEndian<quint16>(24, d + 28);
+    return header;
+}
+
+QByteArray pngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST_F(X11ClipboardTest, TargetsAreAskedOnceACopyAndALateFormatWaitsOnlyBriefly)
+{
+    QProcess owner;
+    owner.start(QStringLiteral(CLIPBOARD_OWNER),
+                {QStringLiteral("text"), QStringLiteral("polite words"), QStringLiteral("application/x-never")});
+    const int before = FChanges;
+    ASSERT_TRUE(waitFor([&] { return owner.canReadLine(); }));
+    ASSERT_EQ(owner.readLine(), "ready\n");
+    ASSERT_TRUE(waitFor([&] { return FChanges > before; }));
+    {
+        OpenClipboard open(FClipboard);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(FClipboard.isFormatAvailable(CF_UNICODETEXT));
+            EXPECT_FALSE(FClipboard.isFormatAvailable(FRtf));
+        }
+        EXPECT_EQ(FClipboard.availableFormats(), (QList<ClipboardFormat>{CF_TEXT, CF_UNICODETEXT}));
+        EXPECT_EQ(FClipboard.text().value_or(QString()), QStringLiteral("polite words"));
+
+        // Not fetched before the change was told, and never sent: given up within the copy's budget.
+        const ClipboardFormat never = FClipboard.registerClipboardFormat(QStringLiteral("application/x-never"));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(FClipboard.data(never));
+        EXPECT_EQ(FClipboard.lastReadFailure().error, ClipboardReadError::TimedOut);
+        EXPECT_LT(clock.elapsed(), 5000) << "waited as for a whole request";
+        EXPECT_FALSE(FClipboard.data(never)) << "the owner stays given up";
+        std::printf("a late format gave up after %lld ms\n", clock.elapsed());
+    }
+    pumpFor(100);
+    const QByteArray asked = owner.readAllStandardOutput();
+    EXPECT_EQ(asked.count("asked TARGETS"), 1) << asked.constData();
+    EXPECT_EQ(asked.count("asked UTF8_STRING"), 1) << asked.constData();
+    owner.kill();
+    owner.waitForFinished();
+}
+
+TEST_F(X11ClipboardTest, LargeTextComesInPiecesAndStopsAtItsLimit)
+{
+    // The owner program's text repeats this line, cut wherever its size ends.
+    const QByteArray line = "The quick brown fox jumps over the lazy dog 0123456789 abcdefghijk\n";
+    const qsizetype size = 3 * 1024 * 1024;
+    QByteArray expected = line.repeated(size / line.size() + 1);
+    expected.truncate(size);
+
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        qint64 textLimit;
+        bool read;
+    };
+    const QList<Case> cases = {
+        {"whole, in pieces", {QStringLiteral("big"), QStringLiteral("3")}, -1, true},
+        {"announced past the limit", {QStringLiteral("big"), QStringLiteral("3")}, 1024 * 1024, false},
+        {"past the limit while it comes",
+         {QStringLiteral("big"), QStringLiteral("3"), QStringLiteral("unsized")},
+         1024 * 1024,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FClipboard.setReadLimits([&] { return ClipboardReadLimits{c.textLimit, -1, -1}; });
+        QProcess owner;
+        const int before = FChanges;
+        owner.start(QStringLiteral(CLIPBOARD_OWNER), c.arguments);
+        ASSERT_TRUE(waitFor([&] { return owner.canReadLine(); }));
+        ASSERT_TRUE(waitFor([&] { return FChanges > before; }, 10000));
+        {
+            OpenClipboard open(FClipboard);
+            EXPECT_TRUE(FClipboard.isFormatAvailable(CF_UNICODETEXT));
+            const auto text = FClipboard.text();
+            if (c.read) {
+                EXPECT_TRUE(text && text->toUtf8() == expected) << (text ? text->size() : -1);
+            } else {
+                EXPECT_FALSE(text);
+                EXPECT_EQ(FClipboard.lastReadFailure().error, ClipboardReadError::TooLarge);
+            }
+        }
+        owner.kill();
+        owner.waitForFinished();
+    }
+}
+
+TEST_F(X11ClipboardTest, PicturesPastQtsOwnCapAreReadWhenTheLimitsAllowAndHugeOnesAreToldBySize)
+{
+    FClipboard.setReadLimits([] { return ClipboardReadLimits{-1, -1, qint64(1) << 30}; });
+    // 144 MB decoded, beyond the 128 MB that Qt decodes unasked.
+    QImage picture(6000, 6000, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(copyElsewhere(QStringLiteral("image/png"), pngOf(picture)));
+    picture = QImage();
+    {
+        OpenClipboard open(FClipboard);
+        const QImage read = FClipboard.image().value_or(QImage());
+        EXPECT_EQ(read.size(), QSize(6000, 6000));
+        EXPECT_EQ(read.pixelColor(5999, 5999), QColor(Qt::darkGreen));
+    }
+
+    ASSERT_TRUE(copyElsewhere(QStringLiteral("image/bmp"), bitmapHeader(40000, 30000)));
+    OpenClipboard open(FClipboard);
+    EXPECT_TRUE(FClipboard.isFormatAvailable(CF_BITMAP));
+    EXPECT_FALSE(FClipboard.image());
+    EXPECT_EQ(FClipboard.lastReadFailure().error, ClipboardReadError::TooLarge);
+    EXPECT_EQ(FClipboard.lastReadFailure().imageSize, QSize(40000, 30000));
 }
 
 } // namespace

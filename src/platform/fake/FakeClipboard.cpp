@@ -69,9 +69,35 @@ QList<ClipboardFormat> FakeClipboard::availableFormats()
     return formats;
 }
 
+bool FakeClipboard::fails(ClipboardReadError error, QSize imageSize)
+{
+    FFailure = ClipboardReadFailure{error, imageSize};
+    return true;
+}
+
+bool FakeClipboard::refused(ClipboardFormat format)
+{
+    if (const auto it = FFailing.constFind(format); it != FFailing.cend()) {
+        FFailure = *it;
+        return true;
+    }
+    return FUnfetchable.contains(format) && fails(ClipboardReadError::Refused);
+}
+
+namespace {
+
+bool pastLimit(qint64 size, qint64 limit)
+{
+    return limit >= 0 && size > limit;
+}
+
+} // namespace
+
 std::optional<QString> FakeClipboard::text()
 {
-    if (!FOpen || !FContent.text || FUnfetchable.contains(CF_UNICODETEXT)) {
+    FFailure = {};
+    if (!FOpen || (!FContent.text && fails(ClipboardReadError::Missing)) || refused(CF_UNICODETEXT) ||
+        (pastLimit(FContent.text->toUtf8().size(), readLimits().textBytes) && fails(ClipboardReadError::TooLarge))) {
         return std::nullopt;
     }
     fetched(CF_UNICODETEXT);
@@ -80,21 +106,27 @@ std::optional<QString> FakeClipboard::text()
 
 std::optional<QImage> FakeClipboard::image()
 {
-    if (!FOpen || !has(CF_BITMAP) || FUnfetchable.contains(CF_BITMAP)) {
+    FFailure = {};
+    if (!FOpen || (!has(CF_BITMAP) && fails(ClipboardReadError::Missing)) || refused(CF_BITMAP)) {
         return std::nullopt;
     }
-    fetched(CF_BITMAP);
     if (!FContent.image) {
         // A picture offered for rendering is made when the first reader asks, as on the real clipboard.
         FContent.image = FContent.renderImage();
         ++FImageRenders;
     }
+    if (pastLimit(FContent.image->sizeInBytes(), readLimits().imageBytes) &&
+        fails(ClipboardReadError::TooLarge, FContent.image->size())) {
+        return std::nullopt;
+    }
+    fetched(CF_BITMAP);
     return FContent.image;
 }
 
 std::optional<QStringList> FakeClipboard::fileNames()
 {
-    if (!FOpen || !FContent.data.contains(CF_HDROP) || FUnfetchable.contains(CF_HDROP)) {
+    FFailure = {};
+    if (!FOpen || (!FContent.data.contains(CF_HDROP) && fails(ClipboardReadError::Missing)) || refused(CF_HDROP)) {
         return std::nullopt;
     }
     fetched(CF_HDROP);
@@ -103,16 +135,22 @@ std::optional<QStringList> FakeClipboard::fileNames()
 
 std::optional<QByteArray> FakeClipboard::data(ClipboardFormat format)
 {
-    if (!FOpen || !has(format) || FUnfetchable.contains(format)) {
+    FFailure = {};
+    if (!FOpen || (!has(format) && fails(ClipboardReadError::Missing)) || refused(format)) {
+        return std::nullopt;
+    }
+    QByteArray bytes = FContent.data.value(format);
+    if (format == CF_METAFILEPICT || format == CF_ENHMETAFILE) {
+        bytes = FContent.data.contains(format)
+                    ? FContent.data.value(format)
+                    : FContent.data.value(format == CF_ENHMETAFILE ? CF_METAFILEPICT : CF_ENHMETAFILE);
+    }
+    if (pastLimit(bytes.size(), readLimits().dataBytes)) {
+        fails(ClipboardReadError::TooLarge);
         return std::nullopt;
     }
     fetched(format);
-    if (format == CF_METAFILEPICT || format == CF_ENHMETAFILE) {
-        return FContent.data.contains(format)
-                   ? FContent.data.value(format)
-                   : FContent.data.value(format == CF_ENHMETAFILE ? CF_METAFILEPICT : CF_ENHMETAFILE);
-    }
-    return FContent.data.value(format);
+    return bytes;
 }
 
 bool FakeClipboard::setContent(const ClipboardContent& content)

@@ -26,6 +26,8 @@ public:
     std::optional<QImage> image() override;
     std::optional<QStringList> fileNames() override;
     std::optional<QByteArray> data(ClipboardFormat format) override;
+    ClipboardReadFailure lastReadFailure() const override { return FFailure; }
+    void setReadLimits(std::function<ClipboardReadLimits()> limits) override { FLimits = std::move(limits); }
     bool setContent(const ClipboardContent& content) override;
     bool ownsClipboard() const override { return FOwn; }
     bool addClipboardFormatListener(std::function<void()> onUpdate) override;
@@ -50,8 +52,12 @@ public:
 
     bool FListenerAvailable = true;
     bool FOpenFails = false;
-    // Formats listed as present whose data cannot be fetched.
+    // Formats listed as present whose data cannot be fetched (the owner refuses them).
     QList<ClipboardFormat> FUnfetchable;
+    // Formats listed as present whose read fails for that reason.
+    QMap<ClipboardFormat, ClipboardReadFailure> FFailing;
+    // The limits the program set, as a read sees them.
+    ClipboardReadLimits readLimits() const { return FLimits ? FLimits() : ClipboardReadLimits{}; }
     // Every format whose data the program fetched, in order.
     QList<ClipboardFormat> FReads;
     ClipboardContent FContent;
@@ -72,12 +78,17 @@ public:
 private:
     bool has(ClipboardFormat format) const;
     void fetched(ClipboardFormat format) { FReads << format; }
+    // The read gives no value for this reason.
+    bool fails(ClipboardReadError error, QSize imageSize = {});
+    bool refused(ClipboardFormat format);
 
     ClipboardFormatNames FNames;
     bool FOpen = false;
     bool FOwn = false;
     int FPending = 0;
     std::function<void()> FOnUpdate;
+    std::function<ClipboardReadLimits()> FLimits;
+    ClipboardReadFailure FFailure;
     std::function<void()> FOnDraw;
     std::function<void(WindowHandle, WindowHandle)> FOnChangeChain;
     QMap<WindowHandle, int> FViewerDraws;

@@ -2,13 +2,17 @@
 
 #include "DropFiles.h"
 #include "HtmlFormat.h"
+#include "SelectionReader.h"
 #include "X11ClipboardOffer.h"
 #include "XcbSession.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
+#include <future>
 
 namespace {
 
@@ -23,19 +27,17 @@ const QStringList RtfTypes = {QStringLiteral("text/rtf"), QStringLiteral("applic
                               QStringLiteral("text/richtext")};
 const QStringList EmfTypes = {QStringLiteral("application/x-openoffice-emf;windows_formatname=\"Image EMF\""),
                               QStringLiteral("image/emf"), QStringLiteral("image/x-emf")};
-// Where browsers put the address of the page a selection was copied from.
-const QStringList SourceUrlTypes = {QStringLiteral("text/x-moz-url-priv"), QStringLiteral("chromium/x-source-url")};
-
-// Browsers hand out HTML and addresses in UTF-8 or UTF-16.
-QString decodeBrowserText(const QByteArray& bytes)
+// The picture types asked for, best first; metafiles are no pictures here.
+QStringList pictureTypes()
 {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    QStringList types{QStringLiteral("image/png"), QStringLiteral("image/bmp"), QStringLiteral("image/x-bmp")};
+    for (const QByteArray& type : QImageReader::supportedMimeTypes()) {
+        const QString name = QString::fromLatin1(type);
+        if (!types.contains(name) && !EmfTypes.contains(name)) {
+            types << name;
+        }
     }
-    if (bytes.size() >= 2 && bytes.size() % 2 == 0 && bytes.at(1) == '\0' && bytes.at(0) != '\0') {
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-    }
-    return QString::fromUtf8(bytes);
+    return types;
 }
 
 } // namespace
@@ -44,21 +46,14 @@ X11Clipboard::X11Clipboard(XcbSession& session)
     : FSession(session)
     , FRtf(FNames.registerName(QStringLiteral("Rich Text Format")))
     , FHtml(FNames.registerName(QStringLiteral("HTML Format")))
+    , FFormats{FRtf, FHtml, pictureTypes()}
+    , FReader(std::make_unique<SelectionReader>(session.isValid() ? session.displayName() : QByteArray()))
 {}
 
-const QMimeData* X11Clipboard::mimeData() const
+// The reader's thread ends before anything it posts to could go.
+X11Clipboard::~X11Clipboard()
 {
-    // Asked anew each time: Qt drops its copy when the owner changes.
-    return qGuiApp ? QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard) : nullptr;
-}
-
-bool X11Clipboard::open()
-{
-    if (FOpen || !qGuiApp) {
-        return false;
-    }
-    FOpen = true;
-    return true;
+    FReader.reset();
 }
 
 QStringList X11Clipboard::mimeTypesOf(ClipboardFormat format) const
@@ -90,37 +85,89 @@ QStringList X11Clipboard::mimeTypesOf(ClipboardFormat format) const
     return {name.contains(u'/') ? name : QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(name)};
 }
 
-QString X11Clipboard::presentType(ClipboardFormat format) const
+bool X11Clipboard::open()
 {
-    const QMimeData* md = mimeData();
-    if (!md) {
-        return {};
+    if (FOpen || !qGuiApp) {
+        return false;
     }
-    if (format == CF_TEXT || format == CF_UNICODETEXT) {
-        // Not hasText(): Qt counts a list of addresses as text, which would make a file list a text clip.
-        return md->hasFormat(TextPlain) ? TextPlain : md->hasFormat(TextUtf8) ? TextUtf8 : QString();
+    FOpen = true;
+    return true;
+}
+
+SelectionSnapshot* X11Clipboard::current()
+{
+    return ownsClipboard() ? FOwnSnapshot.get() : FSnapshot.get();
+}
+
+const SelectionSnapshot::Item* X11Clipboard::fail(ClipboardReadError error)
+{
+    FFailure = ClipboardReadFailure{error, {}};
+    return nullptr;
+}
+
+const SelectionSnapshot::Item* X11Clipboard::fetched(ClipboardFormat format)
+{
+    FFailure = {};
+    SelectionSnapshot* snapshot = current();
+    if (!snapshot) {
+        return fail(ClipboardReadError::Missing);
     }
-    if (format == CF_BITMAP) {
-        return md->hasImage() ? QStringLiteral("application/x-qt-image") : QString();
+    if (const SelectionSnapshot::Item* item = snapshot->item(format)) {
+        FFailure = item->failure;
+        return item->failure.error == ClipboardReadError::None ? item : nullptr;
     }
-    const QStringList formats = md->formats();
-    for (const QString& type : mimeTypesOf(format)) {
-        if (formats.contains(type)) {
-            return type;
-        }
+    const QString name = FNames.name(format);
+    if (snapshot->isOwn() || snapshot->offeredType(SelectionSnapshot::typesOf(format, FFormats, name)).isEmpty()) {
+        return fail(ClipboardReadError::Missing);
     }
-    return {};
+    // A newer copy is being read: this one is gone.
+    if (FSnapshotChange != FChanges) {
+        return fail(ClipboardReadError::Missing);
+    }
+    const int left = WaitBudgetMs - FWaitedMs;
+    if (snapshot->givenUp() || left <= 0) {
+        snapshot->giveUp();
+        return fail(ClipboardReadError::TimedOut);
+    }
+    // Not fetched before the change was told: asked now, waiting no longer than this copy has left.
+    auto done = std::make_shared<std::promise<SelectionSnapshot::Item>>();
+    std::future<SelectionSnapshot::Item> result = done->get_future();
+    const auto ticket = FReader->post([done, targets = snapshot->targets(), format, formats = FFormats, name,
+                                       limits = FSnapshotLimits](SelectionReader::Conversation& conversation) {
+        done->set_value(SelectionSnapshot::fetch(conversation, targets, format, formats, name, limits));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const bool ready = result.wait_for(std::chrono::milliseconds(left)) == std::future_status::ready;
+    FWaitedMs += int(clock.elapsed());
+    if (!ready) {
+        ticket->cancel();
+        snapshot->giveUp();
+        return fail(ClipboardReadError::TimedOut);
+    }
+    snapshot->store(format, result.get());
+    return fetched(format);
 }
 
 bool X11Clipboard::isFormatAvailable(ClipboardFormat format)
 {
-    const QString type = presentType(format);
-    if (type.isEmpty()) {
+    const ClipboardReadFailure failure = FFailure;
+    SelectionSnapshot* snapshot = current();
+    if (!snapshot) {
+        return false;
+    }
+    if (snapshot->isOwn()) {
+        return snapshot->item(format) != nullptr;
+    }
+    if (snapshot->offeredType(SelectionSnapshot::typesOf(format, FFormats, FNames.name(format))).isEmpty()) {
         return false;
     }
     // A list of web addresses is not a file list.
-    if (format == CF_HDROP && type == UriList && !mimeData()->formats().contains(GnomeFiles)) {
-        return !DropFiles::fromUriList(mimeData()->data(UriList)).isEmpty();
+    if (SelectionSnapshot::canonical(format) == CF_HDROP &&
+        !snapshot->targets().contains(QStringLiteral("x-special/gnome-copied-files"))) {
+        const SelectionSnapshot::Item* item = fetched(CF_HDROP);
+        FFailure = failure;
+        return item && !item->files.isEmpty();
     }
     return true;
 }
@@ -139,78 +186,36 @@ QList<ClipboardFormat> X11Clipboard::availableFormats()
 
 std::optional<QString> X11Clipboard::text()
 {
-    const QMimeData* md = mimeData();
-    if (!FOpen || !md) {
-        return std::nullopt;
-    }
-    if (md->hasFormat(TextPlain)) {
-        return md->text();
-    }
-    if (md->hasFormat(TextUtf8)) {
-        return QString::fromUtf8(md->data(TextUtf8));
-    }
-    return std::nullopt;
+    const SelectionSnapshot::Item* item = FOpen ? fetched(CF_UNICODETEXT) : fail(ClipboardReadError::Missing);
+    return item ? std::optional(item->text) : std::nullopt;
 }
 
 std::optional<QImage> X11Clipboard::image()
 {
-    const QMimeData* md = mimeData();
-    if (!FOpen || !md || !md->hasImage()) {
+    const SelectionSnapshot::Item* item = FOpen ? fetched(CF_BITMAP) : fail(ClipboardReadError::Missing);
+    if (!item || item->image.isNull()) {
         return std::nullopt;
     }
-    QImage picture = qvariant_cast<QImage>(md->imageData());
-    if (picture.isNull()) {
-        return std::nullopt;
-    }
-    return picture;
+    return item->image;
 }
 
 std::optional<QStringList> X11Clipboard::fileNames()
 {
-    const QMimeData* md = mimeData();
-    if (!FOpen || !md) {
+    const SelectionSnapshot::Item* item = FOpen ? fetched(CF_HDROP) : fail(ClipboardReadError::Missing);
+    if (!item) {
         return std::nullopt;
     }
-    // The names byte for byte: Qt's own URL reading turns bytes that are not UTF-8 into U+FFFD.
-    QStringList names;
-    const QStringList formats = md->formats();
-    if (formats.contains(UriList)) {
-        names = DropFiles::fromUriList(md->data(UriList));
-    }
-    if (names.isEmpty() && formats.contains(GnomeFiles)) {
-        names = DropFiles::fromGnomeCopiedFiles(md->data(GnomeFiles));
-    }
-    if (names.isEmpty()) {
+    if (item->files.isEmpty()) {
+        fail(ClipboardReadError::Missing);
         return std::nullopt;
     }
-    return names;
-}
-
-std::optional<QByteArray> X11Clipboard::htmlFormatBlock()
-{
-    const QMimeData* md = mimeData();
-    const QStringList formats = md->formats();
-    if (!formats.contains(TextHtml)) {
-        return std::nullopt;
-    }
-    const QByteArray html = md->data(TextHtml);
-    if (html.isEmpty()) {
-        return std::nullopt;
-    }
-    QString source;
-    for (const QString& type : SourceUrlTypes) {
-        if (formats.contains(type)) {
-            source = decodeBrowserText(md->data(type)).section(u'\n', 0, 0).trimmed();
-            break;
-        }
-    }
-    return HtmlFormat::makeBlock(decodeBrowserText(html).toUtf8(), source);
+    return item->files;
 }
 
 std::optional<QByteArray> X11Clipboard::data(ClipboardFormat format)
 {
-    const QMimeData* md = mimeData();
-    if (!FOpen || !md) {
+    if (!FOpen) {
+        fail(ClipboardReadError::Missing);
         return std::nullopt;
     }
     if (format == CF_UNICODETEXT || format == CF_TEXT) {
@@ -227,21 +232,19 @@ std::optional<QByteArray> X11Clipboard::data(ClipboardFormat format)
         const auto names = fileNames();
         return names ? std::optional(DropFiles::encode(*names)) : std::nullopt;
     }
-    if (format == FHtml) {
-        return htmlFormatBlock();
-    }
     if (format == CF_BITMAP) {
+        fail(ClipboardReadError::Missing);
         return std::nullopt;
     }
-    const QString type = presentType(format);
-    if (type.isEmpty()) {
+    const SelectionSnapshot::Item* item = fetched(format);
+    if (!item) {
         return std::nullopt;
     }
-    const QByteArray bytes = md->data(type);
-    if (bytes.isEmpty()) {
+    if (item->bytes.isEmpty()) {
+        fail(ClipboardReadError::Refused);
         return std::nullopt;
     }
-    return bytes;
+    return item->bytes;
 }
 
 bool X11Clipboard::setContent(const ClipboardContent& content)
@@ -281,6 +284,7 @@ bool X11Clipboard::setContent(const ClipboardContent& content)
         }
     }
     QGuiApplication::clipboard()->setMimeData(md.release(), QClipboard::Clipboard);
+    FOwnSnapshot = std::make_shared<SelectionSnapshot>(SelectionSnapshot::ofContent(content, FFormats));
     return true;
 }
 
@@ -309,8 +313,9 @@ void X11Clipboard::changed()
     if (!FOnUpdate) {
         return;
     }
+    const bool own = ownsClipboard();
     // An owner that exits leaves the selection without owner: nothing was copied.
-    if (FSession.isValid() && !ownsClipboard()) {
+    if (FSession.isValid() && !own) {
         xcb_connection_t* c = FSession.connection();
         auto owner = makeReply(
             xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, FSession.atom("CLIPBOARD")), nullptr));
@@ -318,5 +323,55 @@ void X11Clipboard::changed()
             return;
         }
     }
+    // Whatever is still being read of an earlier copy is of no use now.
+    FReader->cancelAll();
+    const quint64 change = ++FChanges;
+    if (own) {
+        // Earlier copies not yet told are dropped: the program's own copy replaced them before they
+        // could be read, and telling them now would spend the pass meant for this one.
+        FDropBefore = change;
+        FOnUpdate();
+        return;
+    }
+    const ClipboardReadLimits limits = readLimits();
+    FReader->post([this, change, limits, formats = FFormats](SelectionReader::Conversation& conversation) {
+        auto snapshot = std::make_shared<SelectionSnapshot>(SelectionSnapshot::take(conversation, formats, limits));
+        QMetaObject::invokeMethod(
+            this, [this, change, snapshot, limits] { snapshotTaken(change, snapshot, limits); }, Qt::QueuedConnection);
+    });
+}
+
+void X11Clipboard::setReadLimits(std::function<ClipboardReadLimits()> limits)
+{
+    FLimits = std::move(limits);
+    // Pictures stored under these limits are decoded again to be shown and copied back.
+    readLimits();
+}
+
+ClipboardReadLimits X11Clipboard::readLimits() const
+{
+    const ClipboardReadLimits limits = FLimits ? FLimits() : ClipboardReadLimits{};
+    // Pictures the limits let through must also get past Qt's own cap on decoding; it is raised only,
+    // and only from this thread, so that readers elsewhere never see it fall.
+    if (limits.imageBytes > 0) {
+        const qint64 mb = std::min<qint64>((limits.imageBytes >> 20) + 1, std::numeric_limits<int>::max());
+        if (QImageReader::allocationLimit() > 0 && mb > QImageReader::allocationLimit()) {
+            QImageReader::setAllocationLimit(int(mb));
+        }
+    }
+    return limits;
+}
+
+void X11Clipboard::snapshotTaken(quint64 change,
+                                 std::shared_ptr<SelectionSnapshot> snapshot,
+                                 const ClipboardReadLimits& limits)
+{
+    if (change < FDropBefore || !FOnUpdate) {
+        return;
+    }
+    FSnapshot = std::move(snapshot);
+    FSnapshotChange = change;
+    FSnapshotLimits = limits;
+    FWaitedMs = 0;
     FOnUpdate();
 }

@@ -1,19 +1,24 @@
 #pragma once
-// The program's clipboard formats on the X11 CLIPBOARD selection, read and written through Qt.
-// Formats map to MIME types; "HTML Format" is made from text/html and the browser's source address.
+// The program's clipboard formats on the X11 CLIPBOARD selection. Formats map to MIME types;
+// "HTML Format" is made from text/html and the browser's source address. Another program's copy is
+// read by the selection reader, off the event loop, before the change is told; the program's own
+// copy is written through Qt and read back from what was written.
 
 #include "Clipboard.h"
 #include "ClipboardFormatNames.h"
+#include "SelectionSnapshot.h"
 
 #include <QObject>
+#include <memory>
 
-class QMimeData;
+class SelectionReader;
 class XcbSession;
 
 class X11Clipboard : public QObject, public Clipboard
 {
 public:
     explicit X11Clipboard(XcbSession& session);
+    ~X11Clipboard() override;
 
     ClipboardFormat registerClipboardFormat(const QString& name) override { return FNames.registerName(name); }
     QString formatName(ClipboardFormat format) const override { return FNames.name(format); }
@@ -26,6 +31,8 @@ public:
     std::optional<QImage> image() override;
     std::optional<QStringList> fileNames() override;
     std::optional<QByteArray> data(ClipboardFormat format) override;
+    ClipboardReadFailure lastReadFailure() const override { return FFailure; }
+    void setReadLimits(std::function<ClipboardReadLimits()> limits) override;
     bool setContent(const ClipboardContent& content) override;
     bool ownsClipboard() const override;
     bool addClipboardFormatListener(std::function<void()> onUpdate) override;
@@ -41,16 +48,40 @@ public:
     // The MIME types that carry a format, in the order they are asked for.
     QStringList mimeTypesOf(ClipboardFormat format) const;
 
+    // How long the event loop may wait, in all, for reads of one copy that were not fetched before
+    // the change was told.
+    static constexpr int WaitBudgetMs = 750;
+
 private:
-    const QMimeData* mimeData() const;
-    QString presentType(ClipboardFormat format) const;
-    std::optional<QByteArray> htmlFormatBlock();
     void changed();
+    void snapshotTaken(quint64 change, std::shared_ptr<SelectionSnapshot> snapshot, const ClipboardReadLimits& limits);
+    ClipboardReadLimits readLimits() const;
+    SelectionSnapshot* current();
+    // The format's data as fetched, fetching it now when it was not; null when it is not to be had
+    // (lastReadFailure tells why).
+    const SelectionSnapshot::Item* fetched(ClipboardFormat format);
+    const SelectionSnapshot::Item* fail(ClipboardReadError error);
 
     XcbSession& FSession;
     ClipboardFormatNames FNames;
     ClipboardFormat FRtf;
     ClipboardFormat FHtml;
+    SelectionSnapshot::Formats FFormats;
     bool FOpen = false;
     std::function<void()> FOnUpdate;
+    std::function<ClipboardReadLimits()> FLimits;
+    ClipboardReadFailure FFailure;
+    // Changes told so far; the snapshots of those before FDropBefore are not told (the program's own
+    // copy replaced them before they were read).
+    quint64 FChanges = 0;
+    quint64 FDropBefore = 0;
+    // Another program's copy as told last, with the change it belongs to and the time the event loop
+    // has waited for it.
+    std::shared_ptr<SelectionSnapshot> FSnapshot;
+    quint64 FSnapshotChange = 0;
+    ClipboardReadLimits FSnapshotLimits;
+    int FWaitedMs = 0;
+    // What this program wrote last.
+    std::shared_ptr<SelectionSnapshot> FOwnSnapshot;
+    std::unique_ptr<SelectionReader> FReader;
 };

@@ -1,6 +1,7 @@
 #include "XcbSession.h"
 
 #include <QGuiApplication>
+#include <X11/Xlib.h>
 
 XcbSession::XcbSession()
 {
@@ -69,4 +70,13 @@ xcb_window_t XcbSession::windowManagerCheck()
     // A stale property of a window manager that has gone names a window that no longer has it.
     const QList<quint32> again = cardinals(check.first(), atom("_NET_SUPPORTING_WM_CHECK"));
     return !again.isEmpty() && again.first() == check.first() ? check.first() : XCB_NONE;
+}
+
+QByteArray XcbSession::displayName() const
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!FConnection || !x11 || !x11->display()) {
+        return {};
+    }
+    return QByteArray(DisplayString(x11->display()));
 }

@@ -24,6 +24,8 @@ public:
     bool isValid() const { return FConnection != nullptr; }
     xcb_connection_t* connection() const { return FConnection; }
     xcb_window_t root() const { return FRoot; }
+    // The display Qt connected to, for connections of the program's own.
+    QByteArray displayName() const;
 
     xcb_atom_t atom(const char* name);
 

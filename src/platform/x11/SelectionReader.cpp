@@ -1,0 +1,458 @@
+#include "SelectionReader.h"
+
+#include "XcbSession.h"
+
+#include <QHash>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Event = std::unique_ptr<xcb_generic_event_t, decltype(&free)>;
+
+// Cancellation is looked at this often while a request waits.
+constexpr int kSliceMs = 50;
+// The longest TARGETS answer taken (a few thousand types).
+constexpr qint64 kTargetsBytes = 64 * 1024;
+
+int responseType(const xcb_generic_event_t* event)
+{
+    return event->response_type & ~0x80;
+}
+
+// Atoms by name and names by atom, for the reader's connection.
+class AtomNames
+{
+public:
+    explicit AtomNames(xcb_connection_t* c)
+        : FConnection(c)
+    {}
+
+    xcb_atom_t atom(const QByteArray& name)
+    {
+        if (const auto it = FAtoms.constFind(name); it != FAtoms.cend()) {
+            return *it;
+        }
+        auto reply = makeReply(xcb_intern_atom_reply(
+            FConnection, xcb_intern_atom(FConnection, 0, quint16(name.size()), name.constData()), nullptr));
+        const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
+        if (value != XCB_NONE) {
+            FAtoms.insert(name, value);
+            FNames.insert(value, name);
+        }
+        return value;
+    }
+
+    // Asks for every unknown name at once, then waits for the answers.
+    QList<QByteArray> names(const QList<xcb_atom_t>& atoms)
+    {
+        QList<xcb_get_atom_name_cookie_t> cookies;
+        for (const xcb_atom_t a : atoms) {
+            cookies << (FNames.contains(a) ? xcb_get_atom_name_cookie_t{0} : xcb_get_atom_name(FConnection, a));
+        }
+        QList<QByteArray> result;
+        for (qsizetype i = 0; i < atoms.size(); ++i) {
+            if (cookies.at(i).sequence != 0) {
+                auto reply = makeReply(xcb_get_atom_name_reply(FConnection, cookies.at(i), nullptr));
+                if (reply) {
+                    const QByteArray name(xcb_get_atom_name_name(reply.get()),
+                                          xcb_get_atom_name_name_length(reply.get()));
+                    FNames.insert(atoms.at(i), name);
+                    FAtoms.insert(name, atoms.at(i));
+                }
+            }
+            if (const auto it = FNames.constFind(atoms.at(i)); it != FNames.cend()) {
+                result << *it;
+            }
+        }
+        return result;
+    }
+
+private:
+    xcb_connection_t* FConnection;
+    QHash<QByteArray, xcb_atom_t> FAtoms;
+    QHash<xcb_atom_t, QByteArray> FNames;
+};
+
+} // namespace
+
+struct SelectionReader::Impl
+{
+    struct Posted
+    {
+        Job job;
+        std::shared_ptr<Ticket> ticket;
+    };
+
+    Impl(const QByteArray& displayName, Timeouts t)
+        : timeouts(t)
+    {
+        if (displayName.isEmpty()) {
+            return;
+        }
+        connection = xcb_connect(displayName.constData(), nullptr);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            connection = nullptr;
+            return;
+        }
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        names = std::make_unique<AtomNames>(connection);
+        clipboard = names->atom("CLIPBOARD");
+        targetsAtom = names->atom("TARGETS");
+        incr = names->atom("INCR");
+        property = names->atom("SNIPVAULT_SELECTION");
+        thread = std::thread([this] { run(); });
+    }
+
+    ~Impl()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+            for (const Posted& p : queue) {
+                p.ticket->cancel();
+            }
+            if (current) {
+                current->cancel();
+            }
+        }
+        wake.notify_all();
+        if (thread.joinable()) {
+            thread.join();
+        }
+        if (connection) {
+            xcb_disconnect(connection);
+        }
+    }
+
+    void run();
+
+    Timeouts timeouts;
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_NONE;
+    std::unique_ptr<AtomNames> names;
+    xcb_atom_t clipboard = XCB_NONE;
+    xcb_atom_t targetsAtom = XCB_NONE;
+    xcb_atom_t incr = XCB_NONE;
+    xcb_atom_t property = XCB_NONE;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Posted> queue;
+    std::shared_ptr<Ticket> current;
+    bool stopping = false;
+    std::thread thread;
+};
+
+namespace {
+
+// One job's requests, with a requestor window of its own: an owner still sending to an abandoned
+// transfer writes to a window that is gone and disturbs no later job.
+class XcbConversation : public SelectionReader::Conversation
+{
+public:
+    using Status = SelectionReader::Status;
+    using Reply = SelectionReader::Reply;
+
+    XcbConversation(SelectionReader::Impl& reader, const SelectionReader::Ticket& ticket)
+        : FReader(reader)
+        , FC(reader.connection)
+        , FTicket(ticket)
+    {
+        FWindow = xcb_generate_id(FC);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(FC, XCB_COPY_FROM_PARENT, FWindow, reader.root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(FC);
+    }
+
+    ~XcbConversation() override
+    {
+        xcb_destroy_window(FC, FWindow);
+        xcb_flush(FC);
+        // Whatever the owner sent meanwhile is for this window only.
+        while (Event e{xcb_poll_for_event(FC), &free}) {
+        }
+    }
+
+    bool cancelled() const override { return FTicket.cancelled(); }
+
+    QList<QByteArray> targets(Status* status) override
+    {
+        const Reply reply = convert("TARGETS", kTargetsBytes);
+        *status = reply.status;
+        if (reply.status != Status::Ok || reply.format != 32) {
+            if (reply.status == Status::Ok) {
+                *status = Status::Refused;
+            }
+            return {};
+        }
+        QList<xcb_atom_t> atoms;
+        const auto* items = reinterpret_cast<const quint32*>(reply.bytes.constData());
+        for (qsizetype i = 0; i < reply.bytes.size() / 4; ++i) {
+            if (items[i] != XCB_NONE && !atoms.contains(items[i])) {
+                atoms << items[i];
+            }
+        }
+        return FReader.names->names(atoms);
+    }
+
+    Reply convert(const QByteArray& target, qint64 maxBytes) override
+    {
+        Reply reply;
+        if (cancelled()) {
+            reply.status = Status::Cancelled;
+            return reply;
+        }
+        if (FGivenUp) {
+            reply.status = Status::TimedOut;
+            return reply;
+        }
+        const xcb_atom_t atom = FReader.names->atom(target);
+        if (atom == XCB_NONE) {
+            return reply;
+        }
+        xcb_delete_property(FC, FWindow, FReader.property);
+        xcb_convert_selection(FC, FWindow, FReader.clipboard, atom, FReader.property, XCB_CURRENT_TIME);
+        xcb_flush(FC);
+        const Event notify = waitFor(FReader.timeouts.answerMs, [&](const xcb_generic_event_t* e) {
+            if (responseType(e) != XCB_SELECTION_NOTIFY) {
+                return false;
+            }
+            const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+            return n->requestor == FWindow && n->selection == FReader.clipboard && n->target == atom;
+        });
+        if (!notify) {
+            return failed();
+        }
+        if (reinterpret_cast<const xcb_selection_notify_event_t*>(notify.get())->property == XCB_NONE) {
+            return reply; // refused
+        }
+        return readProperty(std::max<qint64>(maxBytes, 0));
+    }
+
+private:
+    Reply failed()
+    {
+        Reply reply;
+        if (cancelled()) {
+            reply.status = Status::Cancelled;
+        } else {
+            reply.status = Status::TimedOut;
+            FGivenUp = true;
+        }
+        return reply;
+    }
+
+    // Waits for the first event that matches; others are dropped. None at the deadline or on cancel.
+    Event waitFor(int timeoutMs, const std::function<bool(const xcb_generic_event_t*)>& matches)
+    {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        pollfd fd{xcb_get_file_descriptor(FC), POLLIN, 0};
+        for (;;) {
+            while (Event e{xcb_poll_for_event(FC), &free}) {
+                if (matches(e.get())) {
+                    return e;
+                }
+            }
+            if (xcb_connection_has_error(FC) || cancelled()) {
+                return {nullptr, &free};
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) {
+                return {nullptr, &free};
+            }
+            poll(&fd, 1, int(std::min<qint64>(left, kSliceMs)));
+        }
+    }
+
+    XcbReply<xcb_get_property_reply_t> getProperty(bool remove, quint32 longLength)
+    {
+        return makeReply(xcb_get_property_reply(
+            FC, xcb_get_property(FC, remove, FWindow, FReader.property, XCB_GET_PROPERTY_TYPE_ANY, 0, longLength),
+            nullptr));
+    }
+
+    // Units of 32 bits that take up to maxBytes and one more byte, so that a longer value shows.
+    static quint32 unitsFor(qint64 maxBytes) { return quint32(std::min<qint64>(maxBytes / 4 + 1, 0x3FFFFFFF)); }
+
+    QByteArray typeName(xcb_atom_t type) { return FReader.names->names({type}).value(0); }
+
+    Reply readProperty(qint64 maxBytes)
+    {
+        Reply reply;
+        auto head = getProperty(false, 1);
+        if (!head || head->type == XCB_NONE) {
+            return reply;
+        }
+        if (head->type == FReader.incr) {
+            return readIncremental(maxBytes, head.get());
+        }
+        const qint64 total = qint64(xcb_get_property_value_length(head.get())) + qint64(head->bytes_after);
+        if (total > maxBytes) {
+            xcb_delete_property(FC, FWindow, FReader.property);
+            reply.status = Status::TooLarge;
+            return reply;
+        }
+        auto whole = getProperty(true, unitsFor(total));
+        if (!whole || whole->type == XCB_NONE) {
+            return reply;
+        }
+        reply.status = Status::Ok;
+        reply.type = typeName(whole->type);
+        reply.format = whole->format;
+        reply.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(whole.get())),
+                                 xcb_get_property_value_length(whole.get()));
+        return reply;
+    }
+
+    // The owner writes piece after piece; each deletion of the property asks for the next, and an
+    // empty piece ends the transfer.
+    Reply readIncremental(qint64 maxBytes, const xcb_get_property_reply_t* head)
+    {
+        Reply reply;
+        // The announced size is a lower bound of what is coming.
+        if (xcb_get_property_value_length(head) >= 1 && head->format == 32) {
+            const qint64 announced = *static_cast<const quint32*>(xcb_get_property_value(head));
+            if (announced > maxBytes) {
+                reply.status = Status::TooLarge;
+                return reply;
+            }
+            reply.bytes.reserve(qsizetype(announced));
+        }
+        xcb_delete_property(FC, FWindow, FReader.property);
+        xcb_flush(FC);
+        bool typed = false;
+        for (;;) {
+            const Event e = waitFor(FReader.timeouts.pieceMs, [&](const xcb_generic_event_t* ev) {
+                if (responseType(ev) != XCB_PROPERTY_NOTIFY) {
+                    return false;
+                }
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+                return p->window == FWindow && p->atom == FReader.property && p->state == XCB_PROPERTY_NEW_VALUE;
+            });
+            if (!e) {
+                return failed();
+            }
+            auto piece = getProperty(true, unitsFor(maxBytes - reply.bytes.size()));
+            if (!piece || piece->type == XCB_NONE) {
+                continue; // an event for a value already taken
+            }
+            if (piece->bytes_after > 0) {
+                reply.status = Status::TooLarge;
+                reply.bytes.clear();
+                return reply;
+            }
+            const qint64 n = xcb_get_property_value_length(piece.get());
+            if (!typed) {
+                reply.type = typeName(piece->type);
+                reply.format = piece->format;
+                typed = true;
+            }
+            if (n == 0) {
+                reply.status = Status::Ok;
+                reply.bytes.squeeze();
+                return reply;
+            }
+            if (reply.bytes.size() + n > maxBytes) {
+                reply.status = Status::TooLarge;
+                reply.bytes.clear();
+                return reply;
+            }
+            reply.bytes.append(static_cast<const char*>(xcb_get_property_value(piece.get())), qsizetype(n));
+        }
+    }
+
+    SelectionReader::Impl& FReader;
+    xcb_connection_t* FC;
+    const SelectionReader::Ticket& FTicket;
+    xcb_window_t FWindow = XCB_NONE;
+    bool FGivenUp = false;
+};
+
+// Without a connection nothing answers.
+class NoConversation : public SelectionReader::Conversation
+{
+public:
+    QList<QByteArray> targets(SelectionReader::Status* status) override
+    {
+        *status = SelectionReader::Status::Refused;
+        return {};
+    }
+    SelectionReader::Reply convert(const QByteArray&, qint64) override { return {}; }
+    bool cancelled() const override { return true; }
+};
+
+} // namespace
+
+void SelectionReader::Impl::run()
+{
+    for (;;) {
+        Posted next;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [&] { return stopping || !queue.empty(); });
+            if (stopping) {
+                return;
+            }
+            next = std::move(queue.front());
+            queue.pop_front();
+            current = next.ticket;
+        }
+        {
+            XcbConversation conversation(*this, *next.ticket);
+            next.job(conversation);
+        }
+        const std::lock_guard lock(mutex);
+        current.reset();
+    }
+}
+
+SelectionReader::SelectionReader(const QByteArray& displayName)
+    : SelectionReader(displayName, Timeouts{})
+{}
+
+SelectionReader::SelectionReader(const QByteArray& displayName, Timeouts timeouts)
+    : FImpl(std::make_unique<Impl>(displayName, timeouts))
+{}
+
+SelectionReader::~SelectionReader() = default;
+
+bool SelectionReader::isValid() const
+{
+    return FImpl->connection != nullptr;
+}
+
+std::shared_ptr<SelectionReader::Ticket> SelectionReader::post(Job job)
+{
+    auto ticket = std::make_shared<Ticket>();
+    if (!FImpl->connection) {
+        NoConversation none;
+        job(none);
+        return ticket;
+    }
+    {
+        const std::lock_guard lock(FImpl->mutex);
+        FImpl->queue.push_back(Impl::Posted{std::move(job), ticket});
+    }
+    FImpl->wake.notify_one();
+    return ticket;
+}
+
+void SelectionReader::cancelAll()
+{
+    const std::lock_guard lock(FImpl->mutex);
+    for (const Impl::Posted& p : FImpl->queue) {
+        p.ticket->cancel();
+    }
+    if (FImpl->current) {
+        FImpl->current->cancel();
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Conversions of the CLIPBOARD selection on a thread and X connection of their own, so that an owner
+// that answers slowly, never, or with a flood of data cannot stop the program's event loop. Every
+// request has a deadline, a transfer in pieces (INCR) is taken piece by piece as it comes, and a read
+// stops as soon as it passes its byte limit.
+
+#include <QByteArray>
+#include <QList>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class SelectionReader
+{
+public:
+    enum class Status
+    {
+        Ok,
+        Refused,   // the owner sent no data for the target
+        TimedOut,  // no answer, or no next piece, within the deadline
+        TooLarge,  // past the byte limit
+        Cancelled, // the job was cancelled
+    };
+
+    struct Reply
+    {
+        Status status = Status::Refused;
+        QByteArray type; // the name of the data's type
+        int format = 8;  // bits per item
+        QByteArray bytes;
+    };
+
+    // The requests of one job, on the reader's thread. After the first request that times out the
+    // owner is given up: every later request of the job times out at once.
+    class Conversation
+    {
+    public:
+        virtual ~Conversation() = default;
+        // TARGETS as atom names; the status tells why there are none.
+        virtual QList<QByteArray> targets(Status* status) = 0;
+        virtual Reply convert(const QByteArray& target, qint64 maxBytes) = 0;
+        virtual bool cancelled() const = 0;
+    };
+    using Job = std::function<void(Conversation&)>;
+
+    // A posted job; cancelling it makes its requests end at once as Cancelled.
+    class Ticket
+    {
+    public:
+        void cancel() { FCancelled = true; }
+        bool cancelled() const { return FCancelled; }
+
+    private:
+        std::atomic<bool> FCancelled = false;
+    };
+
+    struct Timeouts
+    {
+        int answerMs = 5000; // from a request to the owner's answer
+        int pieceMs = 5000;  // between two pieces of a transfer
+    };
+
+    // Connects to the display of that name (none when empty); without a connection every request is
+    // refused.
+    explicit SelectionReader(const QByteArray& displayName);
+    SelectionReader(const QByteArray& displayName, Timeouts timeouts);
+    ~SelectionReader();
+    SelectionReader(const SelectionReader&) = delete;
+    SelectionReader& operator=(const SelectionReader&) = delete;
+
+    bool isValid() const;
+    // Runs the job on the reader's thread after those posted before it.
+    std::shared_ptr<Ticket> post(Job job);
+    // Cancels every job posted so far, running or waiting.
+    void cancelAll();
+
+    struct Impl; // the connection and the thread, in the source file only
+
+private:
+    const std::unique_ptr<Impl> FImpl;
+};

@@ -1,0 +1,275 @@
+// Programs that own the clipboard and answer slowly, never, not at all for the data, with a refusal
+// or with a flood of text: the running program keeps answering the window manager's pings, stores
+// nothing wrong, and captures the next normal copy.
+
+#include "ClipDatabase.h"
+#include "WindowPing.h"
+#include "X11TestSession.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QString kOtherTitle = QStringLiteral("xmessage");
+// Longer than a pass waits for an owner that never answers.
+constexpr int kBeyondGivingUpMs = 7000;
+// A window manager takes a program that answers a ping later than this for hung.
+constexpr int kPingAnswerMs = 1000;
+
+struct PingRecord
+{
+    int pings = 0;
+    int unanswered = 0;
+    int slowestMs = 0;
+};
+
+// Peak resident memory of a process, in megabytes.
+qint64 peakMegabytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+        }
+    }
+    return -1;
+}
+
+class HostileOwnerE2E : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(FSession.dataDir());
+        FDb = std::make_unique<ClipDatabase>(FSession.dataDir());
+        FDb->createSchema();
+        FOther.start(QStringLiteral("xmessage"), {QStringLiteral("other")});
+        ASSERT_TRUE(X11TestSession::waitFor(
+            [] { return !X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).isEmpty(); }));
+        FOtherId = X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).value(0);
+        ASSERT_TRUE(FPing.isValid());
+    }
+
+    void TearDown() override
+    {
+        for (auto* p : {FOwner.get(), FXclip.get(), FProgram.get(), &FOther}) {
+            if (p) {
+                p->kill();
+                p->waitForFinished();
+            }
+        }
+    }
+
+    void startProgram()
+    {
+        FProgram = FSession.start();
+        ASSERT_TRUE(X11TestSession::waitFor(
+            [] { return !X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).isEmpty(); }));
+        FMainId = X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).value(0).toUInt();
+        ASSERT_TRUE(waitForIdle());
+        FSeen = lastClipId();
+    }
+
+    // The hostile program takes the clipboard with the other window in front.
+    bool ownerCopies(const QStringList& arguments)
+    {
+        if (!activateOther()) {
+            return false;
+        }
+        FOwner = std::make_unique<QProcess>();
+        FOwner->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        FOwner->start(QStringLiteral(CLIPBOARD_OWNER), arguments);
+        const bool ready = FOwner->waitForReadyRead(10000) && FOwner->readLine().trimmed() == "ready";
+        // xclip ends once it has lost the clipboard.
+        if (ready && FXclip) {
+            FXclip->waitForFinished(5000);
+        }
+        return ready;
+    }
+
+    // A polite program (xclip) copies text; the hostile owner loses the clipboard and ends.
+    bool xclipCopies(const QString& text)
+    {
+        if (!activateOther()) {
+            return false;
+        }
+        FXclip = std::make_unique<QProcess>();
+        FXclip->setStandardOutputFile(QProcess::nullDevice());
+        FXclip->setStandardErrorFile(QProcess::nullDevice());
+        FXclip->start(QStringLiteral("xclip"),
+                      {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                       QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
+        FXclip->waitForStarted();
+        FXclip->write(text.toUtf8());
+        FXclip->waitForBytesWritten();
+        FXclip->closeWriteChannel();
+        return !FOwner || FOwner->waitForFinished(5000);
+    }
+
+    // Pings the main window for that long, each ping waiting at most kPingAnswerMs.
+    PingRecord pingFor(int milliseconds)
+    {
+        PingRecord record;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) {
+            ++record.pings;
+            const std::optional<int> answer = FPing.ping(FMainId, kPingAnswerMs);
+            if (!answer) {
+                ++record.unanswered;
+                record.slowestMs = kPingAnswerMs;
+            } else {
+                record.slowestMs = std::max(record.slowestMs, *answer);
+            }
+            QThread::msleep(20);
+        }
+        return record;
+    }
+
+    // The names of the clips stored since the last call, once count are there (or the time is up).
+    QStringList takeNewNames(int count, int timeoutMs = 10000)
+    {
+        QStringList names;
+        X11TestSession::waitFor(
+            [&] {
+                names = newNames();
+                return names.size() >= count;
+            },
+            timeoutMs);
+        FSeen = std::max(FSeen, lastClipId());
+        return names;
+    }
+
+    qint64 programPeakMegabytes() const { return peakMegabytes(FProgram->processId()); }
+
+    X11TestSession FSession;
+    std::unique_ptr<ClipDatabase> FDb;
+
+private:
+    bool activateOther()
+    {
+        X11TestSession::run(QStringLiteral("xdotool"),
+                            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), FOtherId});
+        return X11TestSession::waitFor([] { return X11TestSession::activeWindowName() == kOtherTitle; });
+    }
+
+    // The program's connection waits for no lock: the file is read only while nobody writes it.
+    bool waitForIdle() const
+    {
+        const QString path = ClipDatabase::databasePath(FSession.dataDir());
+        return X11TestSession::waitFor([&] {
+            const QFileInfo before(path);
+            QThread::msleep(300);
+            const QFileInfo after(path);
+            return before.lastModified() == after.lastModified() &&
+                   !QFileInfo::exists(path + QStringLiteral("-journal"));
+        });
+    }
+
+    qint64 lastClipId()
+    {
+        waitForIdle();
+        SqliteStatement q = FDb->FDb().prepare(QStringLiteral("SELECT MAX(ROWID) FROM CLIPDATA"));
+        return q.step() == StepResult::Row ? q.columnInt64(0) : 0;
+    }
+
+    QStringList newNames()
+    {
+        waitForIdle();
+        QStringList names;
+        SqliteStatement q =
+            FDb->FDb().prepare(QStringLiteral("SELECT Name FROM CLIPDATA WHERE ROWID > ? ORDER BY ROWID"));
+        q.bindInt64(1, FSeen);
+        while (q.step() == StepResult::Row) {
+            names << q.columnText(0);
+        }
+        return names;
+    }
+
+    WindowPing FPing;
+    std::unique_ptr<QProcess> FProgram;
+    std::unique_ptr<QProcess> FOwner;
+    std::unique_ptr<QProcess> FXclip;
+    QProcess FOther;
+    QString FOtherId;
+    quint32 FMainId = 0;
+    qint64 FSeen = 0;
+};
+
+struct OwnerCase
+{
+    const char* what;
+    QStringList arguments;
+    int watchMs;    // how long the pings go on while the owner holds the clipboard
+    QString stored; // the clip its copy makes; empty: none
+};
+
+} // namespace
+
+TEST_F(HostileOwnerE2E, NoOwnerStopsTheProgramOrFoolsIt)
+{
+    const QList<OwnerCase> cases = {
+        {"never answers", {QStringLiteral("never")}, kBeyondGivingUpMs, {}},
+        {"answers TARGETS only", {QStringLiteral("targets-only")}, kBeyondGivingUpMs, {}},
+        {"refuses the conversion", {QStringLiteral("refuse")}, 2000, {}},
+        {"answers after two seconds",
+         {QStringLiteral("delay"), QStringLiteral("2000")},
+         4000,
+         QStringLiteral("slow words")},
+        {"answers after ten seconds", {QStringLiteral("delay"), QStringLiteral("10000")}, kBeyondGivingUpMs, {}},
+    };
+    startProgram();
+    for (const OwnerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ownerCopies(c.arguments));
+        const PingRecord pings = pingFor(c.watchMs);
+        std::printf("%-28s %3d pings, slowest answer %4d ms\n", c.what, pings.pings, pings.slowestMs);
+        EXPECT_EQ(pings.unanswered, 0) << "slowest " << pings.slowestMs << " ms";
+        EXPECT_EQ(takeNewNames(0), c.stored.isEmpty() ? QStringList() : QStringList{c.stored});
+
+        const QString next = QStringLiteral("after the owner that %1").arg(QString::fromLatin1(c.what));
+        ASSERT_TRUE(xclipCopies(next));
+        EXPECT_EQ(takeNewNames(1), QStringList{next});
+    }
+}
+
+TEST_F(HostileOwnerE2E, AHugeTextPastTheLimitIsDroppedWhileTheWindowAnswers)
+{
+    FDb->SetSetting(QStringLiteral("IgnoreText"), QStringLiteral("1"));
+    FDb->SetSetting(QStringLiteral("TextSize"), QStringLiteral("20480"));
+    startProgram();
+    const qint64 before = programPeakMegabytes();
+    ASSERT_TRUE(ownerCopies({QStringLiteral("big"), QStringLiteral("200")}));
+    const PingRecord pings = pingFor(3000);
+    std::printf("200 MB text past the limit:  %3d pings, slowest answer %4d ms, peak memory %lld MB (%lld MB before)\n",
+                pings.pings, pings.slowestMs, programPeakMegabytes(), before);
+    EXPECT_EQ(pings.unanswered, 0) << "slowest " << pings.slowestMs << " ms";
+    EXPECT_EQ(takeNewNames(0), QStringList());
+
+    ASSERT_TRUE(xclipCopies(QStringLiteral("a short copy after the flood")));
+    EXPECT_EQ(takeNewNames(1), QStringList{QStringLiteral("a short copy after the flood")});
+}
+
+TEST_F(HostileOwnerE2E, ACopyMadeDuringAHugeTransferIsCaptured)
+{
+    startProgram();
+    ASSERT_TRUE(ownerCopies({QStringLiteral("big"), QStringLiteral("200")}));
+    const PingRecord pings = pingFor(300);
+    EXPECT_EQ(pings.unanswered, 0);
+    ASSERT_TRUE(xclipCopies(QStringLiteral("copied while the flood came in")));
+    const PingRecord after = pingFor(2000);
+    std::printf("200 MB text, copy meanwhile: slowest answer %4d ms, peak memory %lld MB\n",
+                std::max(pings.slowestMs, after.slowestMs), programPeakMegabytes());
+    EXPECT_EQ(after.unanswered, 0) << "slowest " << after.slowestMs << " ms";
+    EXPECT_EQ(takeNewNames(1), QStringList{QStringLiteral("copied while the flood came in")});
+}
