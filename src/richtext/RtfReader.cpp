@@ -3,6 +3,7 @@
 #include "AnsiCodePage.h"
 #include "EnhMetafile.h"
 #include "RichTextResources.h"
+#include "TextDocumentBuilder.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -13,7 +14,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextList>
-#include <QTextTable>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -32,6 +32,12 @@ constexpr int kMaxWordLength = 32;  // longer control words are read but not rec
 constexpr int kMaxUnicodeSkip = 16; // \ucN beyond this is damage, not a real fallback length
 constexpr int kMaxRenderSide = 2048;
 constexpr int kMaxListLength = 500;
+constexpr int kMaxInstructionLength = 4096;
+// Qt finds a format in the document by a hash that adds up its properties' hashes, in which a font
+// family list counts by its type alone and a colour by its value, so documents with many fonts or
+// colours give many formats one hash, and each new format would be compared with all of them. A text
+// made of everything the format holds gives each its own hash.
+constexpr int kFormatKeyProperty = QTextFormat::UserProperty + 1;
 
 enum class Dest
 {
@@ -231,7 +237,7 @@ public:
         : FInserting(inserting)
         , FP(bytes.data())
         , FEnd(bytes.data() + bytes.size())
-        , FCursor(cursor)
+        , FOut(cursor)
         , FDoc(cursor.document())
         , FCellBudget(bytes.size() / 4 + 4096)
     {}
@@ -274,7 +280,7 @@ private:
     const bool FInserting; // pasting into a paragraph keeps that paragraph's format
     const char* FP;
     const char* FEnd;
-    QTextCursor& FCursor;
+    TextDocumentBuilder FOut;
     QTextDocument* FDoc;
 
     std::vector<Group> FGroups;
@@ -302,7 +308,10 @@ private:
     {
         size_t depth;
         QByteArray instruction;
+        QString target; // the link of the instruction, once asked for
+        bool targetKnown = false;
     };
+    void appendInstruction(QByteArrayView bytes);
     std::vector<Field> FFields;
     QString FListText;
 
@@ -330,10 +339,15 @@ private:
     bool FPendingBlock = false; // a paragraph ended; the next content starts a new block
     bool FBlockHasContent = false;
     QString FListHint;
-    std::map<std::pair<int, int>, QTextList*> FLists;
+    struct OpenList
+    {
+        int handle;
+        int style;
+        int count;
+    };
+    std::map<std::pair<int, int>, OpenList> FLists;
     CodePages FCodePages;
 
-    QTextTable* FTable = nullptr;
     int FRow = 0, FCol = 0;
     bool FCellPending = false;
     bool FRowEnded = false;
@@ -393,6 +407,7 @@ void Parser::run()
     if (FBlockHasContent && !FInserting) {
         applyBlockFormat();
     }
+    FOut.finish();
 }
 
 void Parser::pushGroup()
@@ -708,15 +723,20 @@ bool Parser::handleDestination(QByteArrayView w)
     }
     if (w == "fldrslt") {
         if (!FFields.empty() && g.dest == Dest::Text) {
-            const QString target = hyperlinkTarget(QString::fromLatin1(FFields.back().instruction));
-            if (!target.isEmpty()) {
-                g.href = target;
+            // A field may show many results; its instruction is read once.
+            Field& field = FFields.back();
+            if (!field.targetKnown) {
+                field.target = hyperlinkTarget(QString::fromLatin1(field.instruction));
+                field.targetKnown = true;
+            }
+            if (!field.target.isEmpty()) {
+                g.href = field.target;
             }
         }
         return true;
     }
     if (w == "field") {
-        FFields.push_back(Field{FGroups.size(), {}});
+        FFields.push_back(Field{FGroups.size()});
         return true;
     }
     if (w == "pntext" || w == "listtext") {
@@ -772,7 +792,7 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
         } else if (w == "cb" || w == "chcbpat") {
             g.chr.bg = std::max(0, param);
         } else if (w == "cell") {
-            if (g.dest == Dest::Text && (g.para.inTable || FTable)) {
+            if (g.dest == Dest::Text && (g.para.inTable || FOut.inTable())) {
                 endCell();
             } else {
                 textChar('\t'); // a cell mark outside any table row
@@ -1108,9 +1128,7 @@ void Parser::textBytes(QByteArrayView bytes)
         return;
     }
     case Dest::FldInst:
-        if (!FFields.empty() && FFields.back().instruction.size() < 4096) {
-            FFields.back().instruction.append(bytes.first(std::min<qsizetype>(bytes.size(), 4096)));
-        }
+        appendInstruction(bytes);
         return;
     case Dest::ListText:
         if (FListText.size() < 64) {
@@ -1132,8 +1150,9 @@ void Parser::textChar(char16_t c)
         return;
     }
     if (g.dest == Dest::FldInst) {
-        if (!FFields.empty() && c < 0x80) {
-            FFields.back().instruction.append(char(c));
+        if (c < 0x80) {
+            const char b = char(c);
+            appendInstruction(QByteArrayView(&b, 1));
         }
         return;
     }
@@ -1143,6 +1162,19 @@ void Parser::textChar(char16_t c)
     checkRun();
     flushBytes();
     FRun += QChar(c);
+}
+
+void Parser::appendInstruction(QByteArrayView bytes)
+{
+    if (FFields.empty()) {
+        return;
+    }
+    Field& field = FFields.back();
+    const qsizetype room = kMaxInstructionLength - field.instruction.size();
+    if (room > 0 && !bytes.isEmpty()) {
+        field.instruction.append(bytes.first(std::min(room, bytes.size())));
+        field.targetKnown = false;
+    }
 }
 
 int Parser::codePageNow() const
@@ -1183,7 +1215,7 @@ void Parser::flushRun()
         return;
     }
     ensureBlock();
-    FCursor.insertText(FRun, charFormat(FRunChr, FRunHref));
+    FOut.insertText(FRun, charFormat(FRunChr, FRunHref));
     FBlockHasContent = true;
     FRun.resize(0);
 }
@@ -1204,11 +1236,21 @@ const QTextCharFormat& Parser::charFormat(const CharProps& chr, const QString& h
         }
     }
     QTextCharFormat f;
+    QString key;
+    const auto keyPart = [&key](quint32 v) {
+        key += QChar(char16_t(v & 0xFFFF));
+        key += QChar(char16_t(v >> 16));
+    };
     const int fontId = chr.font >= 0 ? chr.font : FDefaultFont;
     const auto font = FFonts.find(fontId);
     if (font != FFonts.end() && !font->second.name.isEmpty()) {
         f.setFontFamilies(QStringList{font->second.name});
+        key = font->second.name;
     }
+    keyPart(quint32(key.size()));
+    keyPart(quint32(chr.halfPoints));
+    keyPart(quint32(chr.bold) | quint32(chr.italic) << 1 | quint32(chr.underline) << 2 | quint32(chr.strike) << 3 |
+            quint32(chr.vAlign + 1) << 4);
     f.setFontPointSize(chr.halfPoints / 2.0);
     if (chr.bold) {
         f.setFontWeight(QFont::Bold);
@@ -1227,14 +1269,22 @@ const QTextCharFormat& Parser::charFormat(const CharProps& chr, const QString& h
     }
     if (chr.fg > 0 && size_t(chr.fg) < FColors.size() && FColors[chr.fg].isValid()) {
         f.setForeground(FColors[chr.fg]);
+        keyPart(FColors[chr.fg].rgb());
+    } else {
+        keyPart(0);
     }
     if (chr.bg > 0 && size_t(chr.bg) < FColors.size() && FColors[chr.bg].isValid()) {
         f.setBackground(FColors[chr.bg]);
+        keyPart(FColors[chr.bg].rgb());
+    } else {
+        keyPart(0);
     }
     if (!href.isEmpty()) {
         f.setAnchor(true);
         f.setAnchorHref(href);
+        key += href;
     }
+    f.setProperty(kFormatKeyProperty, key);
     FFormatCache[FFormatCacheNext] = FormatCacheEntry{chr, href, f, true};
     FFormatCacheNext = (FFormatCacheNext + 1) % FFormatCache.size();
     FFormat = f;
@@ -1247,14 +1297,14 @@ const QTextCharFormat& Parser::charFormat(const CharProps& chr, const QString& h
 void Parser::ensureBlock()
 {
     const bool inTable = top().para.inTable;
-    if (FTable && !inTable) {
+    if (FOut.inTable() && !inTable) {
         leaveTable();
     }
     if (inTable) {
         ensureTableCell();
     }
     if (FPendingBlock) {
-        FCursor.insertBlock(QTextBlockFormat{}, QTextCharFormat{});
+        FOut.insertBlock();
         FPendingBlock = false;
     }
 }
@@ -1283,7 +1333,7 @@ void Parser::applyBlockFormat()
     if (para.sa) {
         bf.setBottomMargin(para.sa / 15.0);
     }
-    FCursor.setBlockFormat(bf);
+    FOut.setBlockFormat(bf);
 
     const bool isList = para.ls > 0 || para.pnStyle != 0;
     if (isList) {
@@ -1311,22 +1361,20 @@ void Parser::applyBlockFormat()
             }
         }
         const std::pair<int, int> key{para.ls > 0 ? para.ls : -style, level};
-        QTextList*& list = FLists[key];
-        QTextBlock block = FCursor.block();
+        const auto open = FLists.find(key);
         // Every block added makes the document revisit the whole list, so lists are kept to a
         // length where that stays cheap; the markers look the same, only numbering starts again.
-        if (list && list->format().style() == QTextListFormat::Style(style) && list->count() < kMaxListLength) {
-            list->add(block);
+        if (open != FLists.end() && open->second.style == style && open->second.count < kMaxListLength) {
+            FOut.addToList(open->second.handle);
+            ++open->second.count;
         } else {
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::Style(style));
             lf.setIndent(level + 1);
-            list = FCursor.createList(lf);
+            FLists[key] = OpenList{FOut.createList(lf), style, 1};
         }
     } else {
-        if (QTextList* list = FCursor.currentList()) {
-            list->remove(FCursor.block());
-        }
+        FOut.leaveList();
         FLists.clear(); // a list goes on only over list paragraphs
     }
     FListHint.clear();
@@ -1352,41 +1400,40 @@ void Parser::finishListText(const QString& text)
 
 void Parser::ensureTableCell()
 {
-    if (!FTable) {
+    if (!FOut.inTable()) {
         // A table inserted at the end of a paragraph follows that paragraph.
         FPendingBlock = false;
         const int columns = std::max(1, FRowCellx);
-        FTable = FCursor.insertTable(1, columns);
+        FOut.beginTable(columns);
         FCellBudget -= columns;
         FRow = FCol = 0;
         FCellPending = FRowEnded = false;
-        FCursor = FTable->cellAt(0, 0).firstCursorPosition();
         return;
     }
     if (FRowEnded) {
         FRowEnded = false;
-        if (FCellBudget > FTable->columns()) {
-            FTable->appendRows(1);
-            FCellBudget -= FTable->columns();
+        if (FCellBudget > FOut.columns()) {
+            FOut.appendRow();
+            FCellBudget -= FOut.columns();
             ++FRow;
             FCol = 0;
         } else {
-            FCol = FTable->columns() - 1; // out of budget: the rest goes into the last cell
+            FCol = FOut.columns() - 1; // out of budget: the rest goes into the last cell
         }
         FCellPending = false;
-        FCursor = FTable->cellAt(FRow, FCol).lastCursorPosition();
+        FOut.moveToCell(FRow, FCol);
         FPendingBlock = false;
     }
     if (FCellPending) {
         FCellPending = false;
-        if (FCol + 1 < FTable->columns()) {
+        if (FCol + 1 < FOut.columns()) {
             ++FCol;
-        } else if (FTable->columns() < kMaxColumns && FCellBudget > FTable->rows()) {
-            FTable->appendColumns(1);
-            FCellBudget -= FTable->rows();
+        } else if (FOut.columns() < kMaxColumns && FCellBudget > FOut.rows()) {
+            FOut.appendColumn();
+            FCellBudget -= FOut.rows();
             ++FCol;
         }
-        FCursor = FTable->cellAt(FRow, FCol).lastCursorPosition();
+        FOut.moveToCell(FRow, FCol);
         FPendingBlock = false;
     }
 }
@@ -1408,7 +1455,7 @@ void Parser::endRow()
 {
     flushBytes();
     flushRun();
-    if (!FTable) {
+    if (!FOut.inTable()) {
         return;
     }
     FCellPending = false;
@@ -1418,9 +1465,7 @@ void Parser::endRow()
 
 void Parser::leaveTable()
 {
-    FCursor = FTable->lastCursorPosition();
-    FCursor.movePosition(QTextCursor::NextBlock);
-    FTable = nullptr;
+    FOut.endTable();
     FPendingBlock = false;
     FCellPending = FRowEnded = false;
     FBlockHasContent = false;
@@ -1530,7 +1575,7 @@ void Parser::finishPicture(Picture& pict)
     f.setName(name);
     f.setWidth(pixels.width());
     f.setHeight(pixels.height());
-    FCursor.insertImage(f);
+    FOut.insertImage(f);
     FBlockHasContent = true;
 }
 
