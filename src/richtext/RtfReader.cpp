@@ -986,8 +986,8 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
     case 'u':
         if (w == "u" && hasParam) {
             const int code = std::clamp(param < 0 ? param + 65536 : param, 0, 65535);
-            if (code >= 0x20 || code == '\t') {
-                textChar(char16_t(code));
+            if (code != '\r' && code != '\n') {
+                textChar(char16_t(code)); // a line end is \par or \line, never a character
             }
             FSkip = g.uc;
         } else if (w == "uc") {
@@ -1037,9 +1037,10 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
 void Parser::handleHexByte(unsigned char b)
 {
     if (b < 0x20) {
-        // Control characters are no text; a tab is a tab however it is written.
-        if (b == '\t') {
-            textChar('\t');
+        // A control character written out is that character in any code page (a form feed, an
+        // escape); a line end is \par or \line, never a character.
+        if (b != '\r' && b != '\n') {
+            textChar(char16_t(b));
         }
         return;
     }

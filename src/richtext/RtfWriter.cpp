@@ -511,6 +511,10 @@ void Writer::writeText(QStringView text)
                 FOut.append("\\tab ");
             } else if (c == '\n' || c == '\r') {
                 FOut.append("\\line ");
+            } else {
+                // Other control characters (a form feed, an escape) are text the clip holds.
+                const char esc[4] = {'\\', '\'', hex[c >> 4], hex[c & 15]};
+                FOut.append(esc, 4);
             }
             continue;
         }

@@ -218,6 +218,15 @@ TEST(RtfReader, UnicodeFallbacksAndCodePages)
         {R"({\rtf1 {\*\unknowndest skipped {nested}}kept\unknownword5 too})", u"kepttoo"},
         {R"({\rtf1 {\header skipped}{\footnote skipped}{\stylesheet{\s0 Normal;}}body})", u"body"},
         {R"({\rtf1 {\field{\*\fldinst PAGE}{\fldrslt 7}} pages})", u"7 pages"},
+        // Control characters written out are text; line ends are not, nor are raw control bytes.
+        {R"({\rtf1 a\'0cb\'1b[0m\u12?c\u27?d})", u"a\fb\x1b[0m\fc\x1b"
+                                                 u"d"},
+        {R"({\rtf1\ansi\ansicpg932 a\'07\'1f})", u"a\a\x1f"},
+        {R"({\rtf1 a\'0db\'0ac\u13?d\u10?e})", u"abcde"},
+        {"{\\rtf1 a\x0c"
+         "b\x1b"
+         "c\td}",
+         u"abc\td"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(textOf(c.rtf), QString::fromUtf16(c.text)) << c.rtf;
