@@ -114,6 +114,24 @@ bool isPlaceholderBeforeTable(const QTextFrame::iterator& it, bool firstInFrame)
     return ::isPlaceholderBeforeTable(it, firstInFrame);
 }
 
+QString withCrLf(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            out += kCrLf;
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                ++i;
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString plainText(const QTextDocument& document)
 {
     QString out;

@@ -24,6 +24,8 @@ namespace RichText {
 // The document's text as the rich edit gives it: paragraphs and line breaks end with CR LF (none
 // after the last paragraph), table cells are separated by tabs and rows end with CR LF.
 QString plainText(const QTextDocument& document);
+// The text with every line end (CR LF, CR or LF) as CR LF, the way plainText ends lines.
+QString withCrLf(QStringView text);
 // True for the empty block the document keeps in front of a table that starts a frame.
 bool isPlaceholderBeforeTable(const QTextFrame::iterator& it, bool firstInFrame);
 
