@@ -56,8 +56,10 @@ void appendTable(QString& out, const QTextTable* table, bool& first)
             if (c > 0) {
                 out += u'\t';
             }
+            // A cell spanning several places is written at its first; the grid lookups are cheap
+            // where asking a cell for its row and column searches the table.
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() == r && cell.column() == c) {
+            if ((c == 0 || table->cellAt(r, c - 1) != cell) && (r == 0 || table->cellAt(r - 1, c) != cell)) {
                 appendCell(out, cell);
             }
         }

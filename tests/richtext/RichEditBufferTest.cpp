@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +70,19 @@ TEST(RichEditBuffer, LoadDecidesByContent)
 
     rich.LoadFromStream(QByteArray("/home/user/a.txt\r\n/home/user/b.txt\r\n"));
     EXPECT_EQ(rich.Lines(), QStringList({QStringLiteral("/home/user/a.txt"), QStringLiteral("/home/user/b.txt")}));
+}
+
+TEST(RichEditBuffer, TextOfATableWritesAMergedCellOnce)
+{
+    RichEditBuffer buffer;
+    QTextCursor cursor(&buffer.document());
+    QTextTable* table = cursor.insertTable(2, 3);
+    const char* texts[] = {"A", "B", "C", "D", "E", "F"};
+    for (int i = 0; i < 6; ++i) {
+        table->cellAt(i / 3, i % 3).firstCursorPosition().insertText(QString::fromLatin1(texts[i]));
+    }
+    table->mergeCells(0, 0, 2, 2);
+    EXPECT_EQ(buffer.Text(), QStringLiteral("A B\r\nD E\t\tC\r\n\t\tF\r\n"));
 }
 
 TEST(RichEditBuffer, PasteTakesTheBestFormat)
