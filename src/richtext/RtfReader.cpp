@@ -35,8 +35,8 @@ constexpr int kMaxListLength = 500;
 constexpr int kMaxInstructionLength = 4096;
 // Qt finds a format in the document by a hash that adds up its properties' hashes, in which a font
 // family list counts by its type alone and a colour by its value, so documents with many fonts or
-// colours give many formats one hash, and each new format would be compared with all of them. A text
-// made of everything the format holds gives each its own hash.
+// colours give many formats one hash, and each new format would be compared with all of them. A hash
+// of everything the format holds, kept as a number Qt hashes well, gives each its own hash.
 constexpr int kFormatKeyProperty = QTextFormat::UserProperty + 1;
 
 enum class Dest
@@ -1285,7 +1285,9 @@ const QTextCharFormat& Parser::charFormat(const CharProps& chr, const QString& h
         f.setAnchorHref(href);
         key += href;
     }
-    f.setProperty(kFormatKeyProperty, key);
+    // The process's own seed, so no document can be made whose formats share a key.
+    const quint64 hash = qHash(key, QHashSeed::globalSeed());
+    f.setProperty(kFormatKeyProperty, double(hash & ((quint64(1) << 52) - 1))); // a double holds 52 bits exactly
     FFormatCache[FFormatCacheNext] = FormatCacheEntry{chr, href, f, true};
     FFormatCacheNext = (FFormatCacheNext + 1) % FFormatCache.size();
     FFormat = f;
