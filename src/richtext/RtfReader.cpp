@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <iconv.h>
 #include <map>
@@ -31,6 +32,10 @@ constexpr int kMaxColumns = 64;     // as many cells as a word processor's table
 constexpr int kMaxWordLength = 32;  // longer control words are read but not recognised
 constexpr int kMaxUnicodeSkip = 16; // \ucN beyond this is damage, not a real fallback length
 constexpr int kMaxRenderSide = 2048;
+// Metafile renders of a document in all, in pixels (four at the largest size); past that a picture is
+// rendered no larger than kSmallRenderSide, since a few hundred bytes can claim the largest size.
+constexpr qint64 kRenderBudget = qint64(4) * kMaxRenderSide * kMaxRenderSide;
+constexpr int kSmallRenderSide = 48;
 constexpr int kMaxListLength = 500;
 constexpr int kMaxInstructionLength = 4096;
 // Qt finds a format in the document by a hash that adds up its properties' hashes, in which a font
@@ -302,6 +307,7 @@ private:
     int FRed = -1, FGreen = -1, FBlue = -1;
 
     std::vector<Picture> FPictures; // one per open \pict group
+    qint64 FRenderBudget = kRenderBudget;
     std::vector<int> FPictDepth;
 
     struct Field
@@ -1537,6 +1543,16 @@ void Parser::finishPicture(Picture& pict)
         if (render.width() > kMaxRenderSide || render.height() > kMaxRenderSide) {
             render.scale(kMaxRenderSide, kMaxRenderSide, Qt::KeepAspectRatio);
         }
+        const qint64 area = qint64(render.width()) * render.height();
+        if (area > FRenderBudget && !render.isEmpty()) {
+            const double shrink = std::sqrt(double(std::max<qint64>(FRenderBudget, 0)) / double(area));
+            QSize fitting(int(render.width() * shrink), int(render.height() * shrink));
+            if (fitting.width() < kSmallRenderSide && fitting.height() < kSmallRenderSide) {
+                fitting = render.scaled(kSmallRenderSide, kSmallRenderSide, Qt::KeepAspectRatio);
+            }
+            render = fitting.expandedTo(QSize(1, 1)).boundedTo(render);
+        }
+        FRenderBudget -= qint64(render.width()) * render.height();
         QImage image = render.isEmpty() ? QImage() : emf.toImage(render);
         if (image.isNull()) {
             image = QImage(1, 1, QImage::Format_ARGB32);
