@@ -161,6 +161,41 @@ int hexValue(char c)
     return -1;
 }
 
+// The pixels a device-independent bitmap claims are in its data: all of them when it is not
+// compressed, and one byte for every 128 at least when run-length coded (a run covers at most 255
+// pixels in two bytes). Otherwise a few bytes would decode into a picture of many megabytes.
+bool dibHasItsPixels(QByteArrayView dib)
+{
+    if (dib.size() < 40) {
+        return false;
+    }
+    const auto* h = reinterpret_cast<const uchar*>(dib.data());
+    const quint32 headerSize = qFromLittleEndian<quint32>(h);
+    const qint64 width = std::abs(qint64(qFromLittleEndian<qint32>(h + 4)));
+    const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(h + 8)));
+    const quint16 bits = qFromLittleEndian<quint16>(h + 14);
+    const quint32 compression = qFromLittleEndian<quint32>(h + 16);
+    quint32 colours = qFromLittleEndian<quint32>(h + 32);
+    if (colours == 0 && bits <= 8) {
+        colours = 1u << bits;
+    }
+    const qint64 pixelBytes =
+        dib.size() - qint64(std::min<quint32>(headerSize, 1024)) - qint64(std::min<quint32>(colours, 256)) * 4;
+    if (width == 0 || height == 0 || pixelBytes <= 0) {
+        return false;
+    }
+    switch (compression) {
+    case 0: // BI_RGB
+    case 3: // BI_BITFIELDS
+        return (width * bits + 31) / 32 * 4 * height <= pixelBytes;
+    case 1: // BI_RLE8
+    case 2: // BI_RLE4
+        return width * height <= pixelBytes * 128;
+    default:
+        return false;
+    }
+}
+
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -1515,6 +1550,9 @@ void Parser::finishPicture(Picture& pict)
     QSize pixels;
     QByteArray data = std::move(pict.data);
     if (pict.kind == Picture::Dib) {
+        if (!dibHasItsPixels(data)) {
+            return;
+        }
         // A device-independent bitmap without its file header.
         QByteArray file("BM");
         const quint32 total = quint32(14 + data.size());
@@ -1561,9 +1599,19 @@ void Parser::finishPicture(Picture& pict)
         resource = image;
         original = data;
     } else {
+        // What a picture group may hold: PNG or JPEG, kept as they are, or a bitmap. Other formats
+        // Qt could decode are no RTF picture, and writing them back would mean decoding them.
+        const char* format = data.startsWith("\x89PNG")    ? "png"
+                             : data.startsWith("\xFF\xD8") ? "jpeg"
+                             : pict.kind == Picture::Dib   ? "bmp"
+                                                           : nullptr;
+        if (!format) {
+            return;
+        }
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
+        QImageReader reader(&buffer, format);
+        reader.setAutoDetectImageFormat(false);
         pixels = reader.size();
         if (!pixels.isValid() || !reader.canRead()) {
             return; // not a picture Qt can decode: nothing to show

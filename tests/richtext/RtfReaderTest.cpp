@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -248,6 +249,16 @@ TEST(RtfReader, MalformedInput)
         manyCells += "\\cellx" + QByteArray::number(i * 10);
     }
     manyCells += "\\intbl a" + QByteArray(5000 * 5, ' ').replace(" ", "\\cell") + " b\\row}";
+    // A bitmap header claiming 5000 x 5000 pixels of 24 bits with 64 bytes of them.
+    QByteArray dib(40, '\0');
+    qToLittleEndian<quint32>(40, dib.data());
+    qToLittleEndian<qint32>(5000, dib.data() + 4);
+    qToLittleEndian<qint32>(5000, dib.data() + 8);
+    qToLittleEndian<quint16>(1, dib.data() + 12);
+    qToLittleEndian<quint16>(24, dib.data() + 14);
+    const QByteArray hollowBitmap = "{\\rtf1 {\\pict\\dibitmap0 " + (dib + QByteArray(64, '\0')).toHex() + "}ok}";
+    const QByteArray gif =
+        QByteArray::fromHex("47494638396101000100800000000000ffffff2c00000000010001000002024401003b");
     const Case cases[] = {
         {"{\\rtf1 truncated", QStringLiteral("truncated")},
         {"{\\rtf1 a}}}}}b", QStringLiteral("a")},
@@ -268,6 +279,8 @@ TEST(RtfReader, MalformedInput)
         {"{\\rtf1 \\field{\\*\\fldinst HYPERLINK}{\\fldrslt x}}", QStringLiteral("x")},
         {"{\\rtf1 \\cell\\row\\cell x}", QStringLiteral("\t\tx")},
         {"{\\rtf1 \\intbl\\row\\row\\row y}", QStringLiteral("y\r\n")}, // a table ends with an empty paragraph
+        {hollowBitmap, QStringLiteral("ok")},
+        {"{\\rtf1 {\\pict\\pngblip " + gif.toHex() + "}ok}", QStringLiteral("ok")}, // no picture format of RTF
         {deep, QStringLiteral("deep after")},
         {unclosed, QStringLiteral("x")},
     };
