@@ -56,11 +56,8 @@ void appendTable(QString& out, const QTextTable* table, bool& first)
             if (c > 0) {
                 out += u'\t';
             }
-            // A cell spanning several places is written at its first; the grid lookups are cheap
-            // where asking a cell for its row and column searches the table.
-            const QTextTableCell cell = table->cellAt(r, c);
-            if ((c == 0 || table->cellAt(r, c - 1) != cell) && (r == 0 || table->cellAt(r - 1, c) != cell)) {
-                appendCell(out, cell);
+            if (RichText::isCellStart(*table, r, c)) {
+                appendCell(out, table->cellAt(r, c));
             }
         }
     }
@@ -114,6 +111,13 @@ namespace RichText {
 bool isPlaceholderBeforeTable(const QTextFrame::iterator& it, bool firstInFrame)
 {
     return ::isPlaceholderBeforeTable(it, firstInFrame);
+}
+
+bool isCellStart(const QTextTable& table, int row, int column)
+{
+    const QTextTableCell cell = table.cellAt(row, column);
+    return (column == 0 || table.cellAt(row, column - 1) != cell) &&
+           (row == 0 || table.cellAt(row - 1, column) != cell);
 }
 
 QString withCrLf(QStringView text)

@@ -327,11 +327,11 @@ void Writer::writeTable(const QTextTable* table)
         }
         FOut.append("\r\n");
         for (int c = 0; c < columns; ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c) {
+            if (!RichText::isCellStart(*table, r, c)) {
                 FOut.append("\\pard\\intbl\\cell ");
                 continue; // covered by a spanning cell
             }
+            const QTextTableCell cell = table->cellAt(r, c);
             bool first = true;
             for (auto it = cell.begin(); !it.atEnd(); ++it) {
                 if (it.currentFrame()) {
