@@ -454,7 +454,7 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
         c.text = EditCache.Text();
         // Line ends as the rich edit gives them, as in a text clip's name; a CR LF counts as two.
         c.name = RichText::withCrLf(QStringView(*unicode).left(201)).left(200);
-        c.size = QString::number(FStore.SaveEditCache().size());
+        c.size = QString::number(FStore.EditCacheSize());
         return true;
     }
     if (hasText) {
@@ -475,7 +475,7 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
         c.kind = ClipKind::Text;
         c.text = EditCache.Text();
         c.name = c.text.left(200);
-        c.size = QString::number(FStore.SaveEditCache().size());
+        c.size = QString::number(FStore.EditCacheSize());
         return true;
     }
     if (clipboard.isFormatAvailable(CF_BITMAP) || hasMetafile) {
@@ -519,7 +519,7 @@ bool ClipCapture::readFileList(Candidate& c, bool& forwarded)
     c.kind = ClipKind::DropFiles;
     c.text = EditCache.Text();
     c.name = PrintableName(c.text);
-    c.size = QString::number(FStore.SaveEditCache().size());
+    c.size = QString::number(FStore.EditCacheSize());
     return true;
 }
 
