@@ -180,8 +180,13 @@ void TfrmMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!FShown) {
         FShown = true;
-        FVault->FormShow(); // the default category and its first clip
+        FormShow();
     }
+}
+
+void TfrmMain::FormShow()
+{
+    FVault->FormShow(); // the default category and its first clip
 }
 
 bool TfrmMain::event(QEvent* event)

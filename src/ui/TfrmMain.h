@@ -63,6 +63,7 @@ protected:
 private:
     void buildControls();
     void FormCreate();
+    void FormShow();
     void FormActivate();
     void TrayIcon1Activated();
 
