@@ -1,8 +1,6 @@
 #include "CommandGroups.h"
 
 #include "CategoryModel.h"
-#include "CategoryTree.h"
-#include "ClipListView.h"
 #include "ClipVault.h"
 #include "Command.h"
 #include "MainActions.h"
