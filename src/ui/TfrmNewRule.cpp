@@ -75,6 +75,7 @@ QComboBox* choiceList(const QStringList& items, const char* name, QWidget* paren
 {
     auto* list = named(new QComboBox(parent), name);
     list->addItems(items);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     list->setCurrentIndex(-1);
     return list;
 }
