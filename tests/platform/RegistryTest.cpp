@@ -92,6 +92,16 @@ TEST(IniRegistry, TheRunValueIsAnAutostartEntry)
 
     EXPECT_TRUE(registry.deleteValue(RegistryHive::CurrentUser, run, QStringLiteral("Snipvault")));
     EXPECT_FALSE(QFile::exists(entry));
+
+    // An entry the user wrote by hand is read and removed as well.
+    QFile byHand(entry);
+    ASSERT_TRUE(byHand.open(QIODevice::WriteOnly));
+    byHand.write("[Desktop Entry]\nType=Application\nName=Snipvault\nExec=/opt/snipvault -x\n");
+    byHand.close();
+    EXPECT_EQ(registry.readString(RegistryHive::CurrentUser, run, QStringLiteral("Snipvault")),
+              QStringLiteral("/opt/snipvault"));
+    EXPECT_TRUE(registry.deleteValue(RegistryHive::CurrentUser, run, QStringLiteral("Snipvault")));
+    EXPECT_FALSE(QFile::exists(entry));
     EXPECT_TRUE(registry.deleteValue(RegistryHive::CurrentUser, run, QStringLiteral("Snipvault")))
         << "deleting a value that is not there does nothing";
     EXPECT_FALSE(registry.writeString(RegistryHive::CurrentUser, run, QStringLiteral("../evil"), QStringLiteral("/x")));

@@ -14,6 +14,7 @@
 #include "SettingsTable.h"
 #include "THotKey.h"
 #include "TfrmMain.h"
+#include "TfrmRules.h"
 #include "TfrmSettings.h"
 
 #include <QButtonGroup>
@@ -374,6 +375,18 @@ TEST_F(SettingsDialogTest, ControlsTakeTheirRangesAndTheBrowsersAndHistoriesWork
             EXPECT_EQ(MessageBox::lastText(), QStringLiteral("Email history deleted."));
         },
         false);
+}
+
+TEST_F(SettingsDialogTest, TheToolsCommandsAndTheToolButtonOpenTheirDialogs)
+{
+    for (Command command : {Command::Filters1, Command::tbFilters, Command::Options2}) {
+        EXPECT_TRUE(w->actions()[command]->isEnabled()) << commandName(command);
+    }
+    bool shown = false;
+    whenShown<TfrmRules>([&](TfrmRules& d) { shown = d.windowTitle() == u"Rules / Filters"; });
+    w->actions()[Command::tbFilters]->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(options([](TfrmSettings& d) { EXPECT_EQ(d.windowTitle(), QStringLiteral("Options")); }));
 }
 
 } // namespace

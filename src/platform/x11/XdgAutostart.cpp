@@ -70,7 +70,12 @@ std::optional<QString> XdgAutostart::programFromExec(const QString& exec)
             unescaped += c;
         }
     }
-    if (unescaped.size() < 2 || !unescaped.startsWith(u'"') || !unescaped.endsWith(u'"')) {
+    if (!unescaped.startsWith(u'"')) {
+        // Written by hand: the program is the first word.
+        const QString program = unescaped.section(u' ', 0, 0, QString::SectionSkipEmpty);
+        return program.isEmpty() ? std::nullopt : std::optional<QString>(program);
+    }
+    if (unescaped.size() < 2 || !unescaped.endsWith(u'"')) {
         return std::nullopt;
     }
     QString program;

@@ -16,7 +16,7 @@ public:
 
     // Writes the entry; false when the name or the path cannot be an entry or the file cannot be written.
     bool write(const QString& name, const QString& programPath);
-    // The program path of the entry, or no value when there is none (or it is not one of ours).
+    // The program path of the entry, or no value when there is none.
     std::optional<QString> read(const QString& name) const;
     // True when no entry of that name is left.
     bool remove(const QString& name);
