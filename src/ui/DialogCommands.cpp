@@ -3,6 +3,7 @@
 #include "CategoryModel.h"
 #include "ClipVault.h"
 #include "MainActions.h"
+#include "MessageBox.h"
 #include "PurgeOption.h"
 #include "TfrmRules.h"
 #include "TfrmSettings.h"
@@ -15,9 +16,19 @@ DialogCommands::DialogCommands(ClipVault& vault, MainActions& actions, QWidget& 
     actions.connectCommand(Command::Options2, this, &DialogCommands::Options2Click);
 }
 
+bool DialogCommands::writable()
+{
+    if (FVault.readOnly()) {
+        // Every change these dialogs make is a write.
+        MessageBox::information(&FWindow, VaultTexts::ReadOnlyStatus);
+        return false;
+    }
+    return true;
+}
+
 void DialogCommands::Filters1Click()
 {
-    if (!FVault.isRunning()) {
+    if (!FVault.isRunning() || !writable()) {
         return;
     }
     TfrmRules frmRules(FVault, &FWindow);
@@ -26,7 +37,7 @@ void DialogCommands::Filters1Click()
 
 void DialogCommands::Options2Click()
 {
-    if (!FVault.isRunning() || FSettingsOpen) {
+    if (!FVault.isRunning() || FSettingsOpen || !writable()) {
         return;
     }
     CategoryModel& categories = FVault.categories();

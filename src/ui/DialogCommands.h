@@ -21,6 +21,8 @@ public:
     bool settingsOpen() const { return FSettingsOpen; }
 
 private:
+    bool writable();
+
     ClipVault& FVault;
     QWidget& FWindow;
     bool FSettingsOpen = false;

@@ -10,6 +10,7 @@
 #include "FakePlatform.h"
 #include "MainActions.h"
 #include "MessageBox.h"
+#include "ReadOnlyMount.h"
 #include "RunValue.h"
 #include "SettingsTable.h"
 #include "THotKey.h"
@@ -387,6 +388,32 @@ TEST_F(SettingsDialogTest, TheToolsCommandsAndTheToolButtonOpenTheirDialogs)
     w->actions()[Command::tbFilters]->trigger();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(options([](TfrmSettings& d) { EXPECT_EQ(d.windowTitle(), QStringLiteral("Options")); }));
+}
+
+TEST_F(SettingsDialogTest, AReadOnlyDatabaseOpensNeitherDialog)
+{
+    const QString dataDir = vault().dataDir();
+    w.reset();
+    ReadOnlyMount mount(dataDir);
+    if (!mount.active()) {
+        GTEST_SKIP() << mount.whyNot().toStdString();
+    }
+    w = std::make_unique<TfrmMain>(fake.platform, nullptr);
+    ASSERT_TRUE(w->vault().readOnly());
+    for (Command command : {Command::Filters1, Command::Options2}) {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                opened = true;
+                dialog->close();
+            }
+        });
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        w->actions()[command]->trigger();
+        EXPECT_FALSE(opened) << commandName(command);
+        EXPECT_EQ(MessageBox::lastText(), VaultTexts::ReadOnlyStatus);
+    }
+    w.reset();
 }
 
 } // namespace
