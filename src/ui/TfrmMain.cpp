@@ -4,6 +4,7 @@
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
 #include "CommandGroups.h"
+#include "DialogCommands.h"
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
@@ -49,6 +50,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FCategoryCommands = std::make_unique<CategoryCommands>(*FVault, *FActions);
     FToolsCommands = std::make_unique<ToolsCommands>(*FVault, *FActions);
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
+    FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
 }

@@ -14,6 +14,7 @@ class CategoryCommands;
 class ClipListControl;
 class ClipVault;
 class ClipViewerControl;
+class DialogCommands;
 class EditCommands;
 class FileCommands;
 class HelpCommands;
@@ -88,4 +89,5 @@ private:
     std::unique_ptr<CategoryCommands> FCategoryCommands;
     std::unique_ptr<ToolsCommands> FToolsCommands;
     std::unique_ptr<HelpCommands> FHelpCommands;
+    std::unique_ptr<DialogCommands> FDialogCommands;
 };
