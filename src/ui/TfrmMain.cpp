@@ -4,6 +4,7 @@
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
 #include "CommandGroups.h"
+#include "DialogCommands.h"
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
@@ -49,6 +50,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FCategoryCommands = std::make_unique<CategoryCommands>(*FVault, *FActions);
     FToolsCommands = std::make_unique<ToolsCommands>(*FVault, *FActions);
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
+    FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
 }
@@ -99,7 +101,7 @@ void TfrmMain::FormCreate()
         move(2 * screen->geometry().width(), y());
     }
     TrayIcon1->hide();
-    FVault->start();
+    FStarted = FVault->start();
 }
 
 bool TfrmMain::isMainWindow(WindowHandle window) const
@@ -153,6 +155,18 @@ void TfrmMain::bringToFront()
     activateWindow();
 }
 
+void TfrmMain::startFailed()
+{
+    if (FSplash) {
+        FSplash->hide();
+    }
+}
+
+void TfrmMain::showReadOnly()
+{
+    setWindowTitle(QStringLiteral("Snipvault (read-only)"));
+}
+
 void TfrmMain::TrayIcon1Activated()
 {
     // The icon is the way back to a hidden window.
@@ -168,8 +182,13 @@ void TfrmMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!FShown) {
         FShown = true;
-        FCategoryCommands->Refresh1Click(); // the first show selects the default category
+        FormShow();
     }
+}
+
+void TfrmMain::FormShow()
+{
+    FVault->FormShow(); // the default category and its first clip
 }
 
 bool TfrmMain::event(QEvent* event)
