@@ -1,62 +1,44 @@
 #include "MenuImages.h"
 
-#include <QApplication>
-#include <QStyle>
+#include "ThemeIcons.h"
 
 QIcon menuImage(int index)
 {
-    QStyle::StandardPixmap pixmap = QStyle::SP_FileIcon;
     switch (index) {
     case 1:
-        pixmap = QStyle::SP_FileIcon;
-        break;
+        return ThemeIcons::icon("document-new", QStyle::SP_FileIcon);
     case 2:
-        pixmap = QStyle::SP_DialogSaveButton;
-        break;
+        return ThemeIcons::icon("document-save-as", QStyle::SP_DialogSaveButton);
     case 3:
-        pixmap = QStyle::SP_ComputerIcon;
-        break;
+        return ThemeIcons::icon("document-print", QStyle::SP_FileIcon);
     case 4:
-        pixmap = QStyle::SP_DriveNetIcon;
-        break;
+        return ThemeIcons::icon("mail-send", QStyle::SP_FileIcon);
     case 7:
-        pixmap = QStyle::SP_FileDialogDetailedView;
-        break;
+        return ThemeIcons::icon("preferences-desktop-font", QStyle::SP_FileIcon);
     case 8:
-        pixmap = QStyle::SP_FileDialogContentsView;
-        break;
+        return ThemeIcons::icon("edit-find", QStyle::SP_FileDialogContentsView);
     case 9:
-        pixmap = QStyle::SP_FileLinkIcon;
-        break;
+        return ThemeIcons::icon("edit-copy", QStyle::SP_FileLinkIcon);
     case 10:
-        pixmap = QStyle::SP_TrashIcon;
-        break;
+        return ThemeIcons::icon("edit-delete", QStyle::SP_DialogDiscardButton);
     case 14:
-        pixmap = QStyle::SP_FileDialogNewFolder;
-        break;
+        return ThemeIcons::icon("folder-new", QStyle::SP_FileDialogNewFolder);
     case 16:
-        pixmap = QStyle::SP_DialogDiscardButton;
-        break;
+        return ThemeIcons::icon("user-trash-full", QStyle::SP_TrashIcon);
     case 17:
-        pixmap = QStyle::SP_FileDialogListView;
-        break;
+        return ThemeIcons::icon("preferences-system", QStyle::SP_FileDialogListView);
     case 19:
-        pixmap = QStyle::SP_FileDialogInfoView;
-        break;
+        return ThemeIcons::icon("document-properties", QStyle::SP_FileDialogInfoView);
     case 20:
-        pixmap = QStyle::SP_ArrowRight;
-        break;
+        return ThemeIcons::icon("web-browser", QStyle::SP_ArrowRight);
     case 31:
-        pixmap = QStyle::SP_DialogApplyButton;
-        break;
+        return ThemeIcons::icon("tools-check-spelling", QStyle::SP_DialogApplyButton);
     case 35:
-        pixmap = QStyle::SP_BrowserReload;
-        break;
+        return ThemeIcons::icon("format-justify-fill", QStyle::SP_BrowserReload);
     case 42:
-        pixmap = QStyle::SP_DialogHelpButton;
-        break;
+        return ThemeIcons::icon("help-contents", QStyle::SP_DialogHelpButton);
     default:
         break;
     }
-    return QApplication::style()->standardIcon(pixmap);
+    return ThemeIcons::icon("text-x-generic", QStyle::SP_FileIcon);
 }

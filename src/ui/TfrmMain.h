@@ -11,8 +11,10 @@ class QSplitter;
 class QSystemTrayIcon;
 class QToolBar;
 class CategoryCommands;
+class ClipListCommands;
 class ClipListControl;
 class ClipVault;
+class ClipViewerCommands;
 class ClipViewerControl;
 class EditCommands;
 class FileCommands;
@@ -82,4 +84,6 @@ private:
     std::unique_ptr<CategoryCommands> FCategoryCommands;
     std::unique_ptr<ToolsCommands> FToolsCommands;
     std::unique_ptr<HelpCommands> FHelpCommands;
+    std::unique_ptr<ClipListCommands> FClipListCommands;
+    std::unique_ptr<ClipViewerCommands> FClipViewerCommands;
 };

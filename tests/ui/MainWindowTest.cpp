@@ -44,7 +44,7 @@ protected:
         return w;
     }
     static int treeWidth(TfrmMain& w) { return w.findChild<QTreeWidget*>(QStringLiteral("etCategories"))->width(); }
-    static QTreeWidget* list(TfrmMain& w) { return w.findChild<QTreeWidget*>(QStringLiteral("lstDetails")); }
+    static QTreeView* list(TfrmMain& w) { return w.findChild<QTreeView*>(QStringLiteral("lstDetails")); }
 
     QTemporaryDir dir;
     FakePlatform fake;
@@ -90,8 +90,9 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
         {Command::mnuCapOn, "Capture O&n", "", true},
         {Command::Find1, "&Search Clips...", "Ctrl+Alt+F", false},
         {Command::mnuCategory, "New &Category", "Ctrl+Ins", true},
-        {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", false},
-        {Command::mnuDel, "&Delete", "Shift+Del", false},
+        {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", true},
+        {Command::mnuDel, "&Delete", "Shift+Del", true},
+        {Command::mnuCut, "Cu&t", "", false},
         {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", false},
     };
     for (const Case& c : cases) {
@@ -103,7 +104,8 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
     }
     EXPECT_TRUE(w->actions()[Command::mnuCapOn]->isChecked());
     EXPECT_TRUE(w->actions()[Command::ToolbarButton975]->isEnabled());
-    EXPECT_FALSE(w->actions()[Command::tbDelete]->isEnabled());
+    EXPECT_TRUE(w->actions()[Command::tbDelete]->isEnabled()) << "the welcome clip is selected";
+    EXPECT_FALSE(w->actions()[Command::tbPrint]->isEnabled());
 }
 
 TEST_F(MainWindowTest, HintsShowTheirLongPartInPanelZero)
@@ -200,8 +202,8 @@ TEST_F(MainWindowTest, ANewDatabaseShowsTheDefaultCategoryWithItsWelcomeClip)
     auto* tree = w->findChild<QTreeWidget*>(QStringLiteral("etCategories"));
     ASSERT_NE(tree->currentItem(), nullptr);
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Snipvault"));
-    ASSERT_EQ(list(*w)->topLevelItemCount(), 1);
-    EXPECT_EQ(list(*w)->topLevelItem(0)->text(0), QStringLiteral("Welcome to Snipvault"));
+    ASSERT_EQ(list(*w)->model()->rowCount(), 1);
+    EXPECT_EQ(list(*w)->model()->index(0, 0).data().toString(), QStringLiteral("Welcome to Snipvault"));
     EXPECT_TRUE(w->actions()[Command::mnuCopy]->isEnabled()) << "a clip is selected";
 }
 
