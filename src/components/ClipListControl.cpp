@@ -1,6 +1,7 @@
 #include "ClipListControl.h"
 
 #include "AppSettings.h"
+#include "ClipDate.h"
 #include "ClipDragData.h"
 #include "ClipListDelegate.h"
 #include "ClipListHeader.h"
@@ -199,6 +200,14 @@ void ClipListControl::lstDetailsColumnClick(int column)
     if (FVault) {
         FVault->listOps().lstDetailsColumnClick(column);
     }
+}
+
+int ClipListControl::dateColumnWidth() const
+{
+    // A late date with two-digit parts, so every date of the list fits.
+    const QString sample = ClipDate::displayText(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)));
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return QFontMetrics(font()).horizontalAdvance(sample) + margin + 6;
 }
 
 QString ClipListControl::anchorAt(const QPoint& point) const

@@ -51,6 +51,8 @@ public:
     void lstDetailsChange();
     void lstDetailsDblClick();
     void lstDetailsColumnClick(int column);
+    // The width the Date column needs to show a date and time of the user's locale whole.
+    int dateColumnWidth() const;
     // The address link under a point of the viewport; empty when there is none.
     QString anchorAt(const QPoint& point) const;
 

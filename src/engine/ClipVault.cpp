@@ -233,7 +233,7 @@ void ClipVault::RestoreLayout()
         layout.*k.field = FSettings->number(QString::fromLatin1(k.key), defaults.*k.field);
     }
     for (int i = 0; i < 7; ++i) {
-        layout.columns[std::size_t(i)] = FSettings->number(columnKey(i), defaults.columns[std::size_t(i)]);
+        layout.columns[std::size_t(i)] = FSettings->number(columnKey(i), FViews.frame.designColumnWidth(i));
     }
     FViews.frame.applyLayout(layout);
     FLayoutRestored = true;

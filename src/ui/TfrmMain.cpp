@@ -142,6 +142,12 @@ void TfrmMain::applyLayout(const WindowLayout& layout)
     }
 }
 
+int TfrmMain::designColumnWidth(int column) const
+{
+    const int designed = FrameView::designColumnWidth(column);
+    return column == 2 ? std::max(designed, lstDetails->dateColumnWidth()) : designed;
+}
+
 void TfrmMain::RePosition()
 {
     tc1->RePosition();

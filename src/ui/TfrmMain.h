@@ -44,6 +44,7 @@ public:
     WindowLayout windowLayout() const override;
     int designLeft() const override { return DesignLeft; }
     void applyLayout(const WindowLayout& layout) override;
+    int designColumnWidth(int column) const override;
     void RePosition() override;
     void startupProgress(int position) override;
     void bringToFront() override;

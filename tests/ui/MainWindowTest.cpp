@@ -1,5 +1,6 @@
 #include "CategoryModel.h"
 #include "ClipDatabase.h"
+#include "ClipListControl.h"
 #include "ClipVault.h"
 #include "DataFolder.h"
 #include "FakePlatform.h"
@@ -61,10 +62,12 @@ TEST_F(MainWindowTest, AFirstStartHasTheDefaultLayoutAndAWorkingDatabase)
     EXPECT_EQ(w->height(), 480);
     EXPECT_EQ(w->x(), w->DesignLeft);
     EXPECT_EQ(treeWidth(*w), 105);
-    const int widths[] = {200, 50, 75, 100, 50, 200, 50};
+    auto* clips = w->findChild<ClipListControl*>(QStringLiteral("lstDetails"));
+    const int widths[] = {200, 50, std::max(75, clips->dateColumnWidth()), 100, 50, 200, 50};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(list(*w)->columnWidth(i), widths[i]) << "column " << i;
     }
+    EXPECT_GE(clips->columnWidth(2), clips->dateColumnWidth()) << "a date of the user's locale shows whole";
     EXPECT_TRUE(list(*w)->isColumnHidden(7));
     auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("tc1"));
     ASSERT_EQ(tabs->count(), 2) << "no browser: the Web Browser tab goes";
