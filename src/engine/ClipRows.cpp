@@ -3,6 +3,7 @@
 #include "EngineError.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -37,54 +38,51 @@ int difference(int a, int b)
 }
 
 // UTF-8 where a lone surrogate keeps its own three-byte form, so every QString comes back whole.
-void appendUtf8(std::string& out, QStringView text)
+// Writes at out, which has room for utf8Length(text) bytes; returns the end.
+char* writeUtf8(char* out, QStringView text)
 {
     const qsizetype n = text.size();
     const char16_t* s = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
+        // Four ASCII units at a time: most names, windows and addresses are ASCII.
+        while (i + 4 <= n) {
+            quint64 units;
+            std::memcpy(&units, s + i, sizeof units);
+            if (units & 0xFF80FF80FF80FF80ull)
+                break;
+            out[0] = char(units);
+            out[1] = char(units >> 16);
+            out[2] = char(units >> 32);
+            out[3] = char(units >> 48);
+            out += 4;
+            i += 4;
+        }
+        if (i >= n)
+            break;
         char32_t c = s[i];
         if (c < 0x80) {
-            out.push_back(char(c));
+            *out++ = char(c);
             continue;
         }
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
         } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
         } else {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
         }
     }
+    return out;
 }
 
-std::size_t utf8Length(QStringView text)
-{
-    std::size_t length = 0;
-    const qsizetype n = text.size();
-    const char16_t* s = text.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c < 0x80)
-            length += 1;
-        else if (c < 0x800)
-            length += 2;
-        else if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-            length += 4;
-            ++i;
-        } else
-            length += 3;
-    }
-    return length;
-}
-
-// Reads back what appendUtf8 wrote, one UTF-16 code unit at a time.
+// Reads back what writeUtf8 wrote, one UTF-16 code unit at a time.
 class Utf16Units
 {
 public:
@@ -131,26 +129,22 @@ QString fromUtf8(std::string_view bytes)
     return text;
 }
 
-void appendLength(std::string& out, std::size_t length)
-{
-    while (length >= 0x80) {
-        out.push_back(char(0x80 | (length & 0x7F)));
-        length >>= 7;
-    }
-    out.push_back(char(length));
-}
-
-std::size_t readLength(const std::string& arena, std::size_t& at)
+// Each text is its length in bytes (four bytes, little-endian) and its bytes.
+std::size_t readLength(const char*& at)
 {
     std::size_t length = 0;
-    int shift = 0;
-    for (;;) {
-        const auto byte = static_cast<unsigned char>(arena[at++]);
-        length |= std::size_t(byte & 0x7F) << shift;
-        if (byte < 0x80)
-            return length;
-        shift += 7;
-    }
+    for (int i = 0; i < 4; ++i)
+        length |= std::size_t(static_cast<unsigned char>(*at++)) << (8 * i);
+    return length;
+}
+
+char* writeText(char* out, QStringView text)
+{
+    char* bytes = writeUtf8(out + 4, text);
+    const auto length = quint32(bytes - (out + 4));
+    for (int i = 0; i < 4; ++i)
+        out[i] = char((length >> (8 * i)) & 0xFF);
+    return bytes;
 }
 
 } // namespace
@@ -222,13 +216,19 @@ ClipRows::Row ClipRows::makeRow(qint64 id,
                                 QStringView url,
                                 QStringView hotkey)
 {
-    if (FArena.size() >= std::numeric_limits<quint32>::max() - 4 * 1024 * 1024)
-        throw EngineError(QStringLiteral("The clip list is too large"));
-    Row row{id, quint32(FArena.size()), FWindows.add(window), FTypes.add(type), FHotkeys.add(hotkey)};
-    for (QStringView text : {name, size, date, url}) {
-        appendLength(FArena, utf8Length(text));
-        appendUtf8(FArena, text);
-    }
+    Row row{id, 0, FWindows.add(window), FTypes.add(type), FHotkeys.add(hotkey)};
+    // Room for the longest form (three bytes a UTF-16 unit), then what was not used is given back.
+    const QStringView texts[] = {name, size, date, url};
+    std::size_t room = 0;
+    for (QStringView text : texts)
+        room += 4 + 3 * std::size_t(text.size());
+    char* const start = allocate(room, row.texts);
+    char* out = start;
+    for (QStringView text : texts)
+        out = writeText(out, text);
+    const std::size_t unused = room - std::size_t(out - start);
+    FUsed -= unused;
+    FEnd -= unused;
     return row;
 }
 
@@ -269,13 +269,82 @@ void ClipRows::reorder(const std::vector<int>& order)
     FRows = std::move(rows);
 }
 
+namespace {
+
+constexpr std::size_t kBlockSize = 1024 * 1024;
+constexpr std::size_t kKeptBlocks = 32;
+
+std::vector<std::unique_ptr<char[]>>& keptBlocks()
+{
+    static std::vector<std::unique_ptr<char[]>> blocks;
+    return blocks;
+}
+
+} // namespace
+
+void ClipRows::Blocks::recycle()
+{
+    for (Block& block : *this) {
+        if (block.size == kBlockSize && keptBlocks().size() < kKeptBlocks)
+            keptBlocks().push_back(std::move(block.bytes));
+    }
+    clear();
+}
+
+ClipRows::Blocks& ClipRows::Blocks::operator=(Blocks&& other) noexcept
+{
+    if (this != &other) {
+        recycle();
+        std::vector<Block>::operator=(std::move(other));
+    }
+    return *this;
+}
+
+ClipRows::Blocks::~Blocks()
+{
+    recycle();
+}
+
+char* ClipRows::allocate(std::size_t bytes, quint32& offset)
+{
+    constexpr std::size_t blockSize = kBlockSize;
+    if (FBlocks.empty() || FUsed + bytes > FBlocks.back().size) {
+        // The rest of a full block stays unused; a text longer than a block gets one of its own.
+        if (!FBlocks.empty())
+            FEnd += FBlocks.back().size - FUsed;
+        const std::size_t size = std::max(blockSize, bytes);
+        if (size == kBlockSize && !keptBlocks().empty()) {
+            FBlocks.push_back(Block{std::move(keptBlocks().back()), size});
+            keptBlocks().pop_back();
+        } else {
+            FBlocks.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
+        }
+        FBlockStarts.push_back(FEnd);
+        FUsed = 0;
+    }
+    if (FEnd + bytes > std::numeric_limits<quint32>::max())
+        throw EngineError(QStringLiteral("The clip list is too large"));
+    offset = quint32(FEnd);
+    char* out = FBlocks.back().bytes.get() + FUsed;
+    FUsed += bytes;
+    FEnd += bytes;
+    return out;
+}
+
+const char* ClipRows::at(quint32 offset) const
+{
+    const auto block = std::upper_bound(FBlockStarts.begin(), FBlockStarts.end(), quint64(offset)) - 1;
+    const std::size_t index = std::size_t(block - FBlockStarts.begin());
+    return FBlocks[index].bytes.get() + (offset - *block);
+}
+
 std::string_view ClipRows::bytes(int row, Text field) const
 {
-    std::size_t at = FRows[std::size_t(row)].texts;
+    const char* at = this->at(FRows[std::size_t(row)].texts);
     for (int i = 0;; ++i) {
-        const std::size_t length = readLength(FArena, at);
+        const std::size_t length = readLength(at);
         if (i == int(field))
-            return std::string_view(FArena).substr(at, length);
+            return std::string_view(at, length);
         at += length;
     }
 }

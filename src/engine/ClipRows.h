@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,7 @@ private:
     struct Row
     {
         qint64 id;
-        quint32 texts; // where the row's texts start in FArena
+        quint32 texts; // where the row's texts start among the blocks
         quint32 window;
         quint32 type;
         quint32 hotkey;
@@ -124,8 +125,32 @@ private:
     std::string_view bytes(int row, Text field) const;
     const Pool& pool(Shared field) const;
 
+    // The texts' bytes in blocks that are never moved, so a long list grows without copying; an
+    // offset counts across the blocks.
+    struct Block
+    {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
+    // Blocks of the usual size go back to a small store when the rows go, so the next list reuses
+    // memory that is already mapped instead of faulting in new pages.
+    class Blocks : public std::vector<Block>
+    {
+    public:
+        Blocks() = default;
+        Blocks(Blocks&&) = default;
+        Blocks& operator=(Blocks&& other) noexcept;
+        ~Blocks();
+        void recycle();
+    };
+    char* allocate(std::size_t bytes, quint32& offset);
+    const char* at(quint32 offset) const;
+
     std::vector<Row> FRows;
-    std::string FArena;
+    Blocks FBlocks;
+    std::vector<quint64> FBlockStarts;
+    quint64 FEnd = 0;      // the offset after the last byte handed out
+    std::size_t FUsed = 0; // bytes used in the last block
     Pool FWindows;
     Pool FTypes;
     Pool FHotkeys;
