@@ -35,6 +35,8 @@ ClipListControl::ClipListControl(const ImageList& images, QWidget* parent)
     setHeader(FHeader);
     setModel(FModel);
     setItemDelegate(FDelegate);
+    // The tree view makes its header clickable only for its own sorting; the list sorts itself.
+    FHeader->setSectionsClickable(true);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -222,6 +224,16 @@ QString ClipListControl::anchorAt(const QPoint& point) const
     return FDelegate->anchorRect(option, index).contains(point) ? FModel->rows().url(index.row()) : QString();
 }
 
+bool ClipListControl::event(QEvent* event)
+{
+    // Ctrl+C is the Copy command, which copies the whole clip, not the view's copy of a cell's text.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return true;
+    }
+    return QTreeView::event(event);
+}
+
 void ClipListControl::mousePressEvent(QMouseEvent* event)
 {
     ListMouseDown = true;
@@ -261,6 +273,10 @@ void ClipListControl::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ClipListControl::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
         lstDetailsDblClick();
         return;

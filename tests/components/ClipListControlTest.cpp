@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,4 +142,15 @@ TEST_F(ClipListControlTest, SortingMovesRowsWithTheirSelectionAndShowsTheIndicat
     EXPECT_TRUE(list.headerView().sortDescending());
     show({clip(QStringLiteral("a"), QStringLiteral("Text"), 1)});
     EXPECT_EQ(list.headerView().sortSection(), -1) << "a new load is in its own order";
+}
+
+TEST_F(ClipListControlTest, AClickOnAHeaderSectionTellsTheColumn)
+{
+    show({clip(QStringLiteral("a"), QStringLiteral("Text"), 1)});
+    std::vector<int> clicked;
+    QObject::connect(&list.headerView(), &QHeaderView::sectionClicked, &list, [&](int s) { clicked.push_back(s); });
+    QHeaderView& header = list.headerView();
+    const QPoint at(header.sectionViewportPosition(2) + 10, header.height() / 2);
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(clicked, std::vector<int>{2});
 }
