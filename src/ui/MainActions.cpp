@@ -68,6 +68,7 @@ void MainActions::addMenuCommand(const MenuCommand& c)
         item = menu->addAction(QString::fromUtf8(c.caption));
     }
     item->setObjectName(name);
+    item->setIcon(commandIcon(id));
     item->setStatusTip(QString::fromUtf8(c.hint));
     if (*c.shortcut) {
         item->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));

@@ -42,3 +42,57 @@ QIcon menuImage(int index)
     }
     return ThemeIcons::icon("text-x-generic", QStyle::SP_FileIcon);
 }
+
+QIcon commandIcon(Command command)
+{
+    struct Entry
+    {
+        Command command;
+        const char* name;
+    };
+    static const Entry icons[] = {
+        {Command::mnuNew, "document-new"},
+        {Command::SaveAs1, "document-save-as"},
+        {Command::SaveAs2, "document-save-as"},
+        {Command::popSaveAs, "document-save-as"},
+        {Command::PageSetup1, "document-page-setup"},
+        {Command::PrintPreview1, "document-print-preview"},
+        {Command::Print1, "document-print"},
+        {Command::popPrint, "document-print"},
+        {Command::mnuSMTP, "mail-send"},
+        {Command::popSMTP, "mail-send"},
+        {Command::mnuExit, "application-exit"},
+        {Command::mnuUndo, "edit-undo"},
+        {Command::Undo1, "edit-undo"},
+        {Command::mnuCut, "edit-cut"},
+        {Command::mnuCopy, "edit-copy"},
+        {Command::popCopy, "edit-copy"},
+        {Command::vpCopy, "edit-copy"},
+        {Command::mnuPaste, "edit-paste"},
+        {Command::Paste1, "edit-paste"},
+        {Command::mnuDel, "edit-delete"},
+        {Command::popDetDel, "edit-delete"},
+        {Command::SelectAll1, "edit-select-all"},
+        {Command::popSelectAll, "edit-select-all"},
+        {Command::Find1, "edit-find"},
+        {Command::mnuReplace, "edit-find-replace"},
+        {Command::mnuFont, "preferences-desktop-font"},
+        {Command::Refresh1, "view-refresh"},
+        {Command::FullPaneView1, "view-fullscreen"},
+        {Command::mnuCategory, "folder-new"},
+        {Command::mnuProp, "document-properties"},
+        {Command::popEdit, "document-properties"},
+        {Command::EmptyTrash1, "user-trash-full"},
+        {Command::mnuLaunchURL, "web-browser"},
+        {Command::SpellcheckClip1, "tools-check-spelling"},
+        {Command::Options2, "preferences-system"},
+        {Command::HelpContents1, "help-contents"},
+        {Command::About1, "help-about"},
+    };
+    for (const Entry& e : icons) {
+        if (e.command == command) {
+            return ThemeIcons::icon(e.name);
+        }
+    }
+    return {};
+}
