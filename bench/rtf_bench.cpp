@@ -3,6 +3,8 @@
 //   rtf_bench --text FILE           the reader's plain text of FILE (UTF-8, CR LF)
 //   rtf_bench --roundtrip IN OUT    IN read and written back out to OUT
 //   rtf_bench --generate MB OUT     a formatted document of about MB megabytes
+//   rtf_bench --generate-table ROWS OUT   a copied spreadsheet: a table of ROWS two-cell rows
+//   rtf_bench --generate-fonts N OUT      N fonts, each used once
 
 #include "RichEditBuffer.h"
 #include "RtfReader.h"
@@ -115,6 +117,35 @@ QByteArray generate(qint64 bytes)
     return out;
 }
 
+// What a spreadsheet offers as RTF when a range of two columns is copied.
+QByteArray generateTable(int rows)
+{
+    QByteArray out("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n");
+    for (int r = 0; r < rows; ++r) {
+        out += "\\trowd\\trgaph30\\cellx1500\\cellx3000\\pard\\intbl\\f0\\fs20 A";
+        out += QByteArray::number(r + 1);
+        out += "\\cell ";
+        out += QByteArray::number((r * 7919) % 100000);
+        out += "\\cell\\row\r\n";
+    }
+    out += "\\pard\\par}\r\n";
+    return out;
+}
+
+QByteArray generateFonts(int count)
+{
+    QByteArray out("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
+    for (int i = 0; i < count; ++i) {
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 Font " + QByteArray::number(i) + ";}";
+    }
+    out += "}\r\n";
+    for (int i = 0; i < count; ++i) {
+        out += "{\\f" + QByteArray::number(i) + " text " + QByteArray::number(i) + "}\\par\r\n";
+    }
+    out += "}\r\n";
+    return out;
+}
+
 int bench(const QStringList& files)
 {
     std::printf("%-40s %10s %12s %12s %14s %8s\n", "file", "size MB", "read MB/s", "write MB/s", "peak MB", "peak/in");
@@ -175,8 +206,15 @@ int main(int argc, char** argv)
     if (args.size() == 3 && args[0] == QLatin1String("--generate")) {
         return writeFile(args[2], generate(qint64(args[1].toDouble() * 1e6))) ? 0 : 2;
     }
+    if (args.size() == 3 && args[0] == QLatin1String("--generate-table")) {
+        return writeFile(args[2], generateTable(args[1].toInt())) ? 0 : 2;
+    }
+    if (args.size() == 3 && args[0] == QLatin1String("--generate-fonts")) {
+        return writeFile(args[2], generateFonts(args[1].toInt())) ? 0 : 2;
+    }
     if (args.isEmpty() || args[0].startsWith(QLatin1String("--"))) {
-        std::fprintf(stderr, "usage: rtf_bench FILE... | --text FILE | --roundtrip IN OUT | --generate MB OUT\n");
+        std::fprintf(stderr, "usage: rtf_bench FILE... | --text FILE | --roundtrip IN OUT | --generate MB OUT | "
+                             "--generate-table ROWS OUT | --generate-fonts N OUT\n");
         return 2;
     }
     return bench(args);

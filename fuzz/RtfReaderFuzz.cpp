@@ -1,10 +1,13 @@
-// libFuzzer target: any bytes through the RTF reader, the plain text and the writer.
+// libFuzzer target: any bytes through the RTF reader, the plain text, the writer and the HTML form,
+// and pasted into the middle of a paragraph as the editor pastes.
 
 #include "RichEditBuffer.h"
+#include "RichTextHtml.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
 #include <QGuiApplication>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <cstdint>
 #include <memory>
@@ -29,5 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (RichText::plainText(back) != text) {
         __builtin_trap();
     }
+    // Every picture the reader made has its data, so none keeps its private name in the HTML.
+    if (RichText::toHtml(doc).contains(QLatin1String("src=\"snipvault-image:"))) {
+        __builtin_trap();
+    }
+    QTextDocument host;
+    QTextCursor cursor(&host);
+    cursor.insertText(QStringLiteral("before after"));
+    cursor.setPosition(7);
+    RtfReader::insert(bytes, cursor);
     return 0;
 }

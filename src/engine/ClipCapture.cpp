@@ -452,7 +452,8 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
         c.type = QStringLiteral("RTF");
         c.kind = ClipKind::Rtf;
         c.text = EditCache.Text();
-        c.name = unicode->left(200);
+        // Line ends as the rich edit gives them, as in a text clip's name; a CR LF counts as two.
+        c.name = RichText::withCrLf(QStringView(*unicode).left(201)).left(200);
         c.size = QString::number(FStore.SaveEditCache().size());
         return true;
     }

@@ -6,6 +6,7 @@
 #include "EngineError.h"
 #include "HtmlFormat.h"
 #include "RichEditBuffer.h"
+#include "RichTextHtml.h"
 #include "SendKeys.h"
 #include "Windows.h"
 
@@ -18,7 +19,7 @@ const QString TaskbarClass = QStringLiteral("Shell_TrayWnd");
 // The editor's document as HTML with the fragment markers around its body.
 QByteArray htmlOf(const QTextDocument& document)
 {
-    QByteArray html = document.toHtml().toUtf8();
+    QByteArray html = RichText::toHtml(document).toUtf8();
     const qsizetype body = html.indexOf("<body");
     const qsizetype bodyEnd = body < 0 ? -1 : html.indexOf('>', body);
     const qsizetype close = html.lastIndexOf("</body>");

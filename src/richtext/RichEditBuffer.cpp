@@ -56,9 +56,8 @@ void appendTable(QString& out, const QTextTable* table, bool& first)
             if (c > 0) {
                 out += u'\t';
             }
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() == r && cell.column() == c) {
-                appendCell(out, cell);
+            if (RichText::isCellStart(*table, r, c)) {
+                appendCell(out, table->cellAt(r, c));
             }
         }
     }
@@ -112,6 +111,31 @@ namespace RichText {
 bool isPlaceholderBeforeTable(const QTextFrame::iterator& it, bool firstInFrame)
 {
     return ::isPlaceholderBeforeTable(it, firstInFrame);
+}
+
+bool isCellStart(const QTextTable& table, int row, int column)
+{
+    const QTextTableCell cell = table.cellAt(row, column);
+    return (column == 0 || table.cellAt(row, column - 1) != cell) &&
+           (row == 0 || table.cellAt(row - 1, column) != cell);
+}
+
+QString withCrLf(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            out += kCrLf;
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                ++i;
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 QString plainText(const QTextDocument& document)

@@ -11,6 +11,8 @@
 #include <QTextDocument>
 #include <QTextFrame>
 
+class QTextTable;
+
 // What the rich edit takes from or gives to the clipboard: RTF with plain text beside it.
 struct RichTextPayload
 {
@@ -24,6 +26,11 @@ namespace RichText {
 // The document's text as the rich edit gives it: paragraphs and line breaks end with CR LF (none
 // after the last paragraph), table cells are separated by tabs and rows end with CR LF.
 QString plainText(const QTextDocument& document);
+// The text with every line end (CR LF, CR or LF) as CR LF, the way plainText ends lines.
+QString withCrLf(QStringView text);
+// True where a table cell starts: a cell spanning several places is at the first of them. Cheaper
+// than asking the cell for its row and column, which searches the table.
+bool isCellStart(const QTextTable& table, int row, int column);
 // True for the empty block the document keeps in front of a table that starts a frame.
 bool isPlaceholderBeforeTable(const QTextFrame::iterator& it, bool firstInFrame);
 

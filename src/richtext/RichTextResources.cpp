@@ -4,10 +4,17 @@
 
 namespace RichTextResources {
 
+const QLatin1String kImagePrefix("snipvault-image:");
+
 QString newImageName()
 {
     static std::atomic<quint64> counter{0};
-    return QStringLiteral("snipvault-image:%1").arg(++counter);
+    return kImagePrefix + QString::number(++counter);
+}
+
+bool isImageName(const QString& name)
+{
+    return name.startsWith(kImagePrefix);
 }
 
 QUrl metafileName(const QString& imageName)

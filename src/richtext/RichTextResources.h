@@ -14,5 +14,7 @@ QUrl metafileName(const QString& imageName);
 
 // A name no other picture of this process has.
 QString newImageName();
+// True for the names newImageName gives.
+bool isImageName(const QString& name);
 
 } // namespace RichTextResources

@@ -3,6 +3,7 @@
 #include "AnsiCodePage.h"
 #include "EnhMetafile.h"
 #include "RichTextResources.h"
+#include "TextDocumentBuilder.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -13,11 +14,11 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextList>
-#include <QTextTable>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <iconv.h>
 #include <map>
@@ -31,7 +32,17 @@ constexpr int kMaxColumns = 64;     // as many cells as a word processor's table
 constexpr int kMaxWordLength = 32;  // longer control words are read but not recognised
 constexpr int kMaxUnicodeSkip = 16; // \ucN beyond this is damage, not a real fallback length
 constexpr int kMaxRenderSide = 2048;
+// Metafile renders of a document in all, in pixels (four at the largest size); past that a picture is
+// rendered no larger than kSmallRenderSide, since a few hundred bytes can claim the largest size.
+constexpr qint64 kRenderBudget = qint64(4) * kMaxRenderSide * kMaxRenderSide;
+constexpr int kSmallRenderSide = 48;
 constexpr int kMaxListLength = 500;
+constexpr int kMaxInstructionLength = 4096;
+// Qt finds a format in the document by a hash that adds up its properties' hashes, in which a font
+// family list counts by its type alone and a colour by its value, so documents with many fonts or
+// colours give many formats one hash, and each new format would be compared with all of them. A hash
+// of everything the format holds, kept as a number Qt hashes well, gives each its own hash.
+constexpr int kFormatKeyProperty = QTextFormat::UserProperty + 1;
 
 enum class Dest
 {
@@ -150,6 +161,41 @@ int hexValue(char c)
     return -1;
 }
 
+// The pixels a device-independent bitmap claims are in its data: all of them when it is not
+// compressed, and one byte for every 128 at least when run-length coded (a run covers at most 255
+// pixels in two bytes). Otherwise a few bytes would decode into a picture of many megabytes.
+bool dibHasItsPixels(QByteArrayView dib)
+{
+    if (dib.size() < 40) {
+        return false;
+    }
+    const auto* h = reinterpret_cast<const uchar*>(dib.data());
+    const quint32 headerSize = qFromLittleEndian<quint32>(h);
+    const qint64 width = std::abs(qint64(qFromLittleEndian<qint32>(h + 4)));
+    const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(h + 8)));
+    const quint16 bits = qFromLittleEndian<quint16>(h + 14);
+    const quint32 compression = qFromLittleEndian<quint32>(h + 16);
+    quint32 colours = qFromLittleEndian<quint32>(h + 32);
+    if (colours == 0 && bits <= 8) {
+        colours = 1u << bits;
+    }
+    const qint64 pixelBytes =
+        dib.size() - qint64(std::min<quint32>(headerSize, 1024)) - qint64(std::min<quint32>(colours, 256)) * 4;
+    if (width == 0 || height == 0 || pixelBytes <= 0) {
+        return false;
+    }
+    switch (compression) {
+    case 0: // BI_RGB
+    case 3: // BI_BITFIELDS
+        return (width * bits + 31) / 32 * 4 * height <= pixelBytes;
+    case 1: // BI_RLE8
+    case 2: // BI_RLE4
+        return width * height <= pixelBytes * 128;
+    default:
+        return false;
+    }
+}
+
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -231,7 +277,7 @@ public:
         : FInserting(inserting)
         , FP(bytes.data())
         , FEnd(bytes.data() + bytes.size())
-        , FCursor(cursor)
+        , FOut(cursor)
         , FDoc(cursor.document())
         , FCellBudget(bytes.size() / 4 + 4096)
     {}
@@ -274,7 +320,7 @@ private:
     const bool FInserting; // pasting into a paragraph keeps that paragraph's format
     const char* FP;
     const char* FEnd;
-    QTextCursor& FCursor;
+    TextDocumentBuilder FOut;
     QTextDocument* FDoc;
 
     std::vector<Group> FGroups;
@@ -296,13 +342,17 @@ private:
     int FRed = -1, FGreen = -1, FBlue = -1;
 
     std::vector<Picture> FPictures; // one per open \pict group
+    qint64 FRenderBudget = kRenderBudget;
     std::vector<int> FPictDepth;
 
     struct Field
     {
         size_t depth;
         QByteArray instruction;
+        QString target; // the link of the instruction, once asked for
+        bool targetKnown = false;
     };
+    void appendInstruction(QByteArrayView bytes);
     std::vector<Field> FFields;
     QString FListText;
 
@@ -330,10 +380,15 @@ private:
     bool FPendingBlock = false; // a paragraph ended; the next content starts a new block
     bool FBlockHasContent = false;
     QString FListHint;
-    std::map<std::pair<int, int>, QTextList*> FLists;
+    struct OpenList
+    {
+        int handle;
+        int style;
+        int count;
+    };
+    std::map<std::pair<int, int>, OpenList> FLists;
     CodePages FCodePages;
 
-    QTextTable* FTable = nullptr;
     int FRow = 0, FCol = 0;
     bool FCellPending = false;
     bool FRowEnded = false;
@@ -393,6 +448,7 @@ void Parser::run()
     if (FBlockHasContent && !FInserting) {
         applyBlockFormat();
     }
+    FOut.finish();
 }
 
 void Parser::pushGroup()
@@ -708,15 +764,20 @@ bool Parser::handleDestination(QByteArrayView w)
     }
     if (w == "fldrslt") {
         if (!FFields.empty() && g.dest == Dest::Text) {
-            const QString target = hyperlinkTarget(QString::fromLatin1(FFields.back().instruction));
-            if (!target.isEmpty()) {
-                g.href = target;
+            // A field may show many results; its instruction is read once.
+            Field& field = FFields.back();
+            if (!field.targetKnown) {
+                field.target = hyperlinkTarget(QString::fromLatin1(field.instruction));
+                field.targetKnown = true;
+            }
+            if (!field.target.isEmpty()) {
+                g.href = field.target;
             }
         }
         return true;
     }
     if (w == "field") {
-        FFields.push_back(Field{FGroups.size(), {}});
+        FFields.push_back(Field{FGroups.size()});
         return true;
     }
     if (w == "pntext" || w == "listtext") {
@@ -772,7 +833,7 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
         } else if (w == "cb" || w == "chcbpat") {
             g.chr.bg = std::max(0, param);
         } else if (w == "cell") {
-            if (g.dest == Dest::Text && (g.para.inTable || FTable)) {
+            if (g.dest == Dest::Text && (g.para.inTable || FOut.inTable())) {
                 endCell();
             } else {
                 textChar('\t'); // a cell mark outside any table row
@@ -966,8 +1027,8 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
     case 'u':
         if (w == "u" && hasParam) {
             const int code = std::clamp(param < 0 ? param + 65536 : param, 0, 65535);
-            if (code >= 0x20 || code == '\t') {
-                textChar(char16_t(code));
+            if (code != '\r' && code != '\n') {
+                textChar(char16_t(code)); // a line end is \par or \line, never a character
             }
             FSkip = g.uc;
         } else if (w == "uc") {
@@ -1017,9 +1078,10 @@ void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
 void Parser::handleHexByte(unsigned char b)
 {
     if (b < 0x20) {
-        // Control characters are no text; a tab is a tab however it is written.
-        if (b == '\t') {
-            textChar('\t');
+        // A control character written out is that character in any code page (a form feed, an
+        // escape); a line end is \par or \line, never a character.
+        if (b != '\r' && b != '\n') {
+            textChar(char16_t(b));
         }
         return;
     }
@@ -1108,9 +1170,7 @@ void Parser::textBytes(QByteArrayView bytes)
         return;
     }
     case Dest::FldInst:
-        if (!FFields.empty() && FFields.back().instruction.size() < 4096) {
-            FFields.back().instruction.append(bytes.first(std::min<qsizetype>(bytes.size(), 4096)));
-        }
+        appendInstruction(bytes);
         return;
     case Dest::ListText:
         if (FListText.size() < 64) {
@@ -1132,8 +1192,9 @@ void Parser::textChar(char16_t c)
         return;
     }
     if (g.dest == Dest::FldInst) {
-        if (!FFields.empty() && c < 0x80) {
-            FFields.back().instruction.append(char(c));
+        if (c < 0x80) {
+            const char b = char(c);
+            appendInstruction(QByteArrayView(&b, 1));
         }
         return;
     }
@@ -1143,6 +1204,19 @@ void Parser::textChar(char16_t c)
     checkRun();
     flushBytes();
     FRun += QChar(c);
+}
+
+void Parser::appendInstruction(QByteArrayView bytes)
+{
+    if (FFields.empty()) {
+        return;
+    }
+    Field& field = FFields.back();
+    const qsizetype room = kMaxInstructionLength - field.instruction.size();
+    if (room > 0 && !bytes.isEmpty()) {
+        field.instruction.append(bytes.first(std::min(room, bytes.size())));
+        field.targetKnown = false;
+    }
 }
 
 int Parser::codePageNow() const
@@ -1183,7 +1257,7 @@ void Parser::flushRun()
         return;
     }
     ensureBlock();
-    FCursor.insertText(FRun, charFormat(FRunChr, FRunHref));
+    FOut.insertText(FRun, charFormat(FRunChr, FRunHref));
     FBlockHasContent = true;
     FRun.resize(0);
 }
@@ -1204,11 +1278,21 @@ const QTextCharFormat& Parser::charFormat(const CharProps& chr, const QString& h
         }
     }
     QTextCharFormat f;
+    QString key;
+    const auto keyPart = [&key](quint32 v) {
+        key += QChar(char16_t(v & 0xFFFF));
+        key += QChar(char16_t(v >> 16));
+    };
     const int fontId = chr.font >= 0 ? chr.font : FDefaultFont;
     const auto font = FFonts.find(fontId);
     if (font != FFonts.end() && !font->second.name.isEmpty()) {
         f.setFontFamilies(QStringList{font->second.name});
+        key = font->second.name;
     }
+    keyPart(quint32(key.size()));
+    keyPart(quint32(chr.halfPoints));
+    keyPart(quint32(chr.bold) | quint32(chr.italic) << 1 | quint32(chr.underline) << 2 | quint32(chr.strike) << 3 |
+            quint32(chr.vAlign + 1) << 4);
     f.setFontPointSize(chr.halfPoints / 2.0);
     if (chr.bold) {
         f.setFontWeight(QFont::Bold);
@@ -1227,14 +1311,24 @@ const QTextCharFormat& Parser::charFormat(const CharProps& chr, const QString& h
     }
     if (chr.fg > 0 && size_t(chr.fg) < FColors.size() && FColors[chr.fg].isValid()) {
         f.setForeground(FColors[chr.fg]);
+        keyPart(FColors[chr.fg].rgb());
+    } else {
+        keyPart(0);
     }
     if (chr.bg > 0 && size_t(chr.bg) < FColors.size() && FColors[chr.bg].isValid()) {
         f.setBackground(FColors[chr.bg]);
+        keyPart(FColors[chr.bg].rgb());
+    } else {
+        keyPart(0);
     }
     if (!href.isEmpty()) {
         f.setAnchor(true);
         f.setAnchorHref(href);
+        key += href;
     }
+    // The process's own seed, so no document can be made whose formats share a key.
+    const quint64 hash = qHash(key, QHashSeed::globalSeed());
+    f.setProperty(kFormatKeyProperty, double(hash & ((quint64(1) << 52) - 1))); // a double holds 52 bits exactly
     FFormatCache[FFormatCacheNext] = FormatCacheEntry{chr, href, f, true};
     FFormatCacheNext = (FFormatCacheNext + 1) % FFormatCache.size();
     FFormat = f;
@@ -1247,14 +1341,14 @@ const QTextCharFormat& Parser::charFormat(const CharProps& chr, const QString& h
 void Parser::ensureBlock()
 {
     const bool inTable = top().para.inTable;
-    if (FTable && !inTable) {
+    if (FOut.inTable() && !inTable) {
         leaveTable();
     }
     if (inTable) {
         ensureTableCell();
     }
     if (FPendingBlock) {
-        FCursor.insertBlock(QTextBlockFormat{}, QTextCharFormat{});
+        FOut.insertBlock();
         FPendingBlock = false;
     }
 }
@@ -1283,7 +1377,7 @@ void Parser::applyBlockFormat()
     if (para.sa) {
         bf.setBottomMargin(para.sa / 15.0);
     }
-    FCursor.setBlockFormat(bf);
+    FOut.setBlockFormat(bf);
 
     const bool isList = para.ls > 0 || para.pnStyle != 0;
     if (isList) {
@@ -1311,22 +1405,20 @@ void Parser::applyBlockFormat()
             }
         }
         const std::pair<int, int> key{para.ls > 0 ? para.ls : -style, level};
-        QTextList*& list = FLists[key];
-        QTextBlock block = FCursor.block();
+        const auto open = FLists.find(key);
         // Every block added makes the document revisit the whole list, so lists are kept to a
         // length where that stays cheap; the markers look the same, only numbering starts again.
-        if (list && list->format().style() == QTextListFormat::Style(style) && list->count() < kMaxListLength) {
-            list->add(block);
+        if (open != FLists.end() && open->second.style == style && open->second.count < kMaxListLength) {
+            FOut.addToList(open->second.handle);
+            ++open->second.count;
         } else {
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::Style(style));
             lf.setIndent(level + 1);
-            list = FCursor.createList(lf);
+            FLists[key] = OpenList{FOut.createList(lf), style, 1};
         }
     } else {
-        if (QTextList* list = FCursor.currentList()) {
-            list->remove(FCursor.block());
-        }
+        FOut.leaveList();
         FLists.clear(); // a list goes on only over list paragraphs
     }
     FListHint.clear();
@@ -1352,41 +1444,40 @@ void Parser::finishListText(const QString& text)
 
 void Parser::ensureTableCell()
 {
-    if (!FTable) {
+    if (!FOut.inTable()) {
         // A table inserted at the end of a paragraph follows that paragraph.
         FPendingBlock = false;
         const int columns = std::max(1, FRowCellx);
-        FTable = FCursor.insertTable(1, columns);
+        FOut.beginTable(columns);
         FCellBudget -= columns;
         FRow = FCol = 0;
         FCellPending = FRowEnded = false;
-        FCursor = FTable->cellAt(0, 0).firstCursorPosition();
         return;
     }
     if (FRowEnded) {
         FRowEnded = false;
-        if (FCellBudget > FTable->columns()) {
-            FTable->appendRows(1);
-            FCellBudget -= FTable->columns();
+        if (FCellBudget > FOut.columns()) {
+            FOut.appendRow();
+            FCellBudget -= FOut.columns();
             ++FRow;
             FCol = 0;
         } else {
-            FCol = FTable->columns() - 1; // out of budget: the rest goes into the last cell
+            FCol = FOut.columns() - 1; // out of budget: the rest goes into the last cell
         }
         FCellPending = false;
-        FCursor = FTable->cellAt(FRow, FCol).lastCursorPosition();
+        FOut.moveToCell(FRow, FCol);
         FPendingBlock = false;
     }
     if (FCellPending) {
         FCellPending = false;
-        if (FCol + 1 < FTable->columns()) {
+        if (FCol + 1 < FOut.columns()) {
             ++FCol;
-        } else if (FTable->columns() < kMaxColumns && FCellBudget > FTable->rows()) {
-            FTable->appendColumns(1);
-            FCellBudget -= FTable->rows();
+        } else if (FOut.columns() < kMaxColumns && FCellBudget > FOut.rows()) {
+            FOut.appendColumn();
+            FCellBudget -= FOut.rows();
             ++FCol;
         }
-        FCursor = FTable->cellAt(FRow, FCol).lastCursorPosition();
+        FOut.moveToCell(FRow, FCol);
         FPendingBlock = false;
     }
 }
@@ -1408,7 +1499,7 @@ void Parser::endRow()
 {
     flushBytes();
     flushRun();
-    if (!FTable) {
+    if (!FOut.inTable()) {
         return;
     }
     FCellPending = false;
@@ -1418,9 +1509,7 @@ void Parser::endRow()
 
 void Parser::leaveTable()
 {
-    FCursor = FTable->lastCursorPosition();
-    FCursor.movePosition(QTextCursor::NextBlock);
-    FTable = nullptr;
+    FOut.endTable();
     FPendingBlock = false;
     FCellPending = FRowEnded = false;
     FBlockHasContent = false;
@@ -1461,6 +1550,9 @@ void Parser::finishPicture(Picture& pict)
     QSize pixels;
     QByteArray data = std::move(pict.data);
     if (pict.kind == Picture::Dib) {
+        if (!dibHasItsPixels(data)) {
+            return;
+        }
         // A device-independent bitmap without its file header.
         QByteArray file("BM");
         const quint32 total = quint32(14 + data.size());
@@ -1489,6 +1581,16 @@ void Parser::finishPicture(Picture& pict)
         if (render.width() > kMaxRenderSide || render.height() > kMaxRenderSide) {
             render.scale(kMaxRenderSide, kMaxRenderSide, Qt::KeepAspectRatio);
         }
+        const qint64 area = qint64(render.width()) * render.height();
+        if (area > FRenderBudget && !render.isEmpty()) {
+            const double shrink = std::sqrt(double(std::max<qint64>(FRenderBudget, 0)) / double(area));
+            QSize fitting(int(render.width() * shrink), int(render.height() * shrink));
+            if (fitting.width() < kSmallRenderSide && fitting.height() < kSmallRenderSide) {
+                fitting = render.scaled(kSmallRenderSide, kSmallRenderSide, Qt::KeepAspectRatio);
+            }
+            render = fitting.expandedTo(QSize(1, 1)).boundedTo(render);
+        }
+        FRenderBudget -= qint64(render.width()) * render.height();
         QImage image = render.isEmpty() ? QImage() : emf.toImage(render);
         if (image.isNull()) {
             image = QImage(1, 1, QImage::Format_ARGB32);
@@ -1497,9 +1599,19 @@ void Parser::finishPicture(Picture& pict)
         resource = image;
         original = data;
     } else {
+        // What a picture group may hold: PNG or JPEG, kept as they are, or a bitmap. Other formats
+        // Qt could decode are no RTF picture, and writing them back would mean decoding them.
+        const char* format = data.startsWith("\x89PNG")    ? "png"
+                             : data.startsWith("\xFF\xD8") ? "jpeg"
+                             : pict.kind == Picture::Dib   ? "bmp"
+                                                           : nullptr;
+        if (!format) {
+            return;
+        }
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
+        QImageReader reader(&buffer, format);
+        reader.setAutoDetectImageFormat(false);
         pixels = reader.size();
         if (!pixels.isValid() || !reader.canRead()) {
             return; // not a picture Qt can decode: nothing to show
@@ -1530,7 +1642,7 @@ void Parser::finishPicture(Picture& pict)
     f.setName(name);
     f.setWidth(pixels.width());
     f.setHeight(pixels.height());
-    FCursor.insertImage(f);
+    FOut.insertImage(f);
     FBlockHasContent = true;
 }
 

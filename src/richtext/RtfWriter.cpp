@@ -327,11 +327,11 @@ void Writer::writeTable(const QTextTable* table)
         }
         FOut.append("\r\n");
         for (int c = 0; c < columns; ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c) {
+            if (!RichText::isCellStart(*table, r, c)) {
                 FOut.append("\\pard\\intbl\\cell ");
                 continue; // covered by a spanning cell
             }
+            const QTextTableCell cell = table->cellAt(r, c);
             bool first = true;
             for (auto it = cell.begin(); !it.atEnd(); ++it) {
                 if (it.currentFrame()) {
@@ -511,6 +511,10 @@ void Writer::writeText(QStringView text)
                 FOut.append("\\tab ");
             } else if (c == '\n' || c == '\r') {
                 FOut.append("\\line ");
+            } else {
+                // Other control characters (a form feed, an escape) are text the clip holds.
+                const char esc[4] = {'\\', '\'', hex[c >> 4], hex[c & 15]};
+                FOut.append(esc, 4);
             }
             continue;
         }

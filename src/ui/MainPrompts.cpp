@@ -5,6 +5,7 @@
 #include "TfrmGetComments.h"
 
 #include <QInputDialog>
+#include <QWidget>
 #include <deque>
 
 namespace {
@@ -32,16 +33,24 @@ std::deque<std::optional<QString>>& nextTexts()
     return texts;
 }
 
+// A box over a window that is not shown (still off screen at start, hidden to the tray) would sit
+// where that window is; without it the box is centred on the screen.
+QWidget* boxOwner(QWidget* owner)
+{
+    return owner && owner->isVisible() ? owner : nullptr;
+}
+
 } // namespace
 
 void MainPrompts::showMessage(MessageIcon icon, const QString& text)
 {
-    MessageBox::show(FOwner, boxIcon(icon), text, QMessageBox::Ok);
+    MessageBox::show(boxOwner(FOwner), boxIcon(icon), text, QMessageBox::Ok);
 }
 
 bool MainPrompts::askYesNo(MessageIcon icon, const QString& text)
 {
-    return MessageBox::show(FOwner, boxIcon(icon), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return MessageBox::show(boxOwner(FOwner), boxIcon(icon), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 QString MainPrompts::ShowCategoryNameDialog(const QString& startText)

@@ -311,6 +311,28 @@ TEST_F(CaptureTest, RichTextNeedsPlainTextBesideIt)
     EXPECT_EQ(clips(), 1) << "rich text alone is not stored";
 }
 
+// A clip's name is its text as stored: line ends as CR LF whoever copied it, control characters kept.
+TEST_F(CaptureTest, TheNameIsTheStoredTextForTextAndRichText)
+{
+    capture->StartNotification();
+    copyText(QStringLiteral("one\ntwo\fthree\x1b[0m\rfour"));
+    ASSERT_EQ(clips(), 1);
+    const QString name = QStringLiteral("one\r\ntwo\fthree\x1b[0m\r\nfour");
+    EXPECT_EQ(newest("Name"), name);
+    RichEditBuffer back;
+    back.LoadFromStream(newestContent());
+    EXPECT_EQ(back.Text(), name);
+
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 rich\\par two\\'0cthree\\par}";
+    fake.clipboard.simulateCopy(ClipboardContent{
+        QStringLiteral("rich\ntwo\fthree\n") + QString(200, u'x'), std::nullopt, {{fake.clipboard.rtfFormat(), rtf}}});
+    ASSERT_EQ(clips(), 2);
+    EXPECT_EQ(newest("Type"), QStringLiteral("RTF"));
+    EXPECT_EQ(newest("Name"), (QStringLiteral("rich\r\ntwo\fthree\r\n") + QString(200, u'x')).left(200));
+    back.LoadFromStream(newestContent());
+    EXPECT_EQ(back.Text(), QStringLiteral("rich\r\ntwo\fthree"));
+}
+
 TEST_F(CaptureTest, AFileListKeepsWholePathsAndGetsAPrintableName)
 {
     capture->StartNotification();

@@ -71,6 +71,12 @@ protected:
     WindowHandle FEditor = 0;
 };
 
+QByteArray fixtureFile(const QString& name)
+{
+    QFile file(QStringLiteral(SNIPVAULT_TEST_DATA "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 const QVector<KeyStroke> CtrlV = {
     {VirtualKey::Menu, true}, {VirtualKey::Control, false}, {'V', false}, {'V', true}, {VirtualKey::Control, true}};
 
@@ -110,6 +116,24 @@ TEST_F(CopyBackTest, TextClipsOfferRichTextPlainTextAndHtmlInBothStoredForms)
         EXPECT_TRUE(vault->editCache().PlainText()) << "the editor goes back to plain-text mode";
         EXPECT_FALSE(FFake.clipboard.isOpen());
     }
+}
+
+// Another program cannot resolve the names the editor keeps pictures under: the HTML carries them.
+TEST_F(CopyBackTest, RichTextPicturesGoIntoTheHtmlAsData)
+{
+    const QByteArray rtf = fixtureFile(QStringLiteral("rtf/lo_picture.rtf"));
+    ASSERT_FALSE(rtf.isEmpty());
+    ASSERT_TRUE(copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("RTF"), rtf)));
+    const QString page = QString::fromUtf8(HtmlFormat::htmlOfBlock(FFake.clipboard.FContent.data.value(html())));
+    EXPECT_FALSE(page.contains(QStringLiteral("snipvault-image:")));
+    const qsizetype at = page.indexOf(QStringLiteral("<img src=\"data:image/png;base64,"));
+    ASSERT_GE(at, 0) << page.toStdString();
+    const qsizetype start = page.indexOf(u',', at) + 1;
+    const QByteArray png = QByteArray::fromBase64(page.mid(start, page.indexOf(u'"', start) - start).toLatin1());
+    QImage pixels;
+    ASSERT_TRUE(pixels.loadFromData(png, "PNG"));
+    EXPECT_EQ(pixels.size(), QSize(8, 4));
+    EXPECT_EQ(pixels.pixelColor(3, 2), QColor(255, 0, 0));
 }
 
 TEST_F(CopyBackTest, PictureClipsOfferTheBitmapAndTheMetafile)

@@ -128,3 +128,41 @@ TEST(EnhMetafile, MetafileInRtfIsShownAndWrittenBack)
     RtfReader::read(written, back);
     EXPECT_EQ(describeDocument(back).toStdString(), describeDocument(doc).toStdString());
 }
+
+// A few hundred bytes can claim a picture of 32767 x 32767 pixels: a document's metafiles are
+// rendered within a budget, and every picture is still there at its size with its bytes.
+TEST(EnhMetafile, MetafilesInRtfShareOneRenderBudget)
+{
+    QByteArray emf = fixture(QStringLiteral("emf/lo_drawing.emf"));
+    ASSERT_GT(emf.size(), 40);
+    qToLittleEndian<qint32>(0, emf.data() + 24); // the frame, 0.01 mm: far more than 32767 pixels
+    qToLittleEndian<qint32>(0, emf.data() + 28);
+    qToLittleEndian<qint32>(900000, emf.data() + 32);
+    qToLittleEndian<qint32>(900000, emf.data() + 36);
+    QByteArray rtf = "{\\rtf1 ";
+    const int count = 12;
+    for (int i = 0; i < count; ++i) {
+        rtf += "{\\pict\\emfblip " + emf.toHex() + "}";
+    }
+    rtf += "}";
+    QTextDocument doc;
+    RtfReader::read(rtf, doc);
+
+    std::vector<QSize> renders;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it) {
+        const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+        ASSERT_TRUE(image.isValid());
+        EXPECT_EQ(qRound(image.width()), 32767);
+        EXPECT_EQ(doc.resource(RichTextResources::MetafileResource, RichTextResources::metafileName(image.name())),
+                  emf);
+        renders.push_back(doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>().size());
+    }
+    ASSERT_EQ(renders.size(), size_t(count));
+    EXPECT_EQ(renders.front(), QSize(2048, 2048)) << "the first ones at the largest size";
+    qint64 pixels = 0;
+    for (const QSize& size : renders) {
+        pixels += qint64(size.width()) * size.height();
+    }
+    EXPECT_LE(pixels, 4 * 2048 * 2048 + count * 48 * 48);
+    EXPECT_EQ(renders.back(), QSize(48, 48)) << "the rest small, not empty";
+}

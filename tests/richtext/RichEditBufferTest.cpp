@@ -3,7 +3,10 @@
 #include "DocumentDescription.h"
 #include "RtfReader.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +72,19 @@ TEST(RichEditBuffer, LoadDecidesByContent)
     EXPECT_EQ(rich.Lines(), QStringList({QStringLiteral("/home/user/a.txt"), QStringLiteral("/home/user/b.txt")}));
 }
 
+TEST(RichEditBuffer, TextOfATableWritesAMergedCellOnce)
+{
+    RichEditBuffer buffer;
+    QTextCursor cursor(&buffer.document());
+    QTextTable* table = cursor.insertTable(2, 3);
+    const char* texts[] = {"A", "B", "C", "D", "E", "F"};
+    for (int i = 0; i < 6; ++i) {
+        table->cellAt(i / 3, i % 3).firstCursorPosition().insertText(QString::fromLatin1(texts[i]));
+    }
+    table->mergeCells(0, 0, 2, 2);
+    EXPECT_EQ(buffer.Text(), QStringLiteral("A B\r\nD E\t\tC\r\n\t\tF\r\n"));
+}
+
 TEST(RichEditBuffer, PasteTakesTheBestFormat)
 {
     const RichTextPayload both{QByteArray(R"({\rtf1 {\b Bold} text})"), QStringLiteral("Bold text")};
@@ -110,11 +126,24 @@ TEST(RichEditBuffer, CopyGivesRtfWithPlainTextBeside)
     EXPECT_EQ(describeDocument(pasted).toStdString(), describeDocument(buffer.document()).toStdString());
 }
 
-// The capture's duplicate test compares the text before storing with the text read back.
+// Every control character but the line ends, a NUL included.
+QString controlCharacters()
+{
+    QString text = QStringLiteral("page 1");
+    for (char16_t c = 0; c < 0x20; ++c) {
+        if (c != u'\r' && c != u'\n') {
+            text += QChar(c);
+        }
+    }
+    return text + QStringLiteral("\x1b[0m end");
+}
+
+// The capture's duplicate test compares the text before storing with the text read back, and the
+// clip's name is taken from the text before storing.
 TEST(RichEditBuffer, TextSurvivesStoreAndReload)
 {
     const QString texts[] = {QStringLiteral("x"), QStringLiteral("two\r\nlines\r\n"), QStringLiteral("\r\n"),
-                             QStringLiteral("tab\tand κόσμε 😀")};
+                             QStringLiteral("tab\tand κόσμε 😀"), controlCharacters()};
     for (const QString& text : texts) {
         RichEditBuffer capture;
         capture.SetPlainText(false);
@@ -128,4 +157,34 @@ TEST(RichEditBuffer, TextSurvivesStoreAndReload)
         copyBack.SelectAll();
         EXPECT_EQ(copyBack.CopyToClipboard().text, before);
     }
+}
+
+TEST(RichEditBuffer, ControlCharactersAreStoredAsTextAndShown)
+{
+    RichEditBuffer buffer;
+    buffer.SetPlainText(false);
+    buffer.SetText(controlCharacters());
+    const QByteArray rtf = buffer.SaveToStream();
+    EXPECT_TRUE(rtf.contains("page 1\\'00\\'01")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\'0b\\'0c\\'0e")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\'1b[0m end")) << rtf.constData();
+
+    RichEditBuffer back;
+    back.SetPlainText(false);
+    back.LoadFromStream(rtf);
+    EXPECT_EQ(back.document().blockCount(), 1);
+    // The document lays them out and draws them like any other character.
+    back.document().setTextWidth(400);
+    EXPECT_GT(back.document().size().height(), 0);
+    QImage image(400, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    back.document().drawContents(&painter);
+    painter.end();
+    EXPECT_EQ(back.Text(), controlCharacters());
+
+    // The plain-text form keeps them as the bytes they are.
+    RichEditBuffer plain;
+    plain.SetText(controlCharacters());
+    EXPECT_EQ(plain.SaveToStream(), controlCharacters().toLatin1());
 }

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -218,6 +219,15 @@ TEST(RtfReader, UnicodeFallbacksAndCodePages)
         {R"({\rtf1 {\*\unknowndest skipped {nested}}kept\unknownword5 too})", u"kepttoo"},
         {R"({\rtf1 {\header skipped}{\footnote skipped}{\stylesheet{\s0 Normal;}}body})", u"body"},
         {R"({\rtf1 {\field{\*\fldinst PAGE}{\fldrslt 7}} pages})", u"7 pages"},
+        // Control characters written out are text; line ends are not, nor are raw control bytes.
+        {R"({\rtf1 a\'0cb\'1b[0m\u12?c\u27?d})", u"a\fb\x1b[0m\fc\x1b"
+                                                 u"d"},
+        {R"({\rtf1\ansi\ansicpg932 a\'07\'1f})", u"a\a\x1f"},
+        {R"({\rtf1 a\'0db\'0ac\u13?d\u10?e})", u"abcde"},
+        {"{\\rtf1 a\x0c"
+         "b\x1b"
+         "c\td}",
+         u"abc\td"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(textOf(c.rtf), QString::fromUtf16(c.text)) << c.rtf;
@@ -239,6 +249,16 @@ TEST(RtfReader, MalformedInput)
         manyCells += "\\cellx" + QByteArray::number(i * 10);
     }
     manyCells += "\\intbl a" + QByteArray(5000 * 5, ' ').replace(" ", "\\cell") + " b\\row}";
+    // A bitmap header claiming 5000 x 5000 pixels of 24 bits with 64 bytes of them.
+    QByteArray dib(40, '\0');
+    qToLittleEndian<quint32>(40, dib.data());
+    qToLittleEndian<qint32>(5000, dib.data() + 4);
+    qToLittleEndian<qint32>(5000, dib.data() + 8);
+    qToLittleEndian<quint16>(1, dib.data() + 12);
+    qToLittleEndian<quint16>(24, dib.data() + 14);
+    const QByteArray hollowBitmap = "{\\rtf1 {\\pict\\dibitmap0 " + (dib + QByteArray(64, '\0')).toHex() + "}ok}";
+    const QByteArray gif =
+        QByteArray::fromHex("47494638396101000100800000000000ffffff2c00000000010001000002024401003b");
     const Case cases[] = {
         {"{\\rtf1 truncated", QStringLiteral("truncated")},
         {"{\\rtf1 a}}}}}b", QStringLiteral("a")},
@@ -259,6 +279,8 @@ TEST(RtfReader, MalformedInput)
         {"{\\rtf1 \\field{\\*\\fldinst HYPERLINK}{\\fldrslt x}}", QStringLiteral("x")},
         {"{\\rtf1 \\cell\\row\\cell x}", QStringLiteral("\t\tx")},
         {"{\\rtf1 \\intbl\\row\\row\\row y}", QStringLiteral("y\r\n")}, // a table ends with an empty paragraph
+        {hollowBitmap, QStringLiteral("ok")},
+        {"{\\rtf1 {\\pict\\pngblip " + gif.toHex() + "}ok}", QStringLiteral("ok")}, // no picture format of RTF
         {deep, QStringLiteral("deep after")},
         {unclosed, QStringLiteral("x")},
     };

@@ -1,0 +1,164 @@
+#include "TextDocumentBuilder.h"
+
+#include <QTextBlock>
+#include <QTextTable>
+
+TextDocumentBuilder::TextDocumentBuilder(QTextCursor& cursor)
+    : FCursor(cursor)
+{}
+
+void TextDocumentBuilder::insertText(const QString& text, const QTextCharFormat& format)
+{
+    if (FInTable) {
+        FSteps.push_back(Step{Op::Text, 0, 0, text, format});
+    } else {
+        FCursor.insertText(text, format);
+    }
+}
+
+void TextDocumentBuilder::insertImage(const QTextImageFormat& format)
+{
+    if (FInTable) {
+        FSteps.push_back(Step{Op::Image, 0, 0, {}, format});
+    } else {
+        FCursor.insertImage(format);
+    }
+}
+
+void TextDocumentBuilder::insertBlock()
+{
+    if (FInTable) {
+        FSteps.push_back(Step{Op::Block});
+    } else {
+        FCursor.insertBlock(QTextBlockFormat{}, QTextCharFormat{});
+    }
+}
+
+void TextDocumentBuilder::setBlockFormat(const QTextBlockFormat& format)
+{
+    if (FInTable) {
+        FSteps.push_back(Step{Op::BlockFormat, 0, 0, {}, format});
+    } else {
+        FCursor.setBlockFormat(format);
+    }
+}
+
+int TextDocumentBuilder::createList(const QTextListFormat& format)
+{
+    const int handle = int(FListObjects.size());
+    FListObjects.emplace_back();
+    if (FInTable) {
+        FSteps.push_back(Step{Op::CreateList, handle, 0, {}, format});
+    } else {
+        FListObjects.back() = FCursor.createList(format);
+    }
+    return handle;
+}
+
+void TextDocumentBuilder::addToList(int handle)
+{
+    if (FInTable) {
+        FSteps.push_back(Step{Op::AddToList, handle});
+    } else {
+        apply(Step{Op::AddToList, handle});
+    }
+}
+
+void TextDocumentBuilder::leaveList()
+{
+    if (FInTable) {
+        FSteps.push_back(Step{Op::LeaveList});
+    } else {
+        apply(Step{Op::LeaveList});
+    }
+}
+
+void TextDocumentBuilder::beginTable(int columns)
+{
+    FInTable = true;
+    FRows = 1;
+    FColumns = columns;
+    FSteps.clear();
+    FSteps.push_back(Step{Op::MoveToCell, 0, 0});
+}
+
+void TextDocumentBuilder::moveToCell(int row, int column)
+{
+    FSteps.push_back(Step{Op::MoveToCell, row, column});
+}
+
+void TextDocumentBuilder::endTable()
+{
+    if (!FInTable) {
+        return;
+    }
+    QTextTable* table = writeTable();
+    FCursor = table->lastCursorPosition();
+    FCursor.movePosition(QTextCursor::NextBlock);
+}
+
+void TextDocumentBuilder::finish()
+{
+    if (FInTable) {
+        writeTable();
+    }
+}
+
+QTextTable* TextDocumentBuilder::writeTable()
+{
+    FInTable = false;
+    QTextTable* table = FCursor.insertTable(FRows, FColumns);
+    // Cells are filled in order and everything goes in at the cursor, so the cursor is always at the
+    // end of the cell it fills and each cell after it is still one character, the cell's mark.
+    int cell = 0;
+    bool inOrder = true;
+    for (const Step& step : FSteps) {
+        if (step.op == Op::MoveToCell) {
+            const int next = step.a * FColumns + step.b;
+            inOrder = inOrder && next >= cell;
+            if (inOrder) {
+                FCursor.setPosition(FCursor.position() + (next - cell));
+            } else {
+                FCursor = table->cellAt(step.a, step.b).lastCursorPosition();
+            }
+            cell = next;
+        } else {
+            apply(step);
+        }
+    }
+    FSteps.clear();
+    return table;
+}
+
+void TextDocumentBuilder::apply(const Step& step)
+{
+    switch (step.op) {
+    case Op::Text:
+        FCursor.insertText(step.text, step.format.toCharFormat());
+        break;
+    case Op::Image:
+        FCursor.insertImage(step.format.toImageFormat());
+        break;
+    case Op::Block:
+        FCursor.insertBlock(QTextBlockFormat{}, QTextCharFormat{});
+        break;
+    case Op::BlockFormat:
+        FCursor.setBlockFormat(step.format.toBlockFormat());
+        break;
+    case Op::CreateList:
+        FListObjects[size_t(step.a)] = FCursor.createList(step.format.toListFormat());
+        break;
+    case Op::AddToList:
+        if (QTextList* list = FListObjects[size_t(step.a)]) {
+            list->add(FCursor.block());
+        }
+        break;
+    case Op::LeaveList:
+        if (QTextList* list = FCursor.currentList()) {
+            list->remove(FCursor.block());
+        }
+        break;
+    case Op::MoveToCell:
+        break;
+    }
+}
