@@ -40,6 +40,9 @@ void ClipViewerOperations::setTextCommands(bool enabled)
 
 void ClipViewerOperations::ShowSelectedClip()
 {
+    if (!FVault.isRunning()) {
+        return;
+    }
     const VaultViews& views = FVault.views();
     // Comments typed for the clip shown so far belong to that clip.
     memoCommentsExit();
