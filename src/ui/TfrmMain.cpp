@@ -6,6 +6,7 @@
 #include "ClipViewerCommands.h"
 #include "ClipViewerControl.h"
 #include "CommandGroups.h"
+#include "DialogCommands.h"
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
@@ -57,6 +58,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
     FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
+    FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
 }

@@ -16,6 +16,7 @@ class ClipListControl;
 class ClipVault;
 class ClipViewerCommands;
 class ClipViewerControl;
+class DialogCommands;
 class EditCommands;
 class FileCommands;
 class HelpCommands;
@@ -93,4 +94,5 @@ private:
     std::unique_ptr<HelpCommands> FHelpCommands;
     std::unique_ptr<ClipListCommands> FClipListCommands;
     std::unique_ptr<ClipViewerCommands> FClipViewerCommands;
+    std::unique_ptr<DialogCommands> FDialogCommands;
 };
