@@ -2,6 +2,7 @@
 
 #include "CategoryModel.h"
 #include "CategoryTree.h"
+#include "CategoryTreeOperations.h"
 #include "ClipDatabase.h"
 #include "ClipListView.h"
 #include "ClipPurge.h"
@@ -104,6 +105,7 @@ ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
     : QObject(parent)
     , FPlatform(platform)
     , FViews(views)
+    , FTreeOps(std::make_unique<CategoryTreeOperations>(*this))
 {
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(500);

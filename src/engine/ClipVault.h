@@ -17,6 +17,7 @@
 struct Platform;
 class CategoryModel;
 class CategoryTree;
+class CategoryTreeOperations;
 class ClipDatabase;
 class ClipListView;
 class ClipStore;
@@ -98,6 +99,8 @@ public:
     RulesEngine& rules() { return *FRules; }
     ClipCapture& capture() { return *FCapture; }
     CopyBack& copyBack() { return *FCopyBack; }
+    // The behaviour of the category tree; it exists for the vault's whole life.
+    CategoryTreeOperations& treeOps() { return *FTreeOps; }
     TrashCommands& trash() { return *FTrash; }
     WindowLookup& lookup() { return *FLookup; }
     TSendKeys& sendKeys() { return *SendKeys1; }
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<SettingsTable> FSettings;
     std::unique_ptr<ClipStore> FStore;
     std::unique_ptr<CategoryModel> FCategories;
+    std::unique_ptr<CategoryTreeOperations> FTreeOps;
     std::unique_ptr<RulesEngine> FRules;
     std::unique_ptr<WindowLookup> FLookup;
     std::unique_ptr<TSendKeys> SendKeys1;

@@ -2,9 +2,11 @@
 
 #include "CategoryModel.h"
 #include "CategoryTree.h"
+#include "CategoryTreeOperations.h"
 #include "ClipListView.h"
 #include "ClipVault.h"
 #include "Command.h"
+#include "FrameView.h"
 #include "MainActions.h"
 #include "Platform.h"
 #include "Prompts.h"
@@ -55,8 +57,7 @@ void FileCommands::mnuExitClick()
 
 void FileCommands::mnuHideClick()
 {
-    FWindow.hide();
-    FVault.state().AppHidden = true;
+    FVault.views().frame.mnuHideClick();
 }
 
 void FileCommands::BackupDatabase1Click()
@@ -115,22 +116,7 @@ void CategoryCommands::SetasDefault1Click()
 
 void CategoryCommands::Refresh1Click()
 {
-    if (!FVault.isRunning() || FVault.categories().FDefaultCat.isEmpty()) {
-        return;
-    }
-    CategoryTree& tree = FVault.views().tree;
-    const QString defaultCat = FVault.categories().FDefaultCat;
-    tree.forEachNode([&](CategoryNode* node) {
-        if (QString::number(node->Tag()) != defaultCat) {
-            return true;
-        }
-        tree.setFocusedNode(node);
-        return false;
-    });
-    ClipListView& list = FVault.views().clipList;
-    if (list.clipListCount() > 0) {
-        list.selectFirstClip();
-    }
+    FVault.treeOps().Refresh1Click();
 }
 
 ToolsCommands::ToolsCommands(ClipVault& vault, MainActions& actions)

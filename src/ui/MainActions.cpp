@@ -14,12 +14,19 @@ MainActions::MainActions(QMenuBar& menuBar, QToolBar& toolBar, QObject* parent)
     buildToolBar(toolBar);
 }
 
+MainActions::~MainActions() = default;
+
 void MainActions::buildMenus(QMenuBar& menuBar)
 {
     for (const TopMenu& top : mainMenus()) {
         QMenu* menu = menuBar.addMenu(QString::fromLatin1(top.caption));
         menu->setObjectName(QString::fromLatin1(top.name));
         FMenus.insert(menu->objectName(), menu);
+    }
+    for (const char* name : popupMenus()) {
+        FPopups.push_back(std::make_unique<QMenu>());
+        FPopups.back()->setObjectName(QString::fromLatin1(name));
+        FMenus.insert(FPopups.back()->objectName(), FPopups.back().get());
     }
     for (const MenuCommand& c : menuCommands()) {
         QMenu* menu = FMenus.value(QString::fromLatin1(c.menu));
@@ -46,6 +53,10 @@ void MainActions::buildMenus(QMenuBar& menuBar)
         item->setStatusTip(QString::fromUtf8(c.hint));
         if (*c.shortcut) {
             item->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+            if (!menuBar.findChild<QMenu*>(menu->objectName())) {
+                // A pop-up shows the main menu's shortcut; the main menu's item takes the key.
+                item->setShortcutContext(Qt::WidgetShortcut);
+            }
         }
         item->setCheckable(c.checkable);
         item->setChecked(c.checked);

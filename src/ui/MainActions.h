@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QObject>
 #include <array>
+#include <memory>
+#include <vector>
 
 class QMenu;
 class QMenuBar;
@@ -19,6 +21,7 @@ class MainActions : public QObject, public CommandView
 public:
     // Builds the menus into menuBar and the buttons into toolBar.
     MainActions(QMenuBar& menuBar, QToolBar& toolBar, QObject* parent = nullptr);
+    ~MainActions() override;
 
     QAction* action(Command command) const { return FActions[std::size_t(command)]; }
     QAction* operator[](Command command) const { return action(command); }
@@ -45,4 +48,5 @@ private:
     std::array<bool, CommandCount> FStartsEnabled{};
     std::array<bool, CommandCount> FWired{};
     QHash<QString, QMenu*> FMenus;
+    std::vector<std::unique_ptr<QMenu>> FPopups;
 };

@@ -38,5 +38,7 @@ struct TopMenu
 };
 
 const std::vector<TopMenu>& mainMenus();
+// The pop-up menus whose items are commands too (their object names).
+const std::vector<const char*>& popupMenus();
 const std::vector<MenuCommand>& menuCommands();
 const std::vector<ToolCommand>& toolCommands();

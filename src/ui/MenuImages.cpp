@@ -52,6 +52,12 @@ QIcon menuImage(int index)
     case 35:
         pixmap = QStyle::SP_BrowserReload;
         break;
+    case 38:
+        pixmap = QStyle::SP_DesktopIcon;
+        break;
+    case 39:
+        pixmap = QStyle::SP_TitleBarNormalButton;
+        break;
     case 42:
         pixmap = QStyle::SP_DialogHelpButton;
         break;

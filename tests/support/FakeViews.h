@@ -113,12 +113,16 @@ public:
     void RePosition() override {}
     void startupProgress(int position) override { FProgress.push_back(position); }
     void bringToFront() override { ++FBroughtToFront; }
+    void mnuHideClick() override { ++FHides; }
+    void systrayDefaultFunction() override { ++FRestores; }
 
     WindowHandle FMainWindow = 0;
     WindowLayout FLayout;
     int FLayoutsApplied = 0;
     std::vector<int> FProgress;
     int FBroughtToFront = 0;
+    int FHides = 0;
+    int FRestores = 0;
 };
 
 class FakeCommands : public CommandView
