@@ -198,12 +198,12 @@ void etCategories::etCategoriesItemSelectedChange()
 
 std::optional<TreeDragSource> etCategories::sourceOf(const QDropEvent* event) const
 {
-    // A drag from another program has no source here, whatever types it offers.
-    if (!FVault || !event->source()) {
+    // Only data made in this process is of these classes, whatever types another program offers.
+    const QMimeData* data = event->mimeData();
+    if (!FVault) {
         return std::nullopt;
     }
-    const QMimeData* data = event->mimeData();
-    if (event->source() == this && data->hasFormat(CategoryDrag::MimeType)) {
+    if (qobject_cast<const CategoryDragData*>(data)) {
         return TreeDragSource::Category;
     }
     if (qobject_cast<const ClipDragData*>(data)) {
@@ -233,9 +233,8 @@ void etCategories::startDrag(Qt::DropActions supportedActions)
     if (!FVault || !node || node->Tag() == 0) {
         return; // the top node stays where it is
     }
-    auto* data = new QMimeData; // owned by the drag
-    data->setData(CategoryDrag::MimeType, QByteArray::number(node->Tag()));
-    auto* drag = new QDrag(this); // Qt deletes it once the drag is over
+    auto* data = new CategoryDragData(node->Tag()); // owned by the drag
+    auto* drag = new QDrag(this);                   // Qt deletes it once the drag is over
     drag->setMimeData(data);
     drag->setPixmap(itemOf(node)->icon(0).pixmap(16, 16));
     drag->exec(Qt::MoveAction);
@@ -308,8 +307,8 @@ void etCategories::etCategoriesDragDrop(QDropEvent* event)
     bool taken = false;
     if (*sourceOf(event) == TreeDragSource::Category) {
         const CategoryNode* dragged = focusedNode();
-        taken = dragged && event->mimeData()->data(CategoryDrag::MimeType) == QByteArray::number(dragged->Tag()) &&
-                FVault->treeOps().etCategoriesDragDrop(target);
+        const auto* data = qobject_cast<const CategoryDragData*>(event->mimeData());
+        taken = dragged && data->categoryId() == dragged->Tag() && FVault->treeOps().etCategoriesDragDrop(target);
     } else if (FVault->treeOps().etCategoriesDragOver(TreeDragSource::Clips, target)) {
         // The list moves its clips when its drag ends.
         qobject_cast<const ClipDragData*>(event->mimeData())->reportDrop(target->Tag());

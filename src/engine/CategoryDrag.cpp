@@ -63,3 +63,13 @@ bool acceptsCategory(const CategoryNode* dragged, const CategoryNode* target, co
 }
 
 } // namespace CategoryDrag
+
+CategoryDragData::CategoryDragData(qint64 categoryId)
+{
+    setData(CategoryDrag::MimeType, QByteArray::number(categoryId));
+}
+
+qint64 CategoryDragData::categoryId() const
+{
+    return data(CategoryDrag::MimeType).toLongLong();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Which drops the category tree takes: clips dragged from the list, and a category dragged within the tree.
 
+#include <QMimeData>
 #include <QString>
 
 class CategoryNode;
@@ -22,3 +23,13 @@ bool acceptsClips(const CategoryNode* target, const CategoryNode* shown);
 bool acceptsCategory(const CategoryNode* dragged, const CategoryNode* target, const QString& trashCat);
 
 } // namespace CategoryDrag
+
+// The data of a category dragged within the tree.
+class CategoryDragData : public QMimeData
+{
+    Q_OBJECT
+public:
+    explicit CategoryDragData(qint64 categoryId);
+    // 0 when the data does not name a category.
+    qint64 categoryId() const;
+};
