@@ -202,7 +202,8 @@ void TfrmMain::systrayDefaultFunction()
 void TfrmMain::TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason)
 {
     FTrayMenu->TrayIcon1MouseDown();
-    if (reason == QSystemTrayIcon::Trigger) {
+    // A second click soon after the first comes as a double-click: each click restores.
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
         systrayDefaultFunction();
     }
 }
