@@ -41,7 +41,6 @@ TfrmCatProps::TfrmCatProps(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmCatProps"));
     setWindowTitle(QStringLiteral("Category Properties"));
-    setFixedSize(282, 166);
 
     auto* group = new QGroupBox(QStringLiteral("Purge Rules : "), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
@@ -72,6 +71,9 @@ TfrmCatProps::TfrmCatProps(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
+
+    // The designed size, or what the captions need in this desktop's font.
+    setFixedSize(QSize(282, 166).expandedTo(sizeHint()));
 
     txtDays->setEnabled(false);
     txtLatest->setEnabled(false);

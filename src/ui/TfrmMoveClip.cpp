@@ -46,7 +46,18 @@ void TfrmMoveClip::placeAt(const QPoint& point)
 {
     FPlacedAt = point;
     FPlaced = true;
-    const QSize outer = isVisible() ? frameGeometry().size() : size();
+    // The frame counts too: known once the window manager framed the picker, until then taken from the
+    // main window's frame.
+    const QWidget* framed = isVisible() && frameGeometry() != geometry() ? this : parentWidget();
+    QMargins frame;
+    if (framed) {
+        framed = framed->window();
+        const QRect outer = framed->frameGeometry();
+        const QRect inner = framed->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    const QSize outer = size().grownBy(frame);
     QPoint topLeft(point.x() - outer.width(), point.y() - outer.height());
     if (const QScreen* screen =
             QGuiApplication::screenAt(point) ? QGuiApplication::screenAt(point) : QGuiApplication::primaryScreen()) {
@@ -54,7 +65,7 @@ void TfrmMoveClip::placeAt(const QPoint& point)
         topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
         topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
     }
-    move(topLeft); // a window's position is its frame's
+    setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), size()));
 }
 
 void TfrmMoveClip::etCategoriesDblClick()

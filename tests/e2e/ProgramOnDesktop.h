@@ -139,7 +139,7 @@ protected:
     // The screen as it is, kept in SNIPVAULT_SCREENSHOTS when that folder is set.
     QImage screenshot(const QString& name, QRect area = QRect(0, 0, 1280, 1024))
     {
-        const QImage image = FProbe.grab(area);
+        const QImage image = FProbe.grab(area.intersected(QRect(0, 0, 1280, 1024)));
         const QString folder = qEnvironmentVariable("SNIPVAULT_SCREENSHOTS");
         if (!folder.isEmpty()) {
             image.save(QDir(folder).filePath(name + QStringLiteral(".png")));

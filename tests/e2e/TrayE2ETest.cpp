@@ -117,6 +117,40 @@ TEST_F(TrayE2E, CopyClipListsTheNewestClipsAndPutsTheChosenOneOnTheClipboard)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")), 26) << "a copy back is not captured again";
 }
 
+TEST_F(TrayE2E, SetDefaultCategoryOpensThePickerAtThePointerAndADoubleClickChooses)
+{
+    const qint64 trash = addCategory(QStringLiteral("Trash"));
+    const qint64 snipvault = addCategory(QStringLiteral("Snipvault"));
+    const qint64 work = addCategory(QStringLiteral("Work"));
+    addCategory(QStringLiteral("Reports"), work);
+    db().SetSetting(QStringLiteral("TrashCat40"), QString::number(trash));
+    db().SetSetting(QStringLiteral("DefCat40"), QString::number(snipvault));
+    startProgram();
+
+    openTrayMenu();
+    keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+          QStringLiteral("Return")}); // "Set Default Category"
+    QString picker;
+    ASSERT_TRUE(waitFor([&] {
+        picker = X11TestSession::visibleWindows(QStringLiteral("^Set Default Category$")).value(0);
+        return !picker.isEmpty();
+    }));
+    QThread::msleep(500);
+    const QRect at = FProbe.screenRect(picker.toUInt());
+    screenshot(QStringLiteral("tray-picker"));
+    const QPoint pointer = trayIconCentre();
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(at)) << "inside the screen";
+    // Asked for with its frame's corner at the pointer; jwm keeps it clear of its tray.
+    EXPECT_TRUE(at.adjusted(-40, -40, 40, 40).contains(pointer));
+
+    // Rows of 17 from the top: the top node, Snipvault, Work, Reports, Trash; every node open.
+    const QPoint work2(at.left() + 60, at.top() + 8 + 2 * 17);
+    xdotool({QStringLiteral("mousemove"), QString::number(work2.x()), QString::number(work2.y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    ASSERT_TRUE(waitFor([&] { return setting(QStringLiteral("DefCat40")) == QString::number(work); }));
+    EXPECT_TRUE(waitFor([&] { return FProbe.screenRect(picker.toUInt()).isEmpty(); })) << "the picker closes";
+}
+
 TEST_F(TrayE2E, CaptureOnIsTheSameSwitchInTheTrayMenuAndTheMainMenu)
 {
     startProgram();

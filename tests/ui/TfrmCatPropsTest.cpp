@@ -37,7 +37,12 @@ TEST(TfrmCatProps, HasItsNamedControls)
     TfrmCatProps dialog(nullptr);
     EXPECT_EQ(dialog.objectName(), QStringLiteral("frmCatProps"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Category Properties"));
-    EXPECT_EQ(dialog.size(), QSize(282, 166));
+    EXPECT_GE(dialog.width(), 282);
+    EXPECT_GE(dialog.height(), 166);
+    dialog.show();
+    for (const char* name : {"chkNever", "chkDays", "chkLatest"}) {
+        EXPECT_GE(check(dialog, name)->width(), check(dialog, name)->sizeHint().width()) << name << " is cut off";
+    }
     EXPECT_EQ(check(dialog, "chkNever")->text(), QStringLiteral("Never purge."));
     EXPECT_EQ(check(dialog, "chkDays")->text(), QStringLiteral("Delete items older than"));
     EXPECT_EQ(check(dialog, "chkLatest")->text(), QStringLiteral("Keep the latest "));

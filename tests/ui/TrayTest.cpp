@@ -297,13 +297,14 @@ TEST_F(TrayTest, ThePickerSitsWithItsCornerAtThePointerInsideTheScreen)
 {
     auto w = start();
     TfrmMoveClip picker(w->vault(), nullptr, w.get());
+    picker.show();
     const QRect area = QApplication::primaryScreen()->availableGeometry();
     picker.placeAt(area.center());
-    EXPECT_EQ(picker.pos(), area.center() - QPoint(picker.width(), picker.height()));
+    EXPECT_EQ(picker.frameGeometry().bottomRight() + QPoint(1, 1), area.center());
     picker.placeAt(area.topLeft() + QPoint(10, 10));
-    EXPECT_EQ(picker.pos(), area.topLeft()) << "kept inside the screen";
+    EXPECT_EQ(picker.frameGeometry().topLeft(), area.topLeft()) << "kept inside the screen";
     picker.placeAt(area.bottomRight() + QPoint(500, 500));
-    EXPECT_EQ(picker.pos(), area.bottomRight() + QPoint(1, 1) - QPoint(picker.width(), picker.height()));
+    EXPECT_EQ(picker.frameGeometry().bottomRight(), area.bottomRight());
 }
 
 } // namespace
