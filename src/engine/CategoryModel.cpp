@@ -72,7 +72,9 @@ bool CategoryModel::holdsCategory(const CategoryNode* node, const QString& id)
 
 void CategoryModel::SaveCategoryTree()
 {
-    FCache.SaveCategoryTree(FTree);
+    if (!FDatabase.readOnly()) {
+        FCache.SaveCategoryTree(FTree);
+    }
 }
 
 void CategoryModel::LoadCategories()
@@ -82,8 +84,11 @@ void CategoryModel::LoadCategories()
     if (!FDefaultCat.isEmpty() && !categoryExists(FDefaultCat)) {
         FDefaultCat.clear();
     }
+    const bool readOnly = FDatabase.readOnly();
     if (FDefaultCat.isEmpty()) {
-        FDatabase.FDb().execute(QStringLiteral("DELETE FROM CATS"));
+        if (!readOnly) {
+            FDatabase.FDb().execute(QStringLiteral("DELETE FROM CATS"));
+        }
         RebuildCategories = true;
     }
 
@@ -98,7 +103,7 @@ void CategoryModel::LoadCategories()
     FTree.setSortMode(TreeSortMode::smAddClick);
     if (FList.clipListCount() > 0) {
         FList.selectFirstClip();
-    } else if (RebuildCategories) {
+    } else if (RebuildCategories && !readOnly) {
         storeWelcomeClip();
         RebuildCategories = false;
     }
@@ -112,6 +117,8 @@ void CategoryModel::rebuildFromTable()
     CategoryNode* top = FTree.addNode(
         nullptr, {CategoryTexts::RootName, {QStringLiteral("0"), QStringLiteral("0")}, 0, CategoryImage::Root});
 
+    // A database that cannot be written is shown as its table stands: no rows are added to it.
+    const bool readOnly = FDatabase.readOnly();
     SqliteConnection& db = FDatabase.FDb();
     bool haveTrashRow = false;
     {
@@ -119,7 +126,7 @@ void CategoryModel::rebuildFromTable()
             db.prepare(QStringLiteral("SELECT ROWID FROM Categories WHERE ParentId=0 AND CATNAME='Trash'"));
         haveTrashRow = select.step() == StepResult::Row;
     }
-    if (!haveTrashRow && FTrashCat.isEmpty()) {
+    if (!haveTrashRow && FTrashCat.isEmpty() && !readOnly) {
         db.execute(
             QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Trash', 'N00000');"));
         FTrashCat = QString::number(db.lastInsertRowId());
@@ -133,7 +140,7 @@ void CategoryModel::rebuildFromTable()
             ++rows;
         }
     }
-    if (rows < 2) {
+    if (rows < 2 && !readOnly) {
         db.execute(
             QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Snipvault', 'N00000');"));
         FDefaultCat = QString::number(db.lastInsertRowId());
@@ -169,9 +176,11 @@ void CategoryModel::rebuildFromTable()
         }
     }
 
-    FTree.addNode(
-        top,
-        {CategoryTexts::TrashName, {FTrashCat, QStringLiteral("0")}, FTrashCat.toLongLong(), CategoryImage::Trash});
+    if (!readOnly || !FTrashCat.isEmpty()) {
+        FTree.addNode(
+            top,
+            {CategoryTexts::TrashName, {FTrashCat, QStringLiteral("0")}, FTrashCat.toLongLong(), CategoryImage::Trash});
+    }
     FTree.endUpdate();
     SaveCategoryTree();
 }
@@ -202,16 +211,40 @@ void CategoryModel::mnuCategoryClick()
         parent = FTree.topLevelNode(0);
         FTree.setFocusedNode(parent);
     }
-    SqliteConnection& db = FDatabase.FDb();
-    db.prepare(QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES (?, ?, ?)"))
-        .bindInt64(1, parent->Tag())
-        .bindText(2, FNewCatName)
-        .bindText(3, CategoryTexts::NoPurge)
-        .step();
-    const qint64 rowId = db.lastInsertRowId();
+    const qint64 rowId = insertCategoryRow(parent->Tag(), FNewCatName);
     FTree.addNode(parent,
                   {FNewCatName, {QString::number(rowId), QString::number(parent->Tag())}, rowId, CategoryImage::Other});
     SaveCategoryTree();
+}
+
+qint64 CategoryModel::insertCategoryRow(qint64 parentId, const QString& name)
+{
+    SqliteConnection& db = FDatabase.FDb();
+    db.prepare(QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES (?, ?, ?)"))
+        .bindInt64(1, parentId)
+        .bindText(2, name)
+        .bindText(3, CategoryTexts::NoPurge)
+        .step();
+    return db.lastInsertRowId();
+}
+
+qint64 CategoryModel::NewCategoryUnder(qint64 parentId, const QString& name)
+{
+    const qint64 rowId = insertCategoryRow(parentId, name);
+    CategoryNode* parent = nullptr;
+    FTree.forEachNode([&](CategoryNode* node) {
+        if (node->Tag() != parentId) {
+            return true;
+        }
+        parent = node;
+        return false;
+    });
+    if (!parent && FTree.topLevelCount() > 0) {
+        parent = FTree.topLevelNode(0);
+    }
+    FTree.addNode(parent, {name, {QString::number(rowId), QString::number(parentId)}, rowId, CategoryImage::Other});
+    SaveCategoryTree();
+    return rowId;
 }
 
 void CategoryModel::mnuRenameClick()
@@ -269,6 +302,8 @@ void CategoryModel::mnuDeleteClick()
 
     FTree.removeNode(node);
     FList.clearClipList();
+    // The tree focuses another node in its place; the list shows that category, not nothing.
+    LoadClipList();
     SaveCategoryTree();
 }
 
@@ -309,4 +344,13 @@ QString CategoryModel::GetPurgeOptions(const QString& categoryId)
         return CategoryTexts::NoPurge;
     }
     return select.columnIsNull(0) ? QString() : select.columnText(0);
+}
+
+void CategoryModel::SetPurgeOptions(const QString& categoryId, const QString& option)
+{
+    FDatabase.FDb()
+        .prepare(QStringLiteral("UPDATE CATEGORIES SET PurgeOpts = ? WHERE ROWID = ?"))
+        .bindText(1, option)
+        .bindInt64(2, categoryId.toLongLong())
+        .step();
 }

@@ -79,17 +79,15 @@ void CategoryTreeOperations::etCategoriesItemSelectedChange()
     }
     const VaultViews& views = FVault.views();
     views.clipList.resetLastShownIndex();
-    {
-        WaitCursor wait(views.status);
-        CategoryNode* node = views.tree.focusedNode();
-        if (node && QString::number(node->Tag()) != FCurrentCat) {
-            PassingStatus loading(views.status, kLoading);
-            FVault.LoadClipList();
-            FCurrentCat = QString::number(node->Tag());
-            readCurrentCatName();
-            if (FCurrentCat != u"0" && !isTrash(node)) {
-                node->setImageIndex(imageOf(node));
-            }
+    WaitCursor wait(views.status);
+    CategoryNode* node = views.tree.focusedNode();
+    if (node && QString::number(node->Tag()) != FCurrentCat) {
+        PassingStatus loading(views.status, kLoading);
+        FVault.LoadClipList();
+        FCurrentCat = QString::number(node->Tag());
+        readCurrentCatName();
+        if (FCurrentCat != u"0" && !isTrash(node)) {
+            node->setImageIndex(imageOf(node));
         }
     }
     // The shortcuts of the category commands follow the focused node, not only the opened menu.
@@ -184,51 +182,6 @@ void CategoryTreeOperations::CatPopPopup()
     commands.setCommandEnabled(Command::mnuNewCat, true);
 }
 
-void CategoryTreeOperations::Refresh1Click()
-{
-    if (!FVault.isRunning()) {
-        return;
-    }
-    {
-        WaitCursor wait(FVault.views().status);
-        CategoryModel& categories = FVault.categories();
-        categories.SaveCategoryTree();
-        categories.LoadCategories();
-        // The rebuilt tree has new nodes: the default category's clips are listed again.
-        FCurrentCat.clear();
-    }
-    selectDefaultCategory();
-}
-
-void CategoryTreeOperations::selectDefaultCategory()
-{
-    if (!FVault.isRunning() || FVault.categories().FDefaultCat.isEmpty()) {
-        return;
-    }
-    CategoryTree& tree = FVault.views().tree;
-    const QString defaultCat = FVault.categories().FDefaultCat;
-    CategoryNode* found = nullptr;
-    tree.forEachNode([&](CategoryNode* node) {
-        if (QString::number(node->Tag()) != defaultCat) {
-            return true;
-        }
-        found = node;
-        return false;
-    });
-    if (!found) {
-        return;
-    }
-    tree.setFocusedNode(found);
-    if (FCurrentCat != defaultCat) {
-        // The node was focused already, or the tree tells no focus change: its clips are listed anyway.
-        etCategoriesItemSelectedChange();
-    }
-    ClipListView& list = FVault.views().clipList;
-    if (list.clipListCount() > 0) {
-        list.selectFirstClip();
-    }
-}
-
 void CategoryTreeOperations::Save1Click()
 {
     if (!FVault.isRunning()) {
@@ -252,12 +205,7 @@ QString CategoryTreeOperations::storePurgeChoice(const PurgeOptionText::Choice& 
     if (!error.isEmpty()) {
         return error;
     }
-    FVault.database()
-        .FDb()
-        .prepare(QStringLiteral("UPDATE CATEGORIES SET PurgeOpts = ? WHERE ROWID = ?"))
-        .bindText(1, PurgeOptionText::toOption(choice))
-        .bindInt64(2, FCurrentCat.toLongLong())
-        .step();
+    FVault.categories().SetPurgeOptions(FCurrentCat, PurgeOptionText::toOption(choice));
     return {};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The behaviour of the category tree on the main window: choosing the category the list shows, the drops
-// it takes, the enabling of the category commands, Refresh and Save, the purge option of Category
-// Properties and the category picker.
+// it takes, the enabling of the category commands, File > Save, the purge option of Category Properties
+// and the category picker.
 
 #include "PurgeOptionText.h"
 #include "TreeNodeData.h"
@@ -43,10 +43,6 @@ public:
     void Categories1Click();
     // The same enabling, copied to the tree's pop-up menu.
     void CatPopPopup();
-    // Stores the tree cache, rebuilds the tree and selects the default category again.
-    void Refresh1Click();
-    // Selects the default category and its first clip (the first show, and Refresh).
-    void selectDefaultCategory();
     void Save1Click();
 
     // The purge option of the category shown, as Category Properties fills its boxes.

@@ -11,11 +11,13 @@
 #include "Command.h"
 #include "CopyBack.h"
 #include "DataFolder.h"
+#include "DataFolderMove.h"
 #include "DatabaseBackup.h"
 #include "EngineError.h"
 #include "FrameView.h"
 #include "Platform.h"
 #include "Prompts.h"
+#include "RuleStore.h"
 #include "RulesEngine.h"
 #include "SendKeys.h"
 #include "SettingsTable.h"
@@ -29,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -50,7 +53,62 @@ QString columnKey(int column)
     return QStringLiteral("Col%1").arg(column);
 }
 
+// Whether the database can be written: a file or a folder that cannot be written opens read-only;
+// a folder that cannot hold a new file ends the start.
+ClipDatabase::Access databaseAccess(const QString& dataDir)
+{
+    const QString folderPath = QDir::fromNativeSeparators(dataDir);
+    const QFileInfo folder(folderPath);
+    const QFileInfo file(ClipDatabase::databasePath(dataDir));
+    if (!folder.isDir()) {
+        throw EngineError(QStringLiteral("the folder %1 cannot be created").arg(folderPath));
+    }
+    if (file.exists()) {
+        // Writing needs the folder too: SQLite keeps its journal beside the file.
+        return file.isWritable() && folder.isWritable() ? ClipDatabase::Access::ReadWrite
+                                                        : ClipDatabase::Access::ReadOnly;
+    }
+    if (!folder.isWritable()) {
+        throw EngineError(QStringLiteral("the folder %1 cannot be written").arg(folderPath));
+    }
+    return ClipDatabase::Access::ReadWrite;
+}
+
+// Drawing of the tree is held for the length of a scope, also when a step fails.
+class TreeUpdate
+{
+public:
+    explicit TreeUpdate(CategoryTree& tree)
+        : FTree(tree)
+    {
+        FTree.beginUpdate();
+    }
+    ~TreeUpdate() { FTree.endUpdate(); }
+    TreeUpdate(const TreeUpdate&) = delete;
+    TreeUpdate& operator=(const TreeUpdate&) = delete;
+
+private:
+    CategoryTree& FTree;
+};
+
 } // namespace
+
+QString VaultTexts::startFailed(const QString& file, const QString& reason)
+{
+    QString why = reason;
+    if (why == u"database is locked") {
+        why += QStringLiteral(": another program is using the file");
+    }
+    if (!why.isEmpty()) {
+        why[0] = why[0].toUpper();
+    }
+    if (!why.endsWith(u'.')) {
+        why += u'.';
+    }
+    return QStringLiteral("Snipvault cannot use its clip database\r\n%1\r\n\r\n%2\r\n\r\n"
+                          "Nothing can be recorded, so Snipvault will close.")
+        .arg(QDir::toNativeSeparators(file), why);
+}
 
 // What a capture pass reads of the running program.
 class ClipVault::CaptureHost : public CaptureView
@@ -137,7 +195,8 @@ void ClipVault::open()
 {
     FDataDir = DataFolder::DetermineDataDir(FPlatform.shell, FPlatform.registry);
     FBrowserAvailable = FViews.viewer.CreateWebBrowser();
-    FDatabase = std::make_unique<ClipDatabase>(FDataDir);
+    FDatabase = std::make_unique<ClipDatabase>(FDataDir, databaseAccess(FDataDir));
+    FDatabase->setBusyTimeout(FBusyTimeoutMs);
     FDatabase->createSchema();
     createEngine();
     FOpened = true;
@@ -154,11 +213,22 @@ bool ClipVault::start()
             FViews.frame.RePosition();
         }
         FViews.frame.startupProgress(10);
-        PurgeClips(*FDatabase);
+        if (!readOnly()) {
+            PurgeClips(*FDatabase);
+        }
         FCategories->LoadCategories();
         FCategoriesLoaded = true;
-        FCapture->StartNotification();
-        Q_EMIT viewerChainMode(!FCapture->ClipListenerMode());
+        if (readOnly()) {
+            // Nothing could be stored: capture stays off, and the window says why.
+            FSwitches.load(Switch::CaptureOn, false);
+            FViews.commands.setCommandEnabled(Command::mnuCapOn, false);
+            FViews.status.setStatusText(1, VaultTexts::ReadOnlyStatus);
+            FViews.frame.showReadOnly();
+            Q_EMIT viewerChainMode(false);
+        } else {
+            FCapture->StartNotification();
+            Q_EMIT viewerChainMode(!FCapture->ClipListenerMode());
+        }
         FPlatform.singleInstance.setMessageHandler([this](unsigned message) { AppMessage(message); });
         FState.FirstActivation = true;
         FState.SuspendListEvents = false;
@@ -179,7 +249,9 @@ bool ClipVault::start()
         }
         return true;
     } catch (const EngineError& e) {
-        showError(e.message());
+        FStartFailed = true;
+        FViews.frame.startFailed();
+        showError(VaultTexts::startFailed(ClipDatabase::databasePath(FDataDir), e.message()));
         return false;
     }
 }
@@ -193,6 +265,7 @@ void ClipVault::createEngine()
     FCategories =
         std::make_unique<CategoryModel>(db, *FSettings, FViews.tree, *FStore, FViews.clipList, FViews.prompts);
     FRules = std::make_unique<RulesEngine>(db, *FSettings);
+    FRuleStore = std::make_unique<RuleStore>(db, *FSettings);
     auto pump = [] { QCoreApplication::processEvents(); };
     FLookup = std::make_unique<WindowLookup>(FPlatform.windows, FPlatform.registry, FPlatform.ddeClient, pump);
     SendKeys1 = std::make_unique<TSendKeys>(FPlatform.keyboard, pump);
@@ -216,6 +289,49 @@ void ClipVault::LoadSettings()
     FSwitches.load(Switch::GlimoPaste, s.FGlimoPaste);
     FViews.status.setStatusText(1, s.FGlimoPaste ? kGlimoPasteOn : kGlimoPasteOff);
     Q_EMIT settingsLoaded(s);
+}
+
+bool ClipVault::moveDataFolder(const QString& newDir, QString& error)
+{
+    if (!FDatabase) {
+        return false;
+    }
+    const QString oldDir = FDataDir;
+    const QString oldFile = ClipDatabase::databasePath(oldDir);
+    if (QFileInfo(QDir::fromNativeSeparators(newDir)).canonicalFilePath() ==
+        QFileInfo(QDir::fromNativeSeparators(oldDir)).canonicalFilePath()) {
+        return true; // the same folder under another name: nothing to move
+    }
+    if (FPlatform.shell.commandLine().contains(QStringLiteral("-LOCAL"), Qt::CaseSensitive)) {
+        // The next start would open the program's folder again and find no database there.
+        error = QStringLiteral("The data folder cannot be moved while the program is started with -LOCAL.");
+        return false;
+    }
+    if (!DataFolderMove::copyInto(*FDatabase, newDir, error)) {
+        return false;
+    }
+    const QString newFile = ClipDatabase::databasePath(newDir);
+    auto goBack = [&](const QString& reason) {
+        error = reason;
+        FDatabase->reopen(oldDir);
+        QFile::remove(newFile);
+        return false;
+    };
+    try {
+        FDatabase->reopen(newDir);
+        FDatabase->FDb().prepare(QStringLiteral("SELECT count(*) FROM CATEGORIES")).step();
+    } catch (const EngineError& e) {
+        return goBack(QStringLiteral("The database could not be opened in %1: %2")
+                          .arg(QDir::toNativeSeparators(newDir), e.message()));
+    }
+    DataFolder::SaveDataDir(FPlatform.registry, newDir);
+    if (DataFolder::ReadRegistrySetting(FPlatform.registry, QStringLiteral("DataDir")) != newDir) {
+        // Without "DataDir" the next start would look in the old folder, where no database is left.
+        return goBack(QStringLiteral("The new data folder could not be recorded in the registry."));
+    }
+    FDataDir = newDir;
+    QFile::remove(oldFile);
+    return true;
 }
 
 void ClipVault::RestoreLayout()
@@ -247,15 +363,17 @@ void ClipVault::saveLayout()
     }
 }
 
-void ClipVault::close()
+void ClipVault::close(CloseReason reason)
 {
-    if (FClosed) {
+    if (FClosed || FClosing) {
         return;
     }
+    FClosing = true;
     FPlatform.singleInstance.setMessageHandler(nullptr);
     Timer1.stop();
     FState.SuspendListEvents = true;
-    if (FDatabase) {
+    // After a failed start the program ends at once, and a read-only database takes no writes.
+    if (FDatabase && !FStartFailed && !FDatabase->readOnly()) {
         try {
             if (FCategoriesLoaded) {
                 FCategories->SaveCategoryTree();
@@ -273,11 +391,17 @@ void ClipVault::close()
                 }
             }
         } catch (const EngineError& e) {
-            showError(e.message());
+            if (reason == CloseReason::User) {
+                showError(e.message());
+            } else {
+                qWarning("Snipvault: %s", qPrintable(e.message()));
+            }
         }
     }
     FClosed = true;
-    FCapture.reset(); // no pass after the database is gone
+    if (reason != CloseReason::DisplayLost) {
+        FCapture.reset(); // no pass after the database is gone
+    }
     if (FDatabase) {
         FDatabase->close();
     }
@@ -290,6 +414,46 @@ void ClipVault::LoadClipList()
     } else {
         FViews.clipList.clearClipList();
     }
+}
+
+void ClipVault::FormShow()
+{
+    if (!isRunning() || FCategories->FDefaultCat.isEmpty()) {
+        return;
+    }
+    CategoryTree& tree = FViews.tree;
+    CategoryNode* node = nullptr;
+    tree.forEachNode([&](CategoryNode* n) {
+        if (QString::number(n->Tag()) != FCategories->FDefaultCat) {
+            return true;
+        }
+        node = n;
+        return false;
+    });
+    if (!node) {
+        return;
+    }
+    tree.setFocusedNode(node);
+    // A tree on screen lists the clips through its selection handler; one that already had this
+    // node focused, or one in memory, does not.
+    if (FViews.clipList.shownCategoryId() != node->Tag()) {
+        LoadClipList();
+    }
+    if (FViews.clipList.clipListCount() > 0) {
+        FViews.clipList.selectFirstClip();
+    }
+}
+
+void ClipVault::Refresh1Click()
+{
+    if (!isRunning()) {
+        return;
+    }
+    WaitCursor wait(FViews.status);
+    TreeUpdate update(FViews.tree);
+    FCategories->SaveCategoryTree();
+    FCategories->LoadCategories();
+    FormShow();
 }
 
 void ClipVault::AppMessage(unsigned message)

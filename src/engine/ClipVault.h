@@ -5,6 +5,7 @@
 
 #include "AppSettings.h"
 #include "ClipCapture.h"
+#include "ClipDatabase.h"
 #include "ClipPicture.h"
 #include "RichEditBuffer.h"
 #include "Switches.h"
@@ -18,7 +19,6 @@ struct Platform;
 class CategoryModel;
 class CategoryTree;
 class CategoryTreeOperations;
-class ClipDatabase;
 class ClipListView;
 class ClipStore;
 class ClipViewerView;
@@ -27,6 +27,7 @@ class CopyBack;
 class CopyBackView;
 class FrameView;
 class Prompts;
+class RuleStore;
 class RulesEngine;
 class SettingsTable;
 class StatusView;
@@ -45,6 +46,20 @@ struct VaultViews
     FrameView& frame;
     CommandView& commands;
 };
+
+// How the program ends: the close query is the same, what may happen around it differs.
+enum class CloseReason
+{
+    User,       // its errors reach the error box
+    SessionEnd, // a signal or the session manager: nobody is there to answer a box
+    DisplayLost // the X server went away: nothing may touch the screen or the X connection
+};
+
+namespace VaultTexts {
+// A start that cannot go on names the file and the reason; the program then ends.
+QString startFailed(const QString& file, const QString& reason);
+inline const QString ReadOnlyStatus = QStringLiteral("Read-only: nothing is recorded");
+} // namespace VaultTexts
 
 // Main-window view state that several commands and handlers share.
 struct ViewState
@@ -65,18 +80,26 @@ public:
     ~ClipVault() override;
 
     // The first start-up steps: the data folder, the browser tab, the database with its schema and
-    // the engine objects on it. Errors throw EngineError.
+    // the engine objects on it. A database that cannot be written opens read-only. Errors throw
+    // EngineError.
     void open();
-    // The start-up steps in their order, open() first. An error ends the remaining steps after its message; the
-    // program then goes on with what was built. False when a step failed.
+    // The start-up steps in their order, open() first. An error ends the remaining steps with a
+    // message that names the database and the reason; false then, and the program must end: it
+    // could record nothing.
     bool start();
+    bool startFailed() const { return FStartFailed; }
     // The close query and the close: stops notifications and the timer, saves the tree cache, the
     // layout and the start counter (each only when this start got as far as loading it), makes the
-    // backup on exit, then closes the database. Runs once; later calls do nothing.
-    void close();
+    // backup on exit, then closes the database. After a failed start, or on a read-only database,
+    // nothing is written. Runs once; later calls do nothing.
+    void close(CloseReason reason = CloseReason::User);
     bool isClosed() const { return FClosed; }
     // The database is open and the engine objects exist.
     bool isRunning() const { return FOpened && !FClosed; }
+    // The database could not be written at start: the clips are shown, nothing is recorded.
+    bool readOnly() const { return FDatabase && FDatabase->readOnly(); }
+    // How long the database waits for another program's lock; set before the start.
+    void setBusyTimeout(int milliseconds) { FBusyTimeoutMs = milliseconds; }
 
     Platform& platform() { return FPlatform; }
     const VaultViews& views() const { return FViews; }
@@ -97,6 +120,7 @@ public:
     CategoryModel& categories() { return *FCategories; }
     ClipStore& store() { return *FStore; }
     RulesEngine& rules() { return *FRules; }
+    RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
     CopyBack& copyBack() { return *FCopyBack; }
     // The behaviour of the category tree; it exists for the vault's whole life.
@@ -108,9 +132,18 @@ public:
 
     // Reads the settings and applies them: switches, status panel 1, settingsLoaded.
     void LoadSettings();
+    // Moves the database into another folder: a checked copy there first, then both connections and
+    // "DataDir" switch to it, and the old file goes last. On any failure the old folder stays in use
+    // with everything in it, and error says why. The side files and "Backups" stay where they are.
+    bool moveDataFolder(const QString& newDir, QString& error);
     void RestoreLayout();
     // The list shows the focused category's clips.
     void LoadClipList();
+    // The first show's selection, which Refresh runs too: the default category is focused, its
+    // clips are listed and the first one is shown.
+    void FormShow();
+    // Refresh (F5): stores the tree cache, builds the tree again and selects as the first show does.
+    void Refresh1Click();
     // Messages other instances post (the activation request).
     void AppMessage(unsigned message);
     // Opens a web address: in the user's browser while there is no browser tab.
@@ -144,7 +177,10 @@ private:
     bool FBrowserAvailable = false;
     unsigned FActivateMessage = 0;
     bool FClosed = false;
+    bool FClosing = false;
     bool FOpened = false;
+    bool FStartFailed = false;
+    int FBusyTimeoutMs = SqliteConnection::DefaultBusyTimeoutMs;
     // How far the start got: the close stores only what was loaded.
     bool FSettingsLoaded = false;
     bool FLayoutRestored = false;
@@ -163,6 +199,7 @@ private:
     std::unique_ptr<CategoryModel> FCategories;
     std::unique_ptr<CategoryTreeOperations> FTreeOps;
     std::unique_ptr<RulesEngine> FRules;
+    std::unique_ptr<RuleStore> FRuleStore;
     std::unique_ptr<WindowLookup> FLookup;
     std::unique_ptr<TSendKeys> SendKeys1;
     std::unique_ptr<CaptureHost> FCaptureHost;

@@ -41,4 +41,8 @@ public:
     virtual void mnuHideClick() = 0;
     // The tray icon's click: the hidden window comes back in front.
     virtual void systrayDefaultFunction() = 0;
+    // The start failed: its message follows, and nothing may cover it.
+    virtual void startFailed() = 0;
+    // The database opened read-only: the window says that nothing is recorded.
+    virtual void showReadOnly() = 0;
 };

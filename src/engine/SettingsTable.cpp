@@ -137,9 +137,17 @@ QString SettingsTable::get(const QString& name)
     return FDb.GetSetting(name);
 }
 
+void SettingsTable::write(const QString& name, const QString& value)
+{
+    // A database that cannot be written keeps the session's values in the cache only.
+    if (!FDb.readOnly()) {
+        FDb.SetSetting(name, value);
+    }
+}
+
 void SettingsTable::set(const QString& name, const QString& value)
 {
-    FDb.SetSetting(name, value);
+    write(name, value);
     if (const Key* key = findKey(name);
         key && key->field != Field(&AppSettings::FSmtpPass) && key->field != Field(&AppSettings::FStartCount)) {
         assign(FValues, *key, value);
@@ -163,13 +171,12 @@ const AppSettings& SettingsTable::LoadSettings(bool browserAvailable)
         if (value.isEmpty()) {
             value = defaultValue;
             if (key.back == Back::Yes) {
-                FDb.SetSetting(name, value);
+                write(name, value);
             }
         }
         assign(s, key, value);
         if (key.back == Back::Always) {
-            FDb.SetSetting(name,
-                           s.*std::get<bool AppSettings::*>(key.field) ? QStringLiteral("1") : QStringLiteral("0"));
+            write(name, s.*std::get<bool AppSettings::*>(key.field) ? QStringLiteral("1") : QStringLiteral("0"));
         }
     }
     s.FStartCount += 1;
@@ -187,13 +194,16 @@ const AppSettings& SettingsTable::LoadSettings(bool browserAvailable)
 }
 
 namespace Settings {
-QString protectPassword(DataProtection& protection, const QString& clear)
+std::optional<QString> protectPassword(DataProtection& protection, const QString& clear, QString* error)
 {
     if (clear.isEmpty()) {
-        return {};
+        return QString();
     }
-    const auto sealed = protection.protect(clear.toUtf8());
-    return sealed ? QString::fromLatin1(sealed->toBase64()) : clear;
+    const auto sealed = protection.protect(clear.toUtf8(), error);
+    if (!sealed) {
+        return std::nullopt;
+    }
+    return QString::fromLatin1(sealed->toBase64());
 }
 
 QString unprotectPassword(DataProtection& protection, const QString& stored)
@@ -202,11 +212,11 @@ QString unprotectPassword(DataProtection& protection, const QString& stored)
         return {};
     }
     const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || stored.toLatin1() != stored.toUtf8()) {
+    if (!decoded || stored.toLatin1() != stored.toUtf8() || !protection.isProtectedForm(*decoded)) {
         return stored; // written in clear by an earlier version
     }
     const auto clear = protection.unprotect(*decoded);
-    return clear ? QString::fromUtf8(*clear) : stored;
+    return clear ? QString::fromUtf8(*clear) : QString();
 }
 
 } // namespace Settings

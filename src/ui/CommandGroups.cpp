@@ -1,9 +1,6 @@
 #include "CommandGroups.h"
 
 #include "CategoryModel.h"
-#include "CategoryTree.h"
-#include "CategoryTreeOperations.h"
-#include "ClipListView.h"
 #include "ClipVault.h"
 #include "Command.h"
 #include "FrameView.h"
@@ -116,7 +113,7 @@ void CategoryCommands::SetasDefault1Click()
 
 void CategoryCommands::Refresh1Click()
 {
-    FVault.treeOps().Refresh1Click();
+    FVault.Refresh1Click();
 }
 
 ToolsCommands::ToolsCommands(ClipVault& vault, MainActions& actions)

@@ -47,7 +47,7 @@ public:
     void RenameCategory1Click();
     void DeleteCategory1Click();
     void SetasDefault1Click();
-    // Stores the tree cache, rebuilds the tree and selects the default category and its first clip.
+    // Stores the tree cache, builds the tree again and selects the default category and its first clip.
     void Refresh1Click();
 
 private:

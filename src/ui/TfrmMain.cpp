@@ -6,6 +6,7 @@
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
 #include "CommandGroups.h"
+#include "DialogCommands.h"
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
@@ -58,6 +59,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     TrayIcon1->setContextMenu(FTrayMenu->pop1());
     FToolsCommands = std::make_unique<ToolsCommands>(*FVault, *FActions);
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
+    FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
 }
@@ -112,7 +114,7 @@ void TfrmMain::FormCreate()
         move(2 * screen->geometry().width(), y());
     }
     TrayIcon1->hide();
-    FVault->start();
+    FStarted = FVault->start();
 }
 
 bool TfrmMain::isMainWindow(WindowHandle window) const
@@ -164,6 +166,18 @@ void TfrmMain::bringToFront()
     showNormal();
     raise();
     activateWindow();
+}
+
+void TfrmMain::startFailed()
+{
+    if (FSplash) {
+        FSplash->hide();
+    }
+}
+
+void TfrmMain::showReadOnly()
+{
+    setWindowTitle(QStringLiteral("Snipvault (read-only)"));
 }
 
 bool TfrmMain::trayAvailable() const
@@ -229,8 +243,13 @@ void TfrmMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!FShown) {
         FShown = true;
-        FVault->treeOps().selectDefaultCategory();
+        FormShow();
     }
+}
+
+void TfrmMain::FormShow()
+{
+    FVault->FormShow(); // the default category and its first clip
 }
 
 bool TfrmMain::event(QEvent* event)

@@ -16,6 +16,7 @@ class CategoryTreeCommands;
 class ClipListControl;
 class ClipVault;
 class ClipViewerControl;
+class DialogCommands;
 class EditCommands;
 class FileCommands;
 class HelpCommands;
@@ -38,6 +39,8 @@ public:
     ~TfrmMain() override;
 
     ClipVault& vault() { return *FVault; }
+    // False when the start failed: its message was shown and the program must end.
+    bool started() const { return FStarted; }
     MainActions& actions() { return *FActions; }
     StatusPanels& statusPanels() { return *StatusBar1; }
 
@@ -48,6 +51,8 @@ public:
     void RePosition() override;
     void startupProgress(int position) override;
     void bringToFront() override;
+    void startFailed() override;
+    void showReadOnly() override;
     void mnuHideClick() override;
     void systrayDefaultFunction() override;
 
@@ -71,6 +76,7 @@ protected:
 private:
     void buildControls();
     void FormCreate();
+    void FormShow();
     void FormActivate();
     void TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason);
     // Hiding needs a notification area to come back from.
@@ -80,6 +86,7 @@ private:
 
     TfrmSplash* FSplash;
     bool FShown = false;
+    bool FStarted = false;
 
     QToolBar* ToolBar1 = nullptr;
     QSplitter* Splitter1 = nullptr;
@@ -100,4 +107,5 @@ private:
     std::unique_ptr<TrayMenu> FTrayMenu;
     std::unique_ptr<ToolsCommands> FToolsCommands;
     std::unique_ptr<HelpCommands> FHelpCommands;
+    std::unique_ptr<DialogCommands> FDialogCommands;
 };

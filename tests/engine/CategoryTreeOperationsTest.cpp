@@ -420,21 +420,16 @@ TEST_F(CategoryTreeOperationsTest, PickerModeTwoSetsTheDefaultExceptTheTrashOrTh
     EXPECT_EQ(cachedOutline(), outline(views.tree));
 }
 
-TEST_F(CategoryTreeOperationsTest, RefreshRebuildsTheTreeAndListsTheDefaultAgain)
+TEST_F(CategoryTreeOperationsTest, SaveStoresTheTreeCacheAndShowsTheFirstClip)
 {
-    const qint64 clip = addClipRow(2, QStringLiteral("01/02/2026 10:00:00"));
-    focus(2);
-    node(6)->setText(QStringLiteral("Home, renamed on screen only"));
-    ops().Refresh1Click();
-    EXPECT_EQ(node(6)->Text(), QStringLiteral("Home, renamed on screen only")) << "the cache is stored first";
-    EXPECT_EQ(views.tree.focusedNode(), node(2));
-    EXPECT_EQ(views.list.FShown, 2) << "the default's clips are listed again after the rebuild";
-    EXPECT_EQ(views.list.selectedClipId(), QString::number(clip));
-
+    const qint64 clip = addClipRow(3, QStringLiteral("01/02/2026 10:00:00"));
     focus(3);
+    views.list.FSelected.clear();
     db().FBlobDb().prepare(QStringLiteral("DELETE FROM CATS")).step();
     ops().Save1Click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CATS")), 1);
+    EXPECT_EQ(cachedOutline(), outline(views.tree));
+    EXPECT_EQ(views.list.selectedClipId(), QString::number(clip));
 }
 
 TEST(RecentClipsTest, CaptionsAreCutAtSeventyCharactersButNotInsideACharacter)

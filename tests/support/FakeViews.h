@@ -115,6 +115,8 @@ public:
     void bringToFront() override { ++FBroughtToFront; }
     void mnuHideClick() override { ++FHides; }
     void systrayDefaultFunction() override { ++FRestores; }
+    void startFailed() override { ++FStartFailures; }
+    void showReadOnly() override { FReadOnlyShown = true; }
 
     WindowHandle FMainWindow = 0;
     WindowLayout FLayout;
@@ -123,6 +125,8 @@ public:
     int FBroughtToFront = 0;
     int FHides = 0;
     int FRestores = 0;
+    int FStartFailures = 0;
+    bool FReadOnlyShown = false;
 };
 
 class FakeCommands : public CommandView

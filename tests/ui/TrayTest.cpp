@@ -103,7 +103,7 @@ TEST_F(TrayTest, TheTrayMenuListsItsItemsAndSharesTheMainMenusSwitches)
     QAction* capture = pop1->actions().at(1);
     EXPECT_EQ(capture, w->actions()[Command::mnuCapOn]) << "one action for both menus";
     EXPECT_EQ(pop1->actions().at(2), w->actions()[Command::mnuGlimoPaste]);
-    EXPECT_FALSE(pop1->actions().at(3)->isEnabled()) << "Options waits for its dialog";
+    EXPECT_EQ(pop1->actions().at(3), w->actions()[Command::Options2]);
 
     capture->trigger();
     EXPECT_FALSE(w->vault().switches().isOn(Switch::CaptureOn));
