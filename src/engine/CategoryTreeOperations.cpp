@@ -80,6 +80,10 @@ void CategoryTreeOperations::etCategoriesItemSelectedChange()
     const VaultViews& views = FVault.views();
     views.clipList.resetLastShownIndex();
     WaitCursor wait(views.status);
+    // What acted on the clip shown has nothing to act on until a clip is shown again.
+    for (Command command : {Command::tbReformat, Command::mnuLaunchURL, Command::tbLaunch}) {
+        views.commands.setCommandEnabled(command, false);
+    }
     CategoryNode* node = views.tree.focusedNode();
     if (node && QString::number(node->Tag()) != FCurrentCat) {
         PassingStatus loading(views.status, kLoading);

@@ -67,6 +67,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
 TfrmMain::~TfrmMain()
 {
     FVault->close();
+    TrayIcon1->setContextMenu(nullptr); // the menu goes with the tray menu, before the icon
 }
 
 void TfrmMain::buildControls()

@@ -128,8 +128,9 @@ TEST_F(TrayE2E, SetDefaultCategoryOpensThePickerAtThePointerAndADoubleClickChoos
     startProgram();
 
     openTrayMenu();
+    // Hide, Capture On, GlimoPaste On, Options, then "Set Default Category".
     keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-          QStringLiteral("Return")}); // "Set Default Category"
+          QStringLiteral("Down"), QStringLiteral("Return")});
     QString picker;
     ASSERT_TRUE(waitFor([&] {
         picker = X11TestSession::visibleWindows(QStringLiteral("^Set Default Category$")).value(0);

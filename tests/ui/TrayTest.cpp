@@ -159,6 +159,17 @@ TEST_F(TrayTest, MinimisingHidesTheWindowAndExitEndsTheProgram)
     EXPECT_TRUE(w->vault().isClosed());
 }
 
+TEST_F(TrayTest, WithoutANotificationAreaHidingLeavesTheWindowMinimised)
+{
+    TfrmMain::setTrayAvailable(false);
+    auto w = start();
+    w->actions()[Command::mnuHide]->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isMinimized());
+    EXPECT_TRUE(w->isVisible()) << "the task bar is the way back";
+    EXPECT_FALSE(w->vault().state().AppHidden);
+}
+
 TEST_F(TrayTest, AStartInTheTrayLeavesTheIconAndComesBackOnTheScreen)
 {
     presetting(QStringLiteral("StartMin"), QStringLiteral("1"));
