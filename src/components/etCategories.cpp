@@ -4,7 +4,7 @@
 #include "CategoryDrag.h"
 #include "CategoryModel.h"
 #include "CategoryTreeOperations.h"
-#include "ClipDrag.h"
+#include "ClipDragData.h"
 #include "ClipVault.h"
 
 #include <QDrag>
@@ -311,7 +311,7 @@ void etCategories::etCategoriesDragDrop(QDropEvent* event)
         taken = dragged && data->categoryId() == dragged->Tag() && FVault->treeOps().etCategoriesDragDrop(target);
     } else if (FVault->treeOps().etCategoriesDragOver(TreeDragSource::Clips, target)) {
         // The list moves its clips when its drag ends.
-        qobject_cast<const ClipDragData*>(event->mimeData())->reportDrop(target->Tag());
+        qobject_cast<const ClipDragData*>(event->mimeData())->setDropCategory(target->Tag());
         taken = true;
     }
     if (taken) {

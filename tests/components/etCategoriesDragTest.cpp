@@ -4,7 +4,7 @@
 #include "CategoryDrag.h"
 #include "CategoryModel.h"
 #include "CategoryTreeOperations.h"
-#include "ClipDrag.h"
+#include "ClipDragData.h"
 #include "VaultFixture.h"
 #include "etCategories.h"
 
@@ -122,7 +122,7 @@ TEST_F(etCategoriesDragTest, ClipsDroppedOnACategoryTellTheListWhere)
 TEST_F(etCategoriesDragTest, DataOfOtherProgramsIsRefusedWhateverItsTypes)
 {
     QMimeData foreign;
-    foreign.setData(ClipDrag::MimeType, ClipDrag::encode({5}));
+    foreign.setData(ClipDragData::mimeType(), ClipDragData::encode({5}));
     foreign.setData(CategoryDrag::MimeType, "3");
     foreign.setText(QStringLiteral("text"));
     tree.setFocusedNode(node(3));

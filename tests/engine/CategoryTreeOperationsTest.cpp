@@ -6,7 +6,7 @@
 
 #include "CategoryDrag.h"
 #include "CategoryModel.h"
-#include "ClipDrag.h"
+#include "ClipDragData.h"
 #include "RecentClips.h"
 #include "VaultFixture.h"
 
@@ -459,15 +459,15 @@ TEST_F(CategoryTreeOperationsTest, RecentClipsAreTheNewestOfEveryCategoryTheTras
 TEST(ClipDragTest, TheDraggedRowIdsComeBackAndAnythingElseIsNothing)
 {
     const std::vector<qint64> ids = {12, 7, 40000000000};
-    EXPECT_EQ(ClipDrag::decode(ClipDrag::encode(ids)), ids);
-    ClipDragData data(ids);
-    EXPECT_EQ(data.ids(), ids);
-    EXPECT_TRUE(data.hasFormat(ClipDrag::MimeType));
+    EXPECT_EQ(ClipDragData::decode(ClipDragData::encode(ids)), ids);
+    const ClipDragData data(ids);
+    EXPECT_EQ(data.clipIds(), ids);
+    EXPECT_EQ(ClipDragData::decode(data.data(ClipDragData::mimeType())), ids);
     EXPECT_FALSE(data.dropCategory().has_value());
-    data.reportDrop(6);
+    data.setDropCategory(6);
     EXPECT_EQ(data.dropCategory(), 6);
     for (const char* bad : {"12\nx\n", "-3\n", "0\n", "1e3\n"}) {
-        EXPECT_TRUE(ClipDrag::decode(bad).empty()) << bad;
+        EXPECT_TRUE(ClipDragData::decode(bad).empty()) << bad;
     }
 }
 

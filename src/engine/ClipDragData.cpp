@@ -1,10 +1,8 @@
-#include "ClipDrag.h"
+#include "ClipDragData.h"
 
 #include <QList>
 
-namespace ClipDrag {
-
-QByteArray encode(const std::vector<qint64>& ids)
+QByteArray ClipDragData::encode(const std::vector<qint64>& ids)
 {
     QByteArray data;
     for (qint64 id : ids) {
@@ -14,7 +12,7 @@ QByteArray encode(const std::vector<qint64>& ids)
     return data;
 }
 
-std::vector<qint64> decode(const QByteArray& data)
+std::vector<qint64> ClipDragData::decode(const QByteArray& data)
 {
     std::vector<qint64> ids;
     const QList<QByteArray> lines = data.split('\n');
@@ -32,14 +30,8 @@ std::vector<qint64> decode(const QByteArray& data)
     return ids;
 }
 
-} // namespace ClipDrag
-
-ClipDragData::ClipDragData(const std::vector<qint64>& ids)
+ClipDragData::ClipDragData(std::vector<qint64> ids)
+    : FIds(std::move(ids))
 {
-    setData(ClipDrag::MimeType, ClipDrag::encode(ids));
-}
-
-std::vector<qint64> ClipDragData::ids() const
-{
-    return ClipDrag::decode(data(ClipDrag::MimeType));
+    setData(mimeType(), encode(FIds));
 }
