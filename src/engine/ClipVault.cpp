@@ -6,6 +6,7 @@
 #include "ClipDatabase.h"
 #include "ClipListOperations.h"
 #include "ClipListView.h"
+#include "ClipMail.h"
 #include "ClipPurge.h"
 #include "ClipStore.h"
 #include "ClipViewerOperations.h"
@@ -27,6 +28,7 @@
 #include "SingleInstance.h"
 #include "StatusView.h"
 #include "TrashCommands.h"
+#include "WebBrowserOperations.h"
 #include "WindowLookup.h"
 #include "Windows.h"
 
@@ -169,6 +171,8 @@ ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
 {
     FListOps = std::make_unique<ClipListOperations>(*this);
     FViewerOps = std::make_unique<ClipViewerOperations>(*this);
+    FWeb = std::make_unique<WebBrowserOperations>(*this);
+    FMail = std::make_unique<ClipMail>(*this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, &ClipVault::Timer1Timer);
@@ -472,8 +476,7 @@ void ClipVault::AppMessage(unsigned message)
 
 void ClipVault::LaunchURL(const QString& address)
 {
-    // Without the browser tab every address opens in the user's browser.
-    FPlatform.shell.open(address);
+    FWeb->LaunchURL(address);
 }
 
 void ClipVault::Timer1Timer()

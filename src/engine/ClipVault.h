@@ -19,6 +19,7 @@ struct Platform;
 class CategoryModel;
 class CategoryTree;
 class ClipListOperations;
+class ClipMail;
 class CategoryTreeOperations;
 class ClipListView;
 class ClipStore;
@@ -35,6 +36,7 @@ class SettingsTable;
 class StatusView;
 class TSendKeys;
 class TrashCommands;
+class WebBrowserOperations;
 class WindowLookup;
 
 // The screen areas the engine reaches.
@@ -124,6 +126,9 @@ public:
     // The behaviour of the clip list and the clip viewer; they exist for the vault's whole life.
     ClipListOperations& listOps() { return *FListOps; }
     ClipViewerOperations& viewerOps() { return *FViewerOps; }
+    // The Web Browser tab's behaviour and Send Clip by Email; they exist for the vault's whole life.
+    WebBrowserOperations& web() { return *FWeb; }
+    ClipMail& mail() { return *FMail; }
     RulesEngine& rules() { return *FRules; }
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
@@ -151,7 +156,7 @@ public:
     void Refresh1Click();
     // Messages other instances post (the activation request).
     void AppMessage(unsigned message);
-    // Opens a web address: in the user's browser while there is no browser tab.
+    // Opens a web address: in the browser tab or the user's browser, as "URLLaunch" says.
     void LaunchURL(const QString& address);
     void Timer1Timer();
 
@@ -214,4 +219,6 @@ private:
     std::unique_ptr<CopyBack> FCopyBack;
     std::unique_ptr<ClipListOperations> FListOps;
     std::unique_ptr<ClipViewerOperations> FViewerOps;
+    std::unique_ptr<WebBrowserOperations> FWeb;
+    std::unique_ptr<ClipMail> FMail;
 };

@@ -9,12 +9,16 @@
 #include "ClipViewerControl.h"
 #include "CommandGroups.h"
 #include "DialogCommands.h"
+#include "EngineError.h"
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
+#include "MessageBox.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
 #include "TrayMenu.h"
+#include "WebBrowserTab.h"
+#include "WebCommands.h"
 #include "etCategories.h"
 
 #include <QApplication>
@@ -68,6 +72,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
+    FWebCommands = std::make_unique<WebCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
 }
@@ -124,6 +129,25 @@ void TfrmMain::FormCreate()
     }
     TrayIcon1->hide();
     FStarted = FVault->start();
+    if (FStarted) {
+        startWebBrowser();
+    }
+}
+
+void TfrmMain::startWebBrowser()
+{
+    WebBrowserTab* web = tc1->webTab();
+    if (!web || !FVault->browserAvailable()) {
+        return;
+    }
+    web->setFullViewAction(FActions->action(Command::FullPaneView1));
+    QAction* launch = FActions->action(Command::mnuLaunchURL);
+    connect(launch, &QAction::changed, web, [web, launch] { web->setLaunchLocalEnabled(launch->isEnabled()); });
+    try {
+        web->startUp();
+    } catch (const EngineError& e) {
+        MessageBox::error(this, e.message());
+    }
 }
 
 bool TfrmMain::isMainWindow(WindowHandle window) const

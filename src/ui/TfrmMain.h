@@ -29,6 +29,7 @@ class StatusPanels;
 class TfrmSplash;
 class ToolsCommands;
 class TrayMenu;
+class WebCommands;
 class etCategories;
 struct Platform;
 
@@ -81,6 +82,8 @@ private:
     void FormCreate();
     void FormShow();
     void FormActivate();
+    // The Web Browser tab's history and start page, once the program runs.
+    void startWebBrowser();
     void TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason);
     // Hiding needs a notification area to come back from.
     bool trayAvailable() const;
@@ -113,4 +116,5 @@ private:
     std::unique_ptr<ClipListCommands> FClipListCommands;
     std::unique_ptr<ClipViewerCommands> FClipViewerCommands;
     std::unique_ptr<DialogCommands> FDialogCommands;
+    std::unique_ptr<WebCommands> FWebCommands;
 };

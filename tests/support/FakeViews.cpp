@@ -110,11 +110,19 @@ void FakeViewer::loadEditor(const QByteArray& content)
     buffer.SetPlainText(false);
     buffer.LoadFromStream(content);
     FEditorText = buffer.Text();
+    FEditorContent = content;
+}
+
+QString FakeViewer::editorText() const
+{
+    QString text = FEditorText;
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
 }
 
 void FakeViewer::loadPicture(const ClipPicture& picture)
 {
     FPicture = picture.toImage();
+    FPictureContent = picture.SaveToStream();
 }
 
 void FakeViews::attach(ClipVault& vault)

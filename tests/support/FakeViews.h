@@ -92,8 +92,18 @@ public:
         ++FSelectAlls;
     }
 
+    QByteArray editorContent() const override { return FEditorContent; }
+    QString editorText() const override;
+    QByteArray pictureContent() const override { return FPictureContent; }
+    void browserNavigate(const QString& address) override { FNavigations << address; }
+    void LoadHTMLIntoBrowser(const QByteArray& html) override { FHtml << html; }
+
     bool FWebTab = false;
     QString FLocation;
+    QByteArray FEditorContent; // what loadEditor got
+    QByteArray FPictureContent;
+    QStringList FNavigations;
+    QList<QByteArray> FHtml;
     // "readOnly@n" / "editable@n", n from FKeyCount when it is set.
     QStringList FLog;
     std::function<int()> FKeyCount;
