@@ -21,8 +21,7 @@ QString dataFile(const QString& dataDir, const QString& name)
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
         throw EngineError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     }
 }

@@ -1,9 +1,9 @@
 #include "MailMessage.h"
 
 #include <QLocale>
-#include <cstdlib>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <cstdlib>
 
 namespace {
 

@@ -99,8 +99,8 @@ struct SmtpSender::Transfer
                 continue;
             }
             const QString text = QString::fromUtf8(line);
-            if (type == CURLINFO_TEXT && (text.startsWith(QStringLiteral("SSL connection using")) ||
-                                          text.startsWith(QStringLiteral("TLS")))) {
+            if (type == CURLINFO_TEXT &&
+                (text.startsWith(QStringLiteral("SSL connection using")) || text.startsWith(QStringLiteral("TLS")))) {
                 t->tls = true;
             }
             if (type == CURLINFO_HEADER_IN) {

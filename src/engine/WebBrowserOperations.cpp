@@ -76,7 +76,8 @@ bool WebBrowserOperations::mayOpen(const QString& address) const
     const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
     const QString ownFiles[] = {
         QFileInfo(dataFile(FVault.dataDir(), QStringLiteral("index.html"))).absoluteFilePath(),
-        QFileInfo(QDir::fromNativeSeparators(FVault.platform().shell.programFolder()) + QStringLiteral("/snipvault.chm"))
+        QFileInfo(QDir::fromNativeSeparators(FVault.platform().shell.programFolder()) +
+                  QStringLiteral("/snipvault.chm"))
             .absoluteFilePath(),
     };
     return std::find(std::begin(ownFiles), std::end(ownFiles), path) != std::end(ownFiles);
@@ -127,10 +128,9 @@ void WebBrowserOperations::mnuViewHTMLClick()
     }
     ClipViewerView& viewer = FVault.views().viewer;
     const QString comments = viewer.commentsText();
-    const QString source =
-        !comments.isEmpty() && comments.contains(QStringLiteral("HTML"), Qt::CaseInsensitive)
-            ? QString(comments).replace(u'\n', QStringLiteral("\r\n"))
-            : viewer.editorText();
+    const QString source = !comments.isEmpty() && comments.contains(QStringLiteral("HTML"), Qt::CaseInsensitive)
+                               ? QString(comments).replace(u'\n', QStringLiteral("\r\n"))
+                               : viewer.editorText();
     // UTF-8 keeps every character of the page (the ANSI code page would not).
     viewer.LoadHTMLIntoBrowser(source.toUtf8());
     showWebTab();

@@ -3,10 +3,11 @@
 // STARTTLS with the certificate checked, a refused connection and a server that never answers.
 
 #include "ClipMail.h"
+
+#include "AppSettings.h"
 #include "ClipPicture.h"
 #include "HistoryFile.h"
 #include "MailMessage.h"
-#include "AppSettings.h"
 #include "SettingsTable.h"
 #include "SmtpSender.h"
 #include "SmtpTestServer.h"
@@ -112,9 +113,10 @@ TEST_F(ClipMailTest, TheServerGetsTheClipAsAnAttachmentWithTheDesignedHeadersAnd
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(mail.attachment, file.readAll());
     EXPECT_EQ(mail.attachment, views.viewer.editorContent());
-    EXPECT_EQ(mail.bodyText.toStdString(), "Snipvault Image Clip Attached ... \n\n\n"
-                             "A clipping sent directly from Snipvault - THE clipboard extender and web enabled "
-                             "information manager. Available from https://snipvault.example/\n\n");
+    EXPECT_EQ(mail.bodyText.toStdString(),
+              "Snipvault Image Clip Attached ... \n\n\n"
+              "A clipping sent directly from Snipvault - THE clipboard extender and web enabled "
+              "information manager. Available from https://snipvault.example/\n\n");
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last().first().toLongLong(), FLastSize);
 }
@@ -169,7 +171,8 @@ TEST_F(ClipMailTest, LoginUsesAuthLoginAndThePasswordReachesNoStatusText)
     EXPECT_EQ(mails[0].authMechanism, QStringLiteral("LOGIN"));
     ASSERT_FALSE(statuses.isEmpty());
     const QString all = statuses.join(u'\n');
-    for (const QString& secret : {QStringLiteral("s3cret-Pa55"), QString::fromLatin1(QByteArray("s3cret-Pa55").toBase64())}) {
+    for (const QString& secret :
+         {QStringLiteral("s3cret-Pa55"), QString::fromLatin1(QByteArray("s3cret-Pa55").toBase64())}) {
         EXPECT_FALSE(all.contains(secret)) << all.toStdString();
     }
 

@@ -68,7 +68,7 @@ public:
 class FakeViewer : public ClipViewerView
 {
 public:
-    bool CreateWebBrowser() override { return false; }
+    bool CreateWebBrowser() override { return FHasBrowser; }
     bool webTabShown() const override { return FWebTab; }
     QString browserLocation() const override { return FLocation; }
     void setEditorsReadOnly(bool readOnly) override;
@@ -98,6 +98,7 @@ public:
     void browserNavigate(const QString& address) override { FNavigations << address; }
     void LoadHTMLIntoBrowser(const QByteArray& html) override { FHtml << html; }
 
+    bool FHasBrowser = false; // whether CreateWebBrowser makes one
     bool FWebTab = false;
     QString FLocation;
     QByteArray FEditorContent; // what loadEditor got
