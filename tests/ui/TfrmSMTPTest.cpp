@@ -2,13 +2,14 @@
 // refused connection "Unable to Connect" without a message box, and a server that never answers
 // leaves the window responsive with Cancel closing it at once.
 
+#include "TfrmSMTP.h"
+
 #include "ClipMail.h"
 #include "LookUpComboBox.h"
 #include "MainActions.h"
 #include "MessageBox.h"
 #include "SettingsTable.h"
 #include "SmtpTestServer.h"
-#include "TfrmSMTP.h"
 #include "VaultFixture.h"
 #include "WebCommands.h"
 
