@@ -98,7 +98,6 @@ TLookUpComboBox::TLookUpComboBox(QWidget* parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr); // the box completes by itself
-    lineEdit()->installEventFilter(this);
     view()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &TLookUpComboBox::Change);
     connect(this, &QComboBox::activated, this, &TLookUpComboBox::Change);
@@ -214,39 +213,41 @@ bool TLookUpComboBox::KeyDown(const QKeyEvent& event)
     return false;
 }
 
+void TLookUpComboBox::keyPressEvent(QKeyEvent* event)
+{
+    if (KeyDown(*event)) {
+        event->accept();
+        return;
+    }
+    TCustomComboBox97::keyPressEvent(event);
+}
+
+void TLookUpComboBox::focusInEvent(QFocusEvent* event)
+{
+    TCustomComboBox97::focusInEvent(event);
+    DoEnter();
+}
+
+void TLookUpComboBox::focusOutEvent(QFocusEvent* event)
+{
+    TCustomComboBox97::focusOutEvent(event);
+    // The list taking the focus is no leaving.
+    if (event->reason() != Qt::PopupFocusReason) {
+        DoExit();
+    }
+}
+
 bool TLookUpComboBox::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (watched == lineEdit() || watched == view()) {
-            const auto& key = static_cast<const QKeyEvent&>(*event);
-            // In the open list only the shortcut is ours, and it closes the list (the list may have
-            // closed itself on Alt+Down already); the list keeps its other keys.
-            if (watched == view()) {
-                const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-                if (QKeyCombination(modifiers, Qt::Key(key.key())) != FShortCut) {
-                    break;
-                }
-                hidePopup();
-                return true;
-            }
-            if (KeyDown(key)) {
-                return true;
-            }
+    // In the open list only the shortcut is ours, and it closes the list (the list may have closed
+    // itself on Alt+Down already); the list keeps its other keys.
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        if (QKeyCombination(modifiers, Qt::Key(key.key())) == FShortCut) {
+            hidePopup();
+            return true;
         }
-        break;
-    case QEvent::FocusIn:
-        if (watched == lineEdit()) {
-            DoEnter();
-        }
-        break;
-    case QEvent::FocusOut:
-        if (watched == lineEdit() && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            DoExit();
-        }
-        break;
-    default:
-        break;
     }
     return TCustomComboBox97::eventFilter(watched, event);
 }

@@ -69,6 +69,11 @@ Q_SIGNALS:
     void droppedDown();
 
 protected:
+    // The box has the focus and hands keys and focus changes on to its edit field itself.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Keys in the open list.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Change();
     void DoEnter();

@@ -43,7 +43,7 @@ WebBrowserTab::WebBrowserTab(EmbeddedBrowser* browser, QWidget* parent)
     cboURL->setSorted(true);
     cboURL->setMinimumWidth(313);
     cboURL->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cboURL->lineEdit()->installEventFilter(this);
+    cboURL->installEventFilter(this); // OnKeyPress
     webbar->addWidget(cboURL);
     webbar->addSeparator();
     tbStop = tool("tbStop", "process-stop", QStringLiteral("Stop|Stop Loading page"));
@@ -135,7 +135,7 @@ bool WebBrowserTab::cboURLKeyPress(const QKeyEvent& event)
 
 bool WebBrowserTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cboURL->lineEdit() && event->type() == QEvent::KeyPress &&
+    if (watched == cboURL && event->type() == QEvent::KeyPress &&
         cboURLKeyPress(static_cast<const QKeyEvent&>(*event))) {
         return true;
     }

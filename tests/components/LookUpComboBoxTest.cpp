@@ -26,10 +26,11 @@ protected:
     void focus(QEvent::Type type)
     {
         QFocusEvent event(type, Qt::TabFocusReason);
-        QApplication::sendEvent(box.lineEdit(), &event);
+        QApplication::sendEvent(&box, &event);
     }
-    void type(const QString& keys) { QTest::keyClicks(box.lineEdit(), keys); }
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { press(box.lineEdit(), k, modifiers); }
+    // Keys reach the box, which has the focus and hands them to its edit field.
+    void type(const QString& keys) { QTest::keyClicks(&box, keys); }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { press(&box, k, modifiers); }
     // One key press as the window system delivers it to the focused widget.
     static void press(QWidget* widget, Qt::Key k, Qt::KeyboardModifiers modifiers)
     {

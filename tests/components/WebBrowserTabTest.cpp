@@ -52,7 +52,7 @@ protected:
         tab->show();
     }
 
-    void typeInBox(const QString& text) { QTest::keyClicks(tab->cboURL->lineEdit(), text); }
+    void typeInBox(const QString& text) { QTest::keyClicks(tab->cboURL, text); }
 
     RecordingBrowser* browser = nullptr;
     std::unique_ptr<WebBrowserTab> tab;
@@ -85,7 +85,7 @@ TEST_F(WebBrowserTabTest, EnterGoesToTheTypedAddressAndWwwBecomesAWebAddress)
     EXPECT_EQ(tab->cboURL->currentText(), QStringLiteral("http://www."));
     EXPECT_EQ(tab->cboURL->lineEdit()->cursorPosition(), 11);
     typeInBox(QStringLiteral("example.org"));
-    QTest::keyClick(tab->cboURL->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(tab->cboURL, Qt::Key_Return);
     EXPECT_EQ(browser->FNavigated, QStringList{QStringLiteral("http://www.example.org")});
 }
 

@@ -27,8 +27,8 @@ TEST(MailE2E, TheShownClipGoesToTheRecipientAsAnAttachment)
         ASSERT_TRUE(QDir().mkpath(session.dataDir()));
         ClipDatabase db(session.dataDir());
         db.createSchema();
-        for (const auto& [name, value] : {std::pair{"email", QStringLiteral("me@sender.example")},
-                                          std::pair{"smtpserver", server.address()}}) {
+        for (const auto& [name, value] :
+             {std::pair{"email", QStringLiteral("me@sender.example")}, std::pair{"smtpserver", server.address()}}) {
             db.FDb()
                 .prepare(QStringLiteral("INSERT INTO SETTINGS (NAME, VALUE) VALUES (?, ?)"))
                 .bindText(1, QString::fromLatin1(name))

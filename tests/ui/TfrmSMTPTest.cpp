@@ -67,7 +67,7 @@ TEST_F(TfrmSMTPTest, SendMailsTheClipAndSaysAllDone)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Send Clip to Email Recipient"));
     EXPECT_EQ(dialog->cboEmail->count(), 1);
     EXPECT_TRUE(dialog->btnSend->isDefault());
-    QTest::keyClicks(dialog->cboEmail->lineEdit(), QStringLiteral("you@recipient.example"));
+    QTest::keyClicks(dialog->cboEmail, QStringLiteral("you@recipient.example"));
     dialog->btnSend->click();
     EXPECT_FALSE(dialog->btnSend->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(dialog->statusText(), QStringLiteral("All Done!"), 20000);

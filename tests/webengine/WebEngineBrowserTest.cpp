@@ -2,11 +2,12 @@
 // the history, a clip's HTML is shown as a page (also past the 2 MB of a data: address), and a
 // page's script dialogs stay in the tab's status bar. Skipped where the engine cannot start.
 
+#include "WebEngineBrowser.h"
+
 #include "LookUpComboBox.h"
 #include "VaultFixture.h"
 #include "WebBrowserOperations.h"
 #include "WebBrowserTab.h"
-#include "WebEngineBrowser.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -73,7 +74,7 @@ protected:
 
 #define REQUIRE_PAGE(start)                                                                                            \
     if (!waitForPage(start)) {                                                                                         \
-        GTEST_SKIP() << "Qt WebEngine did not load a page here within 30 s; the browser tab is not tested";           \
+        GTEST_SKIP() << "Qt WebEngine did not load a page here within 30 s; the browser tab is not tested";            \
     }
 
 TEST_F(WebEngineBrowserTest, ALocalPageReachesTheAddressBoxAndTheHistory)
@@ -92,7 +93,8 @@ TEST_F(WebEngineBrowserTest, ALocalPageReachesTheAddressBoxAndTheHistory)
 
 TEST_F(WebEngineBrowserTest, AClipsHtmlIsShownAsAPageWhateverItsSize)
 {
-    REQUIRE_PAGE([&] { browser->LoadHTML(QStringLiteral("<html><body><p>Grüße vom Clip</p></body></html>").toUtf8()); });
+    REQUIRE_PAGE(
+        [&] { browser->LoadHTML(QStringLiteral("<html><body><p>Grüße vom Clip</p></body></html>").toUtf8()); });
     EXPECT_EQ(browser->LocationURL(), QStringLiteral("about:blank"));
     EXPECT_EQ(pageText(), QStringLiteral("Grüße vom Clip"));
 
@@ -107,9 +109,7 @@ TEST_F(WebEngineBrowserTest, AClipsHtmlIsShownAsAPageWhateverItsSize)
 
 TEST_F(WebEngineBrowserTest, AScriptsAlertGoesToTheStatusBar)
 {
-    REQUIRE_PAGE([&] {
-        browser->LoadHTML("<html><body onload=\"alert('from the page')\">x</body></html>");
-    });
+    REQUIRE_PAGE([&] { browser->LoadHTML("<html><body onload=\"alert('from the page')\">x</body></html>"); });
     QTRY_COMPARE_WITH_TIMEOUT(tab->WebStatus->currentMessage(), QStringLiteral("from the page"), 10000);
 }
 
