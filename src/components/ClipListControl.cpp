@@ -86,6 +86,17 @@ QString ClipListControl::selectedClipId() const
     return item ? item->text(kIdColumn) : QString();
 }
 
+void ClipListControl::setClipKind(const QString& clipId, const QString& kind, int imageIndex)
+{
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = topLevelItem(i);
+        if (row->text(kIdColumn) == clipId) {
+            row->setText(4, kind);
+            row->setIcon(0, FImages.icon(imageIndex));
+        }
+    }
+}
+
 void ClipListControl::applySettings(const AppSettings& settings)
 {
     setFont(QFont(settings.FClipListFont, settings.FSizeClipListFont));

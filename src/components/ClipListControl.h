@@ -26,6 +26,7 @@ public:
     void showFirstClip() override;
     void resetLastShownIndex() override { LastShownIndex = -1; }
     QString selectedClipId() const override;
+    void setClipKind(const QString& clipId, const QString& kind, int imageIndex) override;
 
     void applySettings(const AppSettings& settings);
     // The commands that follow the selection.

@@ -65,6 +65,43 @@ void ClipViewerControl::setImageScale(int tag)
     ImageViewer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+QTextDocument& ClipViewerControl::editorDocument()
+{
+    return *EditView->document();
+}
+
+QTextCursor ClipViewerControl::editorCursor() const
+{
+    return EditView->textCursor();
+}
+
+void ClipViewerControl::setEditorCursor(const QTextCursor& cursor)
+{
+    EditView->setTextCursor(cursor);
+    EditView->ensureCursorVisible();
+}
+
+bool ClipViewerControl::imageViewShown() const
+{
+    return !ImageView->isHidden();
+}
+
+bool ClipViewerControl::editorVisible() const
+{
+    return EditView->isVisible();
+}
+
+void ClipViewerControl::showEditor()
+{
+    setCurrentIndex(0);
+    EditView->setFocus();
+}
+
+void ClipViewerControl::setHandCursor(bool on)
+{
+    EditView->viewport()->setCursor(on ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
 void ClipViewerControl::RePosition()
 {
     if (EditView->isVisible()) {

@@ -2,6 +2,7 @@
 // The clip viewer (tc1): the Clip tab with the editor or the picture, the Comments tab and the Web
 // Browser tab when there is a browser.
 
+#include "ClipEditorView.h"
 #include "ClipViewerView.h"
 
 #include <QTabWidget>
@@ -12,11 +13,21 @@ class QPlainTextEdit;
 class QScrollArea;
 class QTextEdit;
 
-class ClipViewerControl : public QTabWidget, public ClipViewerView
+class ClipViewerControl : public QTabWidget, public ClipViewerView, public ClipEditorView
 {
     Q_OBJECT
 public:
     explicit ClipViewerControl(QWidget* parent = nullptr);
+
+    ClipEditorView& editor() override { return *this; }
+    QTextDocument& editorDocument() override;
+    QTextCursor editorCursor() const override;
+    void setEditorCursor(const QTextCursor& cursor) override;
+    bool imageViewShown() const override;
+    bool editorVisible() const override;
+    void showEditor() override;
+    void applyWordWrap(bool on) override { setWordWrap(on); }
+    void setHandCursor(bool on) override;
 
     bool CreateWebBrowser() override;
     bool webTabShown() const override { return false; }

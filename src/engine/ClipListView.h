@@ -39,4 +39,6 @@ public:
     virtual void resetLastShownIndex() = 0;
     // The ROWID of the list's first selected clip; empty when none is selected.
     virtual QString selectedClipId() const = 0;
+    // The kind sub-item and the image of the clip's row, when the list shows it.
+    virtual void setClipKind(const QString& clipId, const QString& kind, int imageIndex) = 0;
 };

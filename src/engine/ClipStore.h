@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ClipDatabase;
@@ -14,6 +15,13 @@ class ClipPicture;
 class Prompts;
 class RichEditBuffer;
 class Switches;
+
+// What a stored clip is, as the list shows it.
+struct StoredClipKind
+{
+    QString type;
+    QString url;
+};
 
 // A text clip made by the program, stored the way a capture stores one.
 struct ProgramTextClip
@@ -66,6 +74,12 @@ public:
     // EditCache's content in its mode; in plain-text mode a text the ANSI code page cannot hold
     // is written as RTF instead, which every reader accepts, so no character is lost.
     QByteArray SaveEditCache() const;
+
+    // The clip's Type and URL; none when the clip is not stored (any more).
+    std::optional<StoredClipKind> clipKind(qint64 clipId);
+    // An edited clip: its content, Size and Type replaced in one transaction, so a failure leaves
+    // the old content in place.
+    void ReplaceClipContent(qint64 clipId, const QByteArray& content, const QString& type);
 
 private:
     // The newest clip of the category when its content can take more text; -1 otherwise.

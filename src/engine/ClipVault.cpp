@@ -3,6 +3,9 @@
 #include "CategoryModel.h"
 #include "CategoryTree.h"
 #include "ClipDatabase.h"
+#include "ClipEditor.h"
+#include "ClipEditorView.h"
+#include "ClipFindReplace.h"
 #include "ClipListView.h"
 #include "ClipPurge.h"
 #include "ClipStore.h"
@@ -13,6 +16,7 @@
 #include "DatabaseBackup.h"
 #include "EngineError.h"
 #include "FrameView.h"
+#include "LiveSpelling.h"
 #include "Platform.h"
 #include "Prompts.h"
 #include "RulesEngine.h"
@@ -20,6 +24,7 @@
 #include "SettingsTable.h"
 #include "Shell.h"
 #include "SingleInstance.h"
+#include "SpellChecker.h"
 #include "StatusView.h"
 #include "TrashCommands.h"
 #include "WindowLookup.h"
@@ -203,6 +208,34 @@ void ClipVault::createEngine()
     FCopyBackHost = std::make_unique<CopyBackHost>(*this);
     FCopyBack = std::make_unique<CopyBack>(db, FPlatform.clipboard, FPlatform.windows, *SendKeys1, EditCache,
                                            ImageCache, *FCopyBackHost, FFlags.IgnoreClipChange);
+    ClipEditorView& editorView = FViews.viewer.editor();
+    FEditor = std::make_unique<ClipEditor>(*FStore, *FSettings, editorView, FViews.clipList, userCacheFolder(),
+                                           [this](const QString& address) { LaunchURL(address); });
+    FFindReplace = std::make_unique<ClipFindReplace>(editorView, FViews.prompts, pump);
+    FSpelling = std::make_unique<SpellChecker>(SpellChecker::systemDictionaryFolders(),
+                                               QDir(userConfigFolder()).filePath(QStringLiteral("custom.dic")));
+    FSpelling->setOptions(SpellingOptions::load(FPlatform.registry));
+    FLiveSpelling = std::make_unique<LiveSpelling>(*FSpelling);
+}
+
+QString ClipVault::userConfigFolder() const
+{
+    const QString base = FPlatform.shell.specialFolderPath(ShellFolder::UserConfig);
+    return base.isEmpty() ? FDataDir : QDir(base).filePath(QStringLiteral("Snipvault"));
+}
+
+QString ClipVault::userCacheFolder() const
+{
+    const QString base = FPlatform.shell.specialFolderPath(ShellFolder::UserCache);
+    return base.isEmpty() ? FDataDir : QDir(base).filePath(QStringLiteral("Snipvault"));
+}
+
+void ClipVault::setSpellingOptions(const SpellingOptions& options)
+{
+    options.save(FPlatform.registry);
+    if (FSpelling) {
+        FSpelling->setOptions(options);
+    }
 }
 
 void ClipVault::LoadSettings()
@@ -213,6 +246,7 @@ void ClipVault::LoadSettings()
     FSwitches.load(Switch::CaptureOn, !s.FCaptureOff);
     FSwitches.load(Switch::GlimoPaste, s.FGlimoPaste);
     FViews.status.setStatusText(1, s.FGlimoPaste ? kGlimoPasteOn : kGlimoPasteOff);
+    FLiveSpelling->attach(s.FLiveSpelling ? &FViews.viewer.editor().editorDocument() : nullptr);
     Q_EMIT settingsLoaded(s);
 }
 
@@ -255,6 +289,14 @@ void ClipVault::close()
     FState.SuspendListEvents = true;
     if (FDatabase) {
         try {
+            // An edit still in the editor is kept, not lost with the window.
+            if (FEditor) {
+                FEditor->savePendingEdit();
+            }
+        } catch (const EngineError& e) {
+            showError(e.message());
+        }
+        try {
             if (FCategoriesLoaded) {
                 FCategories->SaveCategoryTree();
             }
@@ -262,7 +304,9 @@ void ClipVault::close()
             if (FLayoutRestored) {
                 saveLayout();
             }
-            QFile::remove(QDir(FPlatform.shell.programFolder()).filePath(QStringLiteral("bak.tmp")));
+            if (FEditor) {
+                FEditor->deleteUndoFile();
+            }
             if (FSettingsLoaded) {
                 // This start counts: the stored number grows by one per start.
                 FSettings->set(QStringLiteral("&H001E"), QString::number(settings().FStartCount));

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class ClipEditorView;
+
 class ClipViewerView
 {
 public:
@@ -14,4 +16,6 @@ public:
     virtual QString browserLocation() const = 0;
     // The editor and the comments, read-only while keys are sent so a stray Ctrl+V changes nothing.
     virtual void setEditorsReadOnly(bool readOnly) = 0;
+    // The editor on the Clip tab.
+    virtual ClipEditorView& editor() = 0;
 };

@@ -123,7 +123,7 @@ TEST_F(CopyBackTest, RichTextPicturesGoIntoTheHtmlAsData)
 {
     const QByteArray rtf = fixtureFile(QStringLiteral("rtf/lo_picture.rtf"));
     ASSERT_FALSE(rtf.isEmpty());
-    ASSERT_TRUE(FCopy.CopyClipToClipboard(FStore.addClip(QStringLiteral("RTF"), rtf)));
+    ASSERT_TRUE(copy().CopyClipToClipboard(FStore.addClip(QStringLiteral("RTF"), rtf)));
     const QString page = QString::fromUtf8(HtmlFormat::htmlOfBlock(FFake.clipboard.FContent.data.value(html())));
     EXPECT_FALSE(page.contains(QStringLiteral("snipvault-image:")));
     const qsizetype at = page.indexOf(QStringLiteral("<img src=\"data:image/png;base64,"));

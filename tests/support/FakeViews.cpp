@@ -62,6 +62,16 @@ QStringList FakeClipList::ids() const
     return ids;
 }
 
+void FakeClipList::setClipKind(const QString& clipId, const QString& kind, int imageIndex)
+{
+    for (ClipListItem& row : FRows) {
+        if (row.subItems.value(6) == clipId) {
+            row.subItems[3] = kind;
+            row.imageIndex = imageIndex;
+        }
+    }
+}
+
 void FakeViewer::setEditorsReadOnly(bool readOnly)
 {
     FLog << QStringLiteral("%1@%2").arg(readOnly ? "readOnly" : "editable").arg(FKeyCount ? FKeyCount() : 0);

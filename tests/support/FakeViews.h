@@ -1,6 +1,7 @@
 #pragma once
 // The engine's views in memory: what the engine showed, asked and enabled, for tests to read.
 
+#include "ClipEditorView.h"
 #include "ClipListView.h"
 #include "ClipVault.h"
 #include "ClipViewerView.h"
@@ -11,6 +12,8 @@
 #include "StatusView.h"
 
 #include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <array>
 #include <deque>
 #include <functional>
@@ -32,6 +35,7 @@ public:
     void showFirstClip() override;
     void resetLastShownIndex() override { FLastShown = -1; }
     QString selectedClipId() const override;
+    void setClipKind(const QString& clipId, const QString& kind, int imageIndex) override;
 
     // Test control: select rows by index.
     void select(std::initializer_list<int> rows) { FSelected.assign(rows); }
@@ -49,9 +53,48 @@ public:
     int FShows = 0;
 };
 
+// The editor as a document with a cursor.
+class FakeEditor : public ClipEditorView
+{
+public:
+    FakeEditor()
+        : FCursor(&FDocument)
+    {}
+    QTextDocument& editorDocument() override { return FDocument; }
+    QTextCursor editorCursor() const override { return FCursor; }
+    void setEditorCursor(const QTextCursor& cursor) override { FCursor = cursor; }
+    bool imageViewShown() const override { return FImageShown; }
+    bool editorVisible() const override { return !FImageShown; }
+    void showEditor() override { ++FShown; }
+    void applyWordWrap(bool on) override { FWordWrap = on; }
+    void setHandCursor(bool on) override { FHand = on; }
+
+    // Test control: the text and the caret (or the selection from anchor to position).
+    void setText(const QString& text)
+    {
+        FDocument.setPlainText(text);
+        FCursor = QTextCursor(&FDocument);
+    }
+    void select(int anchor, int position)
+    {
+        FCursor.setPosition(anchor);
+        FCursor.setPosition(position, QTextCursor::KeepAnchor);
+    }
+
+    QTextDocument FDocument;
+    QTextCursor FCursor;
+    bool FImageShown = false;
+    int FShown = 0;
+    bool FWordWrap = true;
+    bool FHand = false;
+};
+
 class FakeViewer : public ClipViewerView
 {
 public:
+    ClipEditorView& editor() override { return FEditor; }
+    FakeEditor FEditor;
+
     bool CreateWebBrowser() override { return false; }
     bool webTabShown() const override { return FWebTab; }
     QString browserLocation() const override { return FLocation; }
