@@ -50,6 +50,7 @@ void ClipEditor::clipLoaded(qint64 clipId)
     // Undo must not reach back into the clip shown before.
     document.clearUndoRedoStacks();
     document.setModified(false);
+    Q_EMIT loadedClipChanged();
 }
 
 void ClipEditor::savePendingEdit()

@@ -74,6 +74,10 @@ public:
     bool ReformatUndo = false;
     QString HoverURL;
 
+Q_SIGNALS:
+    // Another clip went into the editor: a spell check of the one before ends.
+    void loadedClipChanged();
+
 private:
     void setHand(bool on);
 
