@@ -3,6 +3,7 @@
 #include "ClipVault.h"
 #include "DataFolder.h"
 #include "Platform.h"
+#include "SessionEnd.h"
 #include "Shell.h"
 #include "SingleInstance.h"
 #include "SnipvaultApplication.h"
@@ -34,13 +35,14 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
+    // From here a signal or the session's end closes the program properly, also during the start.
+    SessionEnd session;
+
     const QString splashSetting = DataFolder::ReadRegistrySetting(platform.registry, QStringLiteral("SplashScreen4"));
     std::unique_ptr<TfrmSplash> splash;
     if (splashSetting != u"N") {
         splash = std::make_unique<TfrmSplash>(platform.shell.programFolder());
-        splash->show();
-        splash->repaint();
-        QCoreApplication::processEvents();
+        splash->showPainted();
     }
     TfrmMain frmMain(platform, splash.get());
     frmMain.vault().setActivateMessage(activateMessage);
@@ -48,6 +50,16 @@ int main(int argc, char** argv)
         splash->close();
         splash.reset();
     }
-    frmMain.show();
-    return QApplication::exec();
+    if (!frmMain.started()) {
+        return 1; // the message said why: a program that records nothing does not stay
+    }
+    session.watchDisplay(&frmMain.vault());
+    int exitCode = 0;
+    if (!session.requested()) {
+        frmMain.show();
+        exitCode = QApplication::exec();
+    }
+    frmMain.vault().close(session.requested() ? CloseReason::SessionEnd : CloseReason::User);
+    session.watchDisplay(nullptr);
+    return exitCode;
 }

@@ -72,7 +72,9 @@ bool CategoryModel::holdsCategory(const CategoryNode* node, const QString& id)
 
 void CategoryModel::SaveCategoryTree()
 {
-    FCache.SaveCategoryTree(FTree);
+    if (!FDatabase.readOnly()) {
+        FCache.SaveCategoryTree(FTree);
+    }
 }
 
 void CategoryModel::LoadCategories()
@@ -82,8 +84,11 @@ void CategoryModel::LoadCategories()
     if (!FDefaultCat.isEmpty() && !categoryExists(FDefaultCat)) {
         FDefaultCat.clear();
     }
+    const bool readOnly = FDatabase.readOnly();
     if (FDefaultCat.isEmpty()) {
-        FDatabase.FDb().execute(QStringLiteral("DELETE FROM CATS"));
+        if (!readOnly) {
+            FDatabase.FDb().execute(QStringLiteral("DELETE FROM CATS"));
+        }
         RebuildCategories = true;
     }
 
@@ -98,7 +103,7 @@ void CategoryModel::LoadCategories()
     FTree.setSortMode(TreeSortMode::smAddClick);
     if (FList.clipListCount() > 0) {
         FList.selectFirstClip();
-    } else if (RebuildCategories) {
+    } else if (RebuildCategories && !readOnly) {
         storeWelcomeClip();
         RebuildCategories = false;
     }
@@ -112,6 +117,8 @@ void CategoryModel::rebuildFromTable()
     CategoryNode* top = FTree.addNode(
         nullptr, {CategoryTexts::RootName, {QStringLiteral("0"), QStringLiteral("0")}, 0, CategoryImage::Root});
 
+    // A database that cannot be written is shown as its table stands: no rows are added to it.
+    const bool readOnly = FDatabase.readOnly();
     SqliteConnection& db = FDatabase.FDb();
     bool haveTrashRow = false;
     {
@@ -119,7 +126,7 @@ void CategoryModel::rebuildFromTable()
             db.prepare(QStringLiteral("SELECT ROWID FROM Categories WHERE ParentId=0 AND CATNAME='Trash'"));
         haveTrashRow = select.step() == StepResult::Row;
     }
-    if (!haveTrashRow && FTrashCat.isEmpty()) {
+    if (!haveTrashRow && FTrashCat.isEmpty() && !readOnly) {
         db.execute(
             QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Trash', 'N00000');"));
         FTrashCat = QString::number(db.lastInsertRowId());
@@ -133,7 +140,7 @@ void CategoryModel::rebuildFromTable()
             ++rows;
         }
     }
-    if (rows < 2) {
+    if (rows < 2 && !readOnly) {
         db.execute(
             QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Snipvault', 'N00000');"));
         FDefaultCat = QString::number(db.lastInsertRowId());
@@ -169,9 +176,11 @@ void CategoryModel::rebuildFromTable()
         }
     }
 
-    FTree.addNode(
-        top,
-        {CategoryTexts::TrashName, {FTrashCat, QStringLiteral("0")}, FTrashCat.toLongLong(), CategoryImage::Trash});
+    if (!readOnly || !FTrashCat.isEmpty()) {
+        FTree.addNode(
+            top,
+            {CategoryTexts::TrashName, {FTrashCat, QStringLiteral("0")}, FTrashCat.toLongLong(), CategoryImage::Trash});
+    }
     FTree.endUpdate();
     SaveCategoryTree();
 }
@@ -269,6 +278,8 @@ void CategoryModel::mnuDeleteClick()
 
     FTree.removeNode(node);
     FList.clearClipList();
+    // The tree focuses another node in its place; the list shows that category, not nothing.
+    LoadClipList();
     SaveCategoryTree();
 }
 

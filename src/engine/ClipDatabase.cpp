@@ -23,7 +23,8 @@ const QString kInsertBlob = QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VAL
 
 } // namespace
 
-ClipDatabase::ClipDatabase(const QString& dataDir)
+ClipDatabase::ClipDatabase(const QString& dataDir, Access access)
+    : FAccess(access)
 {
     reopen(dataDir);
 }
@@ -39,8 +40,11 @@ void ClipDatabase::reopen(const QString& dataDir)
 {
     close();
     const QString path = databasePath(dataDir);
-    FMain = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::OpenOrCreateUtf16);
-    FBlob = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::LazyNoCreate);
+    const bool writable = FAccess == Access::ReadWrite;
+    FMain = std::make_unique<SqliteConnection>(path, writable ? SqliteConnection::Mode::OpenOrCreateUtf16
+                                                              : SqliteConnection::Mode::ReadOnly);
+    FBlob = std::make_unique<SqliteConnection>(path, writable ? SqliteConnection::Mode::LazyNoCreate
+                                                              : SqliteConnection::Mode::LazyReadOnly);
     FMain->setBusyTimeout(FBusyTimeoutMs);
     FBlob->setBusyTimeout(FBusyTimeoutMs);
 }

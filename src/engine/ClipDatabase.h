@@ -10,9 +10,17 @@
 class ClipDatabase
 {
 public:
+    enum class Access
+    {
+        ReadWrite,
+        ReadOnly // a file or folder that cannot be written: the clips are shown, nothing is stored
+    };
+
     // Opens FDb (creating the file with UTF-16le text) and gives FBlobDb the same path.
-    explicit ClipDatabase(const QString& dataDir);
+    explicit ClipDatabase(const QString& dataDir, Access access = Access::ReadWrite);
     ~ClipDatabase();
+
+    bool readOnly() const { return FAccess == Access::ReadOnly; }
 
     static QString databasePath(const QString& dataDir);
 
@@ -41,6 +49,7 @@ public:
     void setBusyTimeout(int milliseconds);
 
 private:
+    Access FAccess;
     std::unique_ptr<SqliteConnection> FMain;
     std::unique_ptr<SqliteConnection> FBlob;
     int FBusyTimeoutMs = SqliteConnection::DefaultBusyTimeoutMs;

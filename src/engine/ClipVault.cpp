@@ -33,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -54,7 +55,62 @@ QString columnKey(int column)
     return QStringLiteral("Col%1").arg(column);
 }
 
+// Whether the database can be written: a file or a folder that cannot be written opens read-only;
+// a folder that cannot hold a new file ends the start.
+ClipDatabase::Access databaseAccess(const QString& dataDir)
+{
+    const QString folderPath = QDir::fromNativeSeparators(dataDir);
+    const QFileInfo folder(folderPath);
+    const QFileInfo file(ClipDatabase::databasePath(dataDir));
+    if (!folder.isDir()) {
+        throw EngineError(QStringLiteral("the folder %1 cannot be created").arg(folderPath));
+    }
+    if (file.exists()) {
+        // Writing needs the folder too: SQLite keeps its journal beside the file.
+        return file.isWritable() && folder.isWritable() ? ClipDatabase::Access::ReadWrite
+                                                        : ClipDatabase::Access::ReadOnly;
+    }
+    if (!folder.isWritable()) {
+        throw EngineError(QStringLiteral("the folder %1 cannot be written").arg(folderPath));
+    }
+    return ClipDatabase::Access::ReadWrite;
+}
+
+// Drawing of the tree is held for the length of a scope, also when a step fails.
+class TreeUpdate
+{
+public:
+    explicit TreeUpdate(CategoryTree& tree)
+        : FTree(tree)
+    {
+        FTree.beginUpdate();
+    }
+    ~TreeUpdate() { FTree.endUpdate(); }
+    TreeUpdate(const TreeUpdate&) = delete;
+    TreeUpdate& operator=(const TreeUpdate&) = delete;
+
+private:
+    CategoryTree& FTree;
+};
+
 } // namespace
+
+QString VaultTexts::startFailed(const QString& file, const QString& reason)
+{
+    QString why = reason;
+    if (why == u"database is locked") {
+        why += QStringLiteral(": another program is using the file");
+    }
+    if (!why.isEmpty()) {
+        why[0] = why[0].toUpper();
+    }
+    if (!why.endsWith(u'.')) {
+        why += u'.';
+    }
+    return QStringLiteral("Snipvault cannot use its clip database\r\n%1\r\n\r\n%2\r\n\r\n"
+                          "Nothing can be recorded, so Snipvault will close.")
+        .arg(QDir::toNativeSeparators(file), why);
+}
 
 // What a capture pass reads of the running program.
 class ClipVault::CaptureHost : public CaptureView
@@ -140,7 +196,8 @@ void ClipVault::open()
 {
     FDataDir = DataFolder::DetermineDataDir(FPlatform.shell, FPlatform.registry);
     FBrowserAvailable = FViews.viewer.CreateWebBrowser();
-    FDatabase = std::make_unique<ClipDatabase>(FDataDir);
+    FDatabase = std::make_unique<ClipDatabase>(FDataDir, databaseAccess(FDataDir));
+    FDatabase->setBusyTimeout(FBusyTimeoutMs);
     FDatabase->createSchema();
     createEngine();
     FOpened = true;
@@ -157,11 +214,22 @@ bool ClipVault::start()
             FViews.frame.RePosition();
         }
         FViews.frame.startupProgress(10);
-        PurgeClips(*FDatabase);
+        if (!readOnly()) {
+            PurgeClips(*FDatabase);
+        }
         FCategories->LoadCategories();
         FCategoriesLoaded = true;
-        FCapture->StartNotification();
-        Q_EMIT viewerChainMode(!FCapture->ClipListenerMode());
+        if (readOnly()) {
+            // Nothing could be stored: capture stays off, and the window says why.
+            FSwitches.load(Switch::CaptureOn, false);
+            FViews.commands.setCommandEnabled(Command::mnuCapOn, false);
+            FViews.status.setStatusText(1, VaultTexts::ReadOnlyStatus);
+            FViews.frame.showReadOnly();
+            Q_EMIT viewerChainMode(false);
+        } else {
+            FCapture->StartNotification();
+            Q_EMIT viewerChainMode(!FCapture->ClipListenerMode());
+        }
         FPlatform.singleInstance.setMessageHandler([this](unsigned message) { AppMessage(message); });
         FState.FirstActivation = true;
         FState.SuspendListEvents = false;
@@ -182,7 +250,9 @@ bool ClipVault::start()
         }
         return true;
     } catch (const EngineError& e) {
-        showError(e.message());
+        FStartFailed = true;
+        FViews.frame.startFailed();
+        showError(VaultTexts::startFailed(ClipDatabase::databasePath(FDataDir), e.message()));
         return false;
     }
 }
@@ -279,15 +349,17 @@ void ClipVault::saveLayout()
     }
 }
 
-void ClipVault::close()
+void ClipVault::close(CloseReason reason)
 {
-    if (FClosed) {
+    if (FClosed || FClosing) {
         return;
     }
+    FClosing = true;
     FPlatform.singleInstance.setMessageHandler(nullptr);
     Timer1.stop();
     FState.SuspendListEvents = true;
-    if (FDatabase) {
+    // After a failed start the program ends at once, and a read-only database takes no writes.
+    if (FDatabase && !FStartFailed && !FDatabase->readOnly()) {
         try {
             // An edit still in the editor is kept, not lost with the window.
             if (FEditor) {
@@ -315,11 +387,17 @@ void ClipVault::close()
                 }
             }
         } catch (const EngineError& e) {
-            showError(e.message());
+            if (reason == CloseReason::User) {
+                showError(e.message());
+            } else {
+                qWarning("Snipvault: %s", qPrintable(e.message()));
+            }
         }
     }
     FClosed = true;
-    FCapture.reset(); // no pass after the database is gone
+    if (reason != CloseReason::DisplayLost) {
+        FCapture.reset(); // no pass after the database is gone
+    }
     if (FDatabase) {
         FDatabase->close();
     }
@@ -332,6 +410,46 @@ void ClipVault::LoadClipList()
     } else {
         FViews.clipList.clearClipList();
     }
+}
+
+void ClipVault::FormShow()
+{
+    if (!isRunning() || FCategories->FDefaultCat.isEmpty()) {
+        return;
+    }
+    CategoryTree& tree = FViews.tree;
+    CategoryNode* node = nullptr;
+    tree.forEachNode([&](CategoryNode* n) {
+        if (QString::number(n->Tag()) != FCategories->FDefaultCat) {
+            return true;
+        }
+        node = n;
+        return false;
+    });
+    if (!node) {
+        return;
+    }
+    tree.setFocusedNode(node);
+    // A tree on screen lists the clips through its selection handler; one that already had this
+    // node focused, or one in memory, does not.
+    if (FViews.clipList.shownCategoryId() != node->Tag()) {
+        LoadClipList();
+    }
+    if (FViews.clipList.clipListCount() > 0) {
+        FViews.clipList.selectFirstClip();
+    }
+}
+
+void ClipVault::Refresh1Click()
+{
+    if (!isRunning()) {
+        return;
+    }
+    WaitCursor wait(FViews.status);
+    TreeUpdate update(FViews.tree);
+    FCategories->SaveCategoryTree();
+    FCategories->LoadCategories();
+    FormShow();
 }
 
 void ClipVault::AppMessage(unsigned message)

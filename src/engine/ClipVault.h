@@ -5,6 +5,7 @@
 
 #include "AppSettings.h"
 #include "ClipCapture.h"
+#include "ClipDatabase.h"
 #include "ClipPicture.h"
 #include "RichEditBuffer.h"
 #include "SpellingOptions.h"
@@ -18,7 +19,6 @@
 struct Platform;
 class CategoryModel;
 class CategoryTree;
-class ClipDatabase;
 class ClipEditor;
 class ClipFindReplace;
 class ClipListView;
@@ -50,6 +50,20 @@ struct VaultViews
     CommandView& commands;
 };
 
+// How the program ends: the close query is the same, what may happen around it differs.
+enum class CloseReason
+{
+    User,       // its errors reach the error box
+    SessionEnd, // a signal or the session manager: nobody is there to answer a box
+    DisplayLost // the X server went away: nothing may touch the screen or the X connection
+};
+
+namespace VaultTexts {
+// A start that cannot go on names the file and the reason; the program then ends.
+QString startFailed(const QString& file, const QString& reason);
+inline const QString ReadOnlyStatus = QStringLiteral("Read-only: nothing is recorded");
+} // namespace VaultTexts
+
 // Main-window view state that several commands and handlers share.
 struct ViewState
 {
@@ -69,18 +83,26 @@ public:
     ~ClipVault() override;
 
     // The first start-up steps: the data folder, the browser tab, the database with its schema and
-    // the engine objects on it. Errors throw EngineError.
+    // the engine objects on it. A database that cannot be written opens read-only. Errors throw
+    // EngineError.
     void open();
-    // The start-up steps in their order, open() first. An error ends the remaining steps after its message; the
-    // program then goes on with what was built. False when a step failed.
+    // The start-up steps in their order, open() first. An error ends the remaining steps with a
+    // message that names the database and the reason; false then, and the program must end: it
+    // could record nothing.
     bool start();
+    bool startFailed() const { return FStartFailed; }
     // The close query and the close: stops notifications and the timer, saves the tree cache, the
     // layout and the start counter (each only when this start got as far as loading it), makes the
-    // backup on exit, then closes the database. Runs once; later calls do nothing.
-    void close();
+    // backup on exit, then closes the database. After a failed start, or on a read-only database,
+    // nothing is written. Runs once; later calls do nothing.
+    void close(CloseReason reason = CloseReason::User);
     bool isClosed() const { return FClosed; }
     // The database is open and the engine objects exist.
     bool isRunning() const { return FOpened && !FClosed; }
+    // The database could not be written at start: the clips are shown, nothing is recorded.
+    bool readOnly() const { return FDatabase && FDatabase->readOnly(); }
+    // How long the database waits for another program's lock; set before the start.
+    void setBusyTimeout(int milliseconds) { FBusyTimeoutMs = milliseconds; }
 
     Platform& platform() { return FPlatform; }
     const VaultViews& views() const { return FViews; }
@@ -122,6 +144,11 @@ public:
     void RestoreLayout();
     // The list shows the focused category's clips.
     void LoadClipList();
+    // The first show's selection, which Refresh runs too: the default category is focused, its
+    // clips are listed and the first one is shown.
+    void FormShow();
+    // Refresh (F5): stores the tree cache, builds the tree again and selects as the first show does.
+    void Refresh1Click();
     // Messages other instances post (the activation request).
     void AppMessage(unsigned message);
     // Opens a web address: in the user's browser while there is no browser tab.
@@ -155,7 +182,10 @@ private:
     bool FBrowserAvailable = false;
     unsigned FActivateMessage = 0;
     bool FClosed = false;
+    bool FClosing = false;
     bool FOpened = false;
+    bool FStartFailed = false;
+    int FBusyTimeoutMs = SqliteConnection::DefaultBusyTimeoutMs;
     // How far the start got: the close stores only what was loaded.
     bool FSettingsLoaded = false;
     bool FLayoutRestored = false;

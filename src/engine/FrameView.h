@@ -37,4 +37,8 @@ public:
     virtual void startupProgress(int position) = 0;
     // Restores, shows and activates the window (a second start asks for it).
     virtual void bringToFront() = 0;
+    // The start failed: its message follows, and nothing may cover it.
+    virtual void startFailed() = 0;
+    // The database opened read-only: the window says that nothing is recorded.
+    virtual void showReadOnly() = 0;
 };

@@ -39,10 +39,22 @@ void MemoryCategoryTree::removeNode(CategoryNode* node)
     if (!node) {
         return;
     }
-    if (contains(node, FFocused)) {
-        FFocused = nullptr;
-    }
     auto* parent = static_cast<MemoryCategoryNode*>(node->parentNode());
     auto& siblings = parent ? parent->FChildren : FTopLevel;
-    std::erase_if(siblings, [node](const std::unique_ptr<MemoryCategoryNode>& n) { return n.get() == node; });
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [node](const std::unique_ptr<MemoryCategoryNode>& n) { return n.get() == node; });
+    if (it == siblings.end()) {
+        return;
+    }
+    if (contains(node, FFocused)) {
+        // As a tree on screen does: the next sibling takes the focus, else the one before, else the parent.
+        if (it + 1 != siblings.end()) {
+            FFocused = (it + 1)->get();
+        } else if (it != siblings.begin()) {
+            FFocused = (it - 1)->get();
+        } else {
+            FFocused = parent;
+        }
+    }
+    siblings.erase(it);
 }

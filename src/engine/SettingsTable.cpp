@@ -137,9 +137,17 @@ QString SettingsTable::get(const QString& name)
     return FDb.GetSetting(name);
 }
 
+void SettingsTable::write(const QString& name, const QString& value)
+{
+    // A database that cannot be written keeps the session's values in the cache only.
+    if (!FDb.readOnly()) {
+        FDb.SetSetting(name, value);
+    }
+}
+
 void SettingsTable::set(const QString& name, const QString& value)
 {
-    FDb.SetSetting(name, value);
+    write(name, value);
     if (const Key* key = findKey(name);
         key && key->field != Field(&AppSettings::FSmtpPass) && key->field != Field(&AppSettings::FStartCount)) {
         assign(FValues, *key, value);
@@ -163,13 +171,12 @@ const AppSettings& SettingsTable::LoadSettings(bool browserAvailable)
         if (value.isEmpty()) {
             value = defaultValue;
             if (key.back == Back::Yes) {
-                FDb.SetSetting(name, value);
+                write(name, value);
             }
         }
         assign(s, key, value);
         if (key.back == Back::Always) {
-            FDb.SetSetting(name,
-                           s.*std::get<bool AppSettings::*>(key.field) ? QStringLiteral("1") : QStringLiteral("0"));
+            write(name, s.*std::get<bool AppSettings::*>(key.field) ? QStringLiteral("1") : QStringLiteral("0"));
         }
     }
     s.FStartCount += 1;

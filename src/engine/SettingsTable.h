@@ -27,6 +27,8 @@ public:
     int number(const QString& name, int defaultValue);
 
 private:
+    void write(const QString& name, const QString& value);
+
     ClipDatabase& FDb;
     Registry& FRegistry;
     DataProtection& FProtection;

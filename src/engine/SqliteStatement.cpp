@@ -148,7 +148,7 @@ SqliteConnection::SqliteConnection(QString path, Mode mode)
     : FPath(std::move(path))
     , FMode(mode)
 {
-    if (FMode == Mode::OpenOrCreateUtf16) {
+    if (FMode == Mode::OpenOrCreateUtf16 || FMode == Mode::ReadOnly) {
         open();
     }
 }
@@ -171,7 +171,9 @@ void SqliteConnection::open()
         return;
     }
     const QByteArray path = FPath.toUtf8();
-    const int rc = sqlite3_open_v2(path.constData(), &FDb, SQLITE_OPEN_READWRITE, nullptr);
+    const bool readOnly = FMode == Mode::ReadOnly || FMode == Mode::LazyReadOnly;
+    const int rc =
+        sqlite3_open_v2(path.constData(), &FDb, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             (rc & 0xFF) == SQLITE_CANTOPEN ? QStringLiteral("Cannot open file %1").arg(FPath) : messageOf(FDb, rc);

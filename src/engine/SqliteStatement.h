@@ -56,13 +56,16 @@ private:
 // One connection. The main one opens at once and may create the file; the blob connection opens
 // itself on its first statement and never creates the file. Both wait for another connection's lock
 // (a backup tool, the sqlite3 shell, a file indexer) before they report "database is locked".
+// On a file that cannot be written both open read-only.
 class SqliteConnection
 {
 public:
     enum class Mode
     {
         OpenOrCreateUtf16,
-        LazyNoCreate
+        LazyNoCreate,
+        ReadOnly,
+        LazyReadOnly
     };
 
     static constexpr int DefaultBusyTimeoutMs = 5000;

@@ -1,8 +1,6 @@
 #include "CommandGroups.h"
 
 #include "CategoryModel.h"
-#include "CategoryTree.h"
-#include "ClipListView.h"
 #include "ClipVault.h"
 #include "Command.h"
 #include "MainActions.h"
@@ -115,22 +113,7 @@ void CategoryCommands::SetasDefault1Click()
 
 void CategoryCommands::Refresh1Click()
 {
-    if (!FVault.isRunning() || FVault.categories().FDefaultCat.isEmpty()) {
-        return;
-    }
-    CategoryTree& tree = FVault.views().tree;
-    const QString defaultCat = FVault.categories().FDefaultCat;
-    tree.forEachNode([&](CategoryNode* node) {
-        if (QString::number(node->Tag()) != defaultCat) {
-            return true;
-        }
-        tree.setFocusedNode(node);
-        return false;
-    });
-    ClipListView& list = FVault.views().clipList;
-    if (list.clipListCount() > 0) {
-        list.selectFirstClip();
-    }
+    FVault.Refresh1Click();
 }
 
 ToolsCommands::ToolsCommands(ClipVault& vault, MainActions& actions)

@@ -47,7 +47,7 @@ public:
     void RenameCategory1Click();
     void DeleteCategory1Click();
     void SetasDefault1Click();
-    // Selects the default category and its first clip, as the first show does.
+    // Stores the tree cache, builds the tree again and selects the default category and its first clip.
     void Refresh1Click();
 
 private:

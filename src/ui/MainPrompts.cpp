@@ -4,6 +4,8 @@
 #include "TfrmCategoryName.h"
 #include "TfrmGetComments.h"
 
+#include <QWidget>
+
 namespace {
 
 QMessageBox::Icon boxIcon(MessageIcon icon)
@@ -23,16 +25,24 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A box over a window that is not shown (still off screen at start, hidden to the tray) would sit
+// where that window is; without it the box is centred on the screen.
+QWidget* boxOwner(QWidget* owner)
+{
+    return owner && owner->isVisible() ? owner : nullptr;
+}
+
 } // namespace
 
 void MainPrompts::showMessage(MessageIcon icon, const QString& text)
 {
-    MessageBox::show(FOwner, boxIcon(icon), text, QMessageBox::Ok);
+    MessageBox::show(boxOwner(FOwner), boxIcon(icon), text, QMessageBox::Ok);
 }
 
 bool MainPrompts::askYesNo(MessageIcon icon, const QString& text)
 {
-    return MessageBox::show(FOwner, boxIcon(icon), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return MessageBox::show(boxOwner(FOwner), boxIcon(icon), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 QString MainPrompts::ShowCategoryNameDialog(const QString& startText)

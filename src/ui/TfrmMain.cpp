@@ -99,7 +99,7 @@ void TfrmMain::FormCreate()
         move(2 * screen->geometry().width(), y());
     }
     TrayIcon1->hide();
-    FVault->start();
+    FStarted = FVault->start();
 }
 
 bool TfrmMain::isMainWindow(WindowHandle window) const
@@ -153,6 +153,18 @@ void TfrmMain::bringToFront()
     activateWindow();
 }
 
+void TfrmMain::startFailed()
+{
+    if (FSplash) {
+        FSplash->hide();
+    }
+}
+
+void TfrmMain::showReadOnly()
+{
+    setWindowTitle(QStringLiteral("Snipvault (read-only)"));
+}
+
 void TfrmMain::TrayIcon1Activated()
 {
     // The icon is the way back to a hidden window.
@@ -168,8 +180,13 @@ void TfrmMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!FShown) {
         FShown = true;
-        FCategoryCommands->Refresh1Click(); // the first show selects the default category
+        FormShow();
     }
+}
+
+void TfrmMain::FormShow()
+{
+    FVault->FormShow(); // the default category and its first clip
 }
 
 bool TfrmMain::event(QEvent* event)

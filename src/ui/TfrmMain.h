@@ -35,6 +35,8 @@ public:
     ~TfrmMain() override;
 
     ClipVault& vault() { return *FVault; }
+    // False when the start failed: its message was shown and the program must end.
+    bool started() const { return FStarted; }
     MainActions& actions() { return *FActions; }
     StatusPanels& statusPanels() { return *StatusBar1; }
 
@@ -45,6 +47,8 @@ public:
     void RePosition() override;
     void startupProgress(int position) override;
     void bringToFront() override;
+    void startFailed() override;
+    void showReadOnly() override;
 
     // The designed left edge of the window, the default of "Left".
     int DesignLeft = 100;
@@ -59,11 +63,13 @@ protected:
 private:
     void buildControls();
     void FormCreate();
+    void FormShow();
     void FormActivate();
     void TrayIcon1Activated();
 
     TfrmSplash* FSplash;
     bool FShown = false;
+    bool FStarted = false;
 
     QToolBar* ToolBar1 = nullptr;
     QSplitter* Splitter1 = nullptr;

@@ -1,13 +1,17 @@
 #include "TfrmSplash.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TfrmSplash::TfrmSplash(const QString& programFolder, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -52,6 +56,23 @@ void TfrmSplash::FormCreate(const QString& programFolder)
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(image));
+}
+
+void TfrmSplash::showPainted(int timeoutMs)
+{
+    show();
+    // The window is mapped by the X server and the window manager in their own time; painting before
+    // it is exposed draws nothing. User input waits until the main window is there.
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake; // the wait for events ends at least this often
+    wake.start(10);
+    const QWindow* window = windowHandle();
+    while (window && !window->isExposed() && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrmSplash::setProgress(int position)

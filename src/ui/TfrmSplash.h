@@ -13,6 +13,9 @@ class TfrmSplash : public QWidget
 public:
     explicit TfrmSplash(const QString& programFolder, QWidget* parent = nullptr);
 
+    // Shows the splash and returns once it is on the screen (or after timeoutMs), so that it is seen
+    // before the long start-up work holds the event loop.
+    void showPainted(int timeoutMs = 1000);
     void setProgress(int position);
     int progressPosition() const;
     // The panel's caption: "Error loading splash image" when the picture is missing.

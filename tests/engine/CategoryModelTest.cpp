@@ -341,6 +341,29 @@ TEST_F(CategoryModelTest, DeleteRefusesDefaultTrashAndTopAndAsksOnlyWithClips)
 
 // Deleting a node takes the nodes below it along: a category holding the default or the Trash is
 // refused like the default itself, and nothing is deleted.
+TEST_F(CategoryModelTest, AfterDeleteTheListShowsTheCategoryThatTakesTheFocus)
+{
+    model->LoadCategories();
+    views.prompts.FNames = {QStringLiteral("Gone"), QStringLiteral("Next")};
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuCategoryClick();
+    model->mnuCategoryClick();
+    const qint64 next = nodeByText(QStringLiteral("Next"))->Tag();
+    for (const char* name : {"first", "second"}) {
+        vault->store().AddTextClip({QStringLiteral("x"), QString::fromLatin1(name), QStringLiteral("1"), QString(),
+                                    QStringLiteral("Text"), QString(), QString::number(next), QString(), false});
+    }
+    tree->setFocusedNode(nodeByText(QStringLiteral("Gone")));
+    vault->LoadClipList();
+    ASSERT_EQ(views.list.clipListCount(), 0);
+
+    model->mnuDeleteClick();
+    ASSERT_EQ(tree->focusedNode(), nodeByText(QStringLiteral("Next"))) << "the next node takes the focus";
+    EXPECT_EQ(views.list.shownCategoryId(), next);
+    EXPECT_EQ(views.list.clipListCount(), 2);
+    EXPECT_EQ(views.list.FLastShown, -1) << "the last shown row is forgotten";
+}
+
 TEST_F(CategoryModelTest, DeleteRefusesAnAncestorOfTheDefaultOrTheTrash)
 {
     model->LoadCategories();

@@ -121,6 +121,33 @@ TEST_F(ClipVaultTest, AStartThatFailsLeavesTheStoredTreeAndCounterAlone)
     EXPECT_NE(db().GetSetting(QStringLiteral("Width")), QStringLiteral("555"));
 }
 
+TEST_F(ClipVaultTest, RefreshStoresTheTreeBuildsItAgainAndSelectsTheDefaultCategory)
+{
+    ASSERT_TRUE(start());
+    vault->FormShow();
+    const qint64 defaultCat = vault->categories().FDefaultCat.toLongLong();
+    ASSERT_EQ(views.list.shownCategoryId(), defaultCat);
+    ASSERT_EQ(views.list.clipListCount(), 1);
+
+    // A change the tree has and its cache not yet, a clip the list has not seen, another category shown.
+    const QString trashId = vault->categories().FTrashCat;
+    views.tree.findByColumn0(trashId)->setText(QStringLiteral("Bin"));
+    addClipRow(defaultCat, ClipDate::format(QDateTime::currentDateTime()));
+    views.tree.setFocusedNode(views.tree.findByColumn0(trashId));
+    vault->LoadClipList();
+    const int waits = views.status.FWaits;
+
+    vault->Refresh1Click();
+    ASSERT_NE(views.tree.focusedNode(), nullptr);
+    EXPECT_EQ(views.tree.focusedNode()->Tag(), defaultCat);
+    EXPECT_EQ(views.list.shownCategoryId(), defaultCat);
+    EXPECT_EQ(views.list.clipListCount(), 2) << "the list was read again";
+    EXPECT_EQ(views.list.FSelected, std::vector<int>{0}) << "its first clip is shown";
+    EXPECT_EQ(views.tree.findByColumn0(trashId)->Text(), QStringLiteral("Bin")) << "the tree was stored first";
+    EXPECT_EQ(views.status.FWaits, waits + 1);
+    EXPECT_EQ(views.status.FWaitDepth, 0);
+}
+
 TEST_F(ClipVaultTest, SwitchesStoreTheirSettingsAndTheTableKeepsItsCacheInStep)
 {
     ASSERT_TRUE(start());

@@ -156,12 +156,16 @@ public:
     void RePosition() override {}
     void startupProgress(int position) override { FProgress.push_back(position); }
     void bringToFront() override { ++FBroughtToFront; }
+    void startFailed() override { ++FStartFailures; }
+    void showReadOnly() override { FReadOnlyShown = true; }
 
     WindowHandle FMainWindow = 0;
     WindowLayout FLayout;
     int FLayoutsApplied = 0;
     std::vector<int> FProgress;
     int FBroughtToFront = 0;
+    int FStartFailures = 0;
+    bool FReadOnlyShown = false;
 };
 
 class FakeCommands : public CommandView

@@ -5,6 +5,7 @@
 #include "FakePlatform.h"
 #include "MainActions.h"
 #include "MessageBox.h"
+#include "ReadOnlyMount.h"
 #include "SettingsTable.h"
 #include "StatusPanels.h"
 #include "TfrmCategoryName.h"
@@ -21,6 +22,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -171,6 +173,111 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndStartUpStops)
     auto w = start();
     EXPECT_EQ(MessageBox::shownCount(), before + 1);
     EXPECT_FALSE(MessageBox::lastText().isEmpty());
+}
+
+TEST_F(MainWindowTest, AStartThatCannotUseTheDatabaseSaysWhichAndWhyAndGoesNoFurther)
+{
+    const QString dataDir = dir.filePath(QStringLiteral("Snipvault"));
+    QDir().mkpath(dataDir);
+    QFile file(dataDir + QStringLiteral("/snipvault.db3"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    TfrmSplash splash(fake.shell.FProgramFolder);
+    splash.show();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+
+    TfrmMain w(fake.platform, &splash);
+    EXPECT_FALSE(w.started()) << "the program ends after the message";
+    EXPECT_FALSE(splash.isVisible()) << "nothing covers the message";
+    EXPECT_EQ(MessageBox::lastText(), VaultTexts::startFailed(dataDir + QStringLiteral("/snipvault.db3"),
+                                                              QStringLiteral("file is not a database")));
+}
+
+TEST_F(MainWindowTest, ADatabaseThatCannotBeWrittenIsShownAndSaysNothingIsRecorded)
+{
+    const QString dataDir = dir.filePath(QStringLiteral("Snipvault"));
+    {
+        auto w = start();
+        w->close();
+    }
+    const QByteArray before = [&] {
+        QFile f(dataDir + QStringLiteral("/snipvault.db3"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ReadOnlyMount mount(dataDir);
+    if (!mount.active()) {
+        GTEST_SKIP() << mount.whyNot().toStdString();
+    }
+    const int boxes = MessageBox::shownCount();
+    {
+        auto w = start();
+        ASSERT_TRUE(w->started());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Snipvault (read-only)"));
+        EXPECT_EQ(w->statusPanels().statusText(1), VaultTexts::ReadOnlyStatus);
+        EXPECT_FALSE(w->actions()[Command::mnuCapOn]->isChecked());
+        EXPECT_FALSE(w->actions()[Command::mnuCapOn]->isEnabled());
+        ASSERT_EQ(list(*w)->topLevelItemCount(), 1);
+        EXPECT_EQ(list(*w)->topLevelItem(0)->text(0), QStringLiteral("Welcome to Snipvault"));
+        w->close();
+    }
+    EXPECT_EQ(MessageBox::shownCount(), boxes) << MessageBox::lastText().toStdString();
+    QFile f(dataDir + QStringLiteral("/snipvault.db3"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(MainWindowTest, AfterDeleteCategoryTheListFollowsTheFocusAndF5ReadsTreeAndListAgain)
+{
+    auto w = start();
+    auto* tree = w->findChild<etCategories*>(QStringLiteral("etCategories"));
+    ClipVault& vault = w->vault();
+    auto newCategory = [&](const QString& name) {
+        QTimer::singleShot(0, w.get(), [name] {
+            auto* dialog = qobject_cast<TfrmCategoryName*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->txtCategoryName()->setText(name);
+            dialog->btnOKClick();
+        });
+        tree->setCurrentItem(tree->topLevelItem(0));
+        w->actions()[Command::mnuCategory]->trigger();
+    };
+    newCategory(QStringLiteral("Gone"));
+    newCategory(QStringLiteral("Next"));
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 4);
+    auto addClip = [&](qint64 category, const QString& name) {
+        vault.database()
+            .FDb()
+            .prepare(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Type) VALUES (?, ?, 1, ?, 'Text')"))
+            .bindInt64(1, category)
+            .bindText(2, name)
+            .bindText(3, QStringLiteral("02/03/2026 09:05:07"))
+            .step();
+    };
+    const qint64 next = etCategories::nodeOf(root->child(3))->Tag();
+    addClip(next, QStringLiteral("in Next"));
+    tree->setCurrentItem(root->child(2));
+    ASSERT_EQ(list(*w)->topLevelItemCount(), 0);
+
+    w->actions()[Command::DeleteCategory1]->trigger();
+    ASSERT_EQ(tree->currentItem(), root->child(2));
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Next"));
+    ASSERT_EQ(list(*w)->topLevelItemCount(), 1) << "the list shows the category that took the focus";
+    EXPECT_EQ(list(*w)->topLevelItem(0)->text(0), QStringLiteral("in Next"));
+
+    // F5: the tree is stored and read again, the default category and its newest clip are shown.
+    addClip(vault.categories().FDefaultCat.toLongLong(), QStringLiteral("newest"));
+    tree->currentItem()->setText(0, QStringLiteral("Renamed here"));
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(QString::number(etCategories::nodeOf(tree->currentItem())->Tag()), vault.categories().FDefaultCat);
+    ASSERT_EQ(list(*w)->topLevelItemCount(), 2);
+    EXPECT_EQ(list(*w)->topLevelItem(0)->text(0), QStringLiteral("newest"));
+    EXPECT_TRUE(list(*w)->topLevelItem(0)->isSelected());
+    EXPECT_EQ(tree->topLevelItem(0)->child(2)->text(0), QStringLiteral("Renamed here"));
 }
 
 TEST_F(MainWindowTest, TheCaptureAndGlimoPasteSwitchesAreStoredAndSurviveARestart)
