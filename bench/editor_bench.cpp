@@ -5,7 +5,7 @@
 // the dialog shows it. Run under a display (`. scripts/xsession`) or offscreen.
 
 #include "ClipTextEdit.h"
-#include "EditBar.h"
+#include "EditToolBar.h"
 #include "LiveSpelling.h"
 #include "SpellCheckSession.h"
 #include "SpellChecker.h"
@@ -138,7 +138,7 @@ struct Editor
 
     QWidget window;
     ClipTextEdit edit;
-    EditBar bar;
+    EditToolBar bar;
     std::unique_ptr<LiveSpelling> live;
 };
 

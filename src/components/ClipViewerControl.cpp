@@ -1,8 +1,11 @@
 #include "ClipViewerControl.h"
 
 #include "AppSettings.h"
+#include "ClipTextEdit.h"
+#include "EditToolBar.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -15,8 +18,11 @@ ClipViewerControl::ClipViewerControl(QWidget* parent)
     auto* clipTab = new QWidget;
     auto* clipLayout = new QVBoxLayout(clipTab);
     clipLayout->setContentsMargins(0, 0, 0, 0);
-    EditView = new QTextEdit(clipTab);
-    EditView->setObjectName(QStringLiteral("EditView"));
+    EditView = new ClipTextEdit(clipTab);
+    EditBar = new EditToolBar(*EditView, clipTab);
+    clipLayout->addWidget(EditBar);
+    buildViewerPop();
+    EditView->setPopupMenu(ViewerPop);
     ImageView = new QScrollArea(clipTab);
     ImageView->setObjectName(QStringLiteral("ImageView"));
     ImageViewer = new QLabel;
@@ -30,6 +36,34 @@ ClipViewerControl::ClipViewerControl(QWidget* parent)
     memoComments->setObjectName(QStringLiteral("memoComments"));
     addTab(memoComments, QStringLiteral("Comments"));
     addTab(new QWidget, QStringLiteral("Web Browser"));
+}
+
+void ClipViewerControl::buildViewerPop()
+{
+    ViewerPop = new QMenu(this);
+    ViewerPop->setObjectName(QStringLiteral("ViewerPop"));
+    auto item = [](QMenu* menu, const char* name, const char* caption, const char* shortcut = "") {
+        QAction* a = menu->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        if (*shortcut) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+            a->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the editor keeps its own keys
+        }
+        return a;
+    };
+    Paste1 = item(ViewerPop, "Paste1", "&Paste", "Ctrl+V");
+    Undo1 = item(ViewerPop, "Undo1", "&Undo", "Ctrl+Z");
+    Format1 = item(ViewerPop, "Format1", "&Reformat");
+    ConvertCase1 = ViewerPop->addMenu(QStringLiteral("Change Ca&se..."));
+    ConvertCase1->setObjectName(QStringLiteral("ConvertCase1"));
+    UpperCase2 = item(ConvertCase1, "UpperCase2", "&Upper Case");
+    LowerCase2 = item(ConvertCase1, "LowerCase2", "&Lower Case");
+    MixedCase2 = item(ConvertCase1, "MixedCase2", "&Mixed Case");
+    ToggleCase1 = item(ConvertCase1, "ToggleCase1", "&Toggle Case");
+    ViewerPop->addSeparator();
+    mnuWordWrap = item(ViewerPop, "mnuWordWrap", "&Word Wrap");
+    mnuWordWrap->setCheckable(true);
+    mnuWordWrap->setChecked(true);
 }
 
 bool ClipViewerControl::CreateWebBrowser()
@@ -54,6 +88,7 @@ void ClipViewerControl::applySettings(const AppSettings& s)
 
 void ClipViewerControl::setWordWrap(bool on)
 {
+    mnuWordWrap->setChecked(on);
     EditView->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     EditView->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }

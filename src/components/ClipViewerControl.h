@@ -8,10 +8,13 @@
 #include <QTabWidget>
 
 struct AppSettings;
+class ClipTextEdit;
+class EditToolBar;
+class QAction;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
-class QTextEdit;
 
 class ClipViewerControl : public QTabWidget, public ClipViewerView, public ClipEditorView
 {
@@ -38,12 +41,25 @@ public:
     // Re-fits the shown picture and repaints the editor.
     void RePosition();
 
-    QTextEdit* EditView = nullptr;
+    ClipTextEdit* EditView = nullptr;
+    EditToolBar* EditBar = nullptr;
+    // The popup menu of the editor and the picture, with the editor's items.
+    QMenu* ViewerPop = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Format1 = nullptr;
+    QMenu* ConvertCase1 = nullptr;
+    QAction* UpperCase2 = nullptr;
+    QAction* LowerCase2 = nullptr;
+    QAction* MixedCase2 = nullptr;
+    QAction* ToggleCase1 = nullptr;
+    QAction* mnuWordWrap = nullptr;
     QScrollArea* ImageView = nullptr;
     QLabel* ImageViewer = nullptr;
     QPlainTextEdit* memoComments = nullptr;
 
 private:
+    void buildViewerPop();
     void setWordWrap(bool on);
     void setImageScale(int tag);
 };

@@ -366,11 +366,19 @@ void ClipVault::close(CloseReason reason)
                 FEditor->savePendingEdit();
             }
         } catch (const EngineError& e) {
-            showError(e.message());
+            if (reason == CloseReason::User) {
+                showError(e.message());
+            } else {
+                qWarning("Snipvault: %s", qPrintable(e.message()));
+            }
         }
         try {
             if (FCategoriesLoaded) {
                 FCategories->SaveCategoryTree();
+            }
+            // The layout saved is the normal one, not the full pane's.
+            if (FState.FullPaneOn) {
+                FViews.frame.FullPane();
             }
             // A layout never restored (a hidden start without activation) is not the user's: keep the stored one.
             if (FLayoutRestored) {

@@ -15,6 +15,8 @@ class ClipListControl;
 class ClipVault;
 class ClipViewerControl;
 class EditCommands;
+class EditorCommands;
+class TMyOLEDragDropInterface;
 class FileCommands;
 class HelpCommands;
 class ImageList;
@@ -49,6 +51,7 @@ public:
     void bringToFront() override;
     void startFailed() override;
     void showReadOnly() override;
+    void FullPane() override;
 
     // The designed left edge of the window, the default of "Left".
     int DesignLeft = 100;
@@ -88,4 +91,8 @@ private:
     std::unique_ptr<CategoryCommands> FCategoryCommands;
     std::unique_ptr<ToolsCommands> FToolsCommands;
     std::unique_ptr<HelpCommands> FHelpCommands;
+    std::unique_ptr<EditorCommands> FEditorCommands;
+    std::unique_ptr<TMyOLEDragDropInterface> FDropTarget;
+    int SavedTreeWidth = 0;
+    int SavedListHeight = 0;
 };

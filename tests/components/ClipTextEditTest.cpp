@@ -3,7 +3,7 @@
 
 #include "ClipTextEdit.h"
 
-#include "EditBar.h"
+#include "EditToolBar.h"
 #include "RtfReader.h"
 #include "SpellChecker.h"
 #include "TUpDown.h"
@@ -46,7 +46,7 @@ protected:
     }
 
     ClipTextEdit editor;
-    EditBar bar;
+    EditToolBar bar;
 };
 
 } // namespace

@@ -158,12 +158,21 @@ public:
     void bringToFront() override { ++FBroughtToFront; }
     void startFailed() override { ++FStartFailures; }
     void showReadOnly() override { FReadOnlyShown = true; }
+    void FullPane() override
+    {
+        ++FFullPanes;
+        if (FState) {
+            FState->FullPaneOn = !FState->FullPaneOn;
+        }
+    }
 
     WindowHandle FMainWindow = 0;
     WindowLayout FLayout;
     int FLayoutsApplied = 0;
     std::vector<int> FProgress;
     int FBroughtToFront = 0;
+    int FFullPanes = 0;
+    ViewState* FState = nullptr; // the vault's, when a test wants Full Pane View to follow
     int FStartFailures = 0;
     bool FReadOnlyShown = false;
 };

@@ -1,4 +1,4 @@
-#include "EditBar.h"
+#include "EditToolBar.h"
 
 #include "TUpDown.h"
 
@@ -38,7 +38,7 @@ bool isBullet(QTextListFormat::Style style)
 
 } // namespace
 
-EditBar::EditBar(QTextEdit& editor, QWidget* parent)
+EditToolBar::EditToolBar(QTextEdit& editor, QWidget* parent)
     : QToolBar(parent)
     , FEditor(editor)
 {
@@ -99,30 +99,30 @@ EditBar::EditBar(QTextEdit& editor, QWidget* parent)
     tbEVFullScr =
         button("tbEVFullScr", "Toggle full view|Zoom to full view", "view-fullscreen", QStringLiteral("Full"));
 
-    connect(tbEVSave, &QAction::triggered, this, &EditBar::tbEVSaveClicked);
-    connect(UndoButton, &QAction::triggered, this, &EditBar::UndoButtonClick);
-    connect(CutButton, &QAction::triggered, this, &EditBar::CutButtonClick);
-    connect(CopyButton, &QAction::triggered, this, &EditBar::CopyButtonClick);
-    connect(PasteButton, &QAction::triggered, this, &EditBar::PasteButtonClick);
-    connect(FontName, &QComboBox::currentTextChanged, this, &EditBar::FontNameChange);
-    connect(FontSize, &QLineEdit::textChanged, this, &EditBar::FontSizeChange);
-    connect(BoldButton, &QAction::triggered, this, &EditBar::BoldButtonClick);
-    connect(ItalicButton, &QAction::triggered, this, &EditBar::ItalicButtonClick);
-    connect(UnderlineButton, &QAction::triggered, this, &EditBar::UnderlineButtonClick);
-    connect(LeftAlign, &QAction::triggered, this, &EditBar::LeftAlignClick);
-    connect(CentreAlign, &QAction::triggered, this, &EditBar::CentreAlignClick);
-    connect(RightAlign, &QAction::triggered, this, &EditBar::RightAlignClick);
-    connect(BulletsButton, &QAction::triggered, this, &EditBar::BulletsButtonClick);
-    connect(tbEVFont, &QAction::triggered, this, &EditBar::tbEVFontClicked);
-    connect(tbEVFullScr, &QAction::triggered, this, &EditBar::tbEVFullScrClicked);
+    connect(tbEVSave, &QAction::triggered, this, &EditToolBar::tbEVSaveClicked);
+    connect(UndoButton, &QAction::triggered, this, &EditToolBar::UndoButtonClick);
+    connect(CutButton, &QAction::triggered, this, &EditToolBar::CutButtonClick);
+    connect(CopyButton, &QAction::triggered, this, &EditToolBar::CopyButtonClick);
+    connect(PasteButton, &QAction::triggered, this, &EditToolBar::PasteButtonClick);
+    connect(FontName, &QComboBox::currentTextChanged, this, &EditToolBar::FontNameChange);
+    connect(FontSize, &QLineEdit::textChanged, this, &EditToolBar::FontSizeChange);
+    connect(BoldButton, &QAction::triggered, this, &EditToolBar::BoldButtonClick);
+    connect(ItalicButton, &QAction::triggered, this, &EditToolBar::ItalicButtonClick);
+    connect(UnderlineButton, &QAction::triggered, this, &EditToolBar::UnderlineButtonClick);
+    connect(LeftAlign, &QAction::triggered, this, &EditToolBar::LeftAlignClick);
+    connect(CentreAlign, &QAction::triggered, this, &EditToolBar::CentreAlignClick);
+    connect(RightAlign, &QAction::triggered, this, &EditToolBar::RightAlignClick);
+    connect(BulletsButton, &QAction::triggered, this, &EditToolBar::BulletsButtonClick);
+    connect(tbEVFont, &QAction::triggered, this, &EditToolBar::tbEVFontClicked);
+    connect(tbEVFullScr, &QAction::triggered, this, &EditToolBar::tbEVFullScrClicked);
 
-    connect(&FEditor, &QTextEdit::cursorPositionChanged, this, &EditBar::EditViewSelectionChange);
-    connect(&FEditor, &QTextEdit::selectionChanged, this, &EditBar::EditViewSelectionChange);
-    connect(&FEditor, &QTextEdit::currentCharFormatChanged, this, &EditBar::EditViewSelectionChange);
+    connect(&FEditor, &QTextEdit::cursorPositionChanged, this, &EditToolBar::EditViewSelectionChange);
+    connect(&FEditor, &QTextEdit::selectionChanged, this, &EditToolBar::EditViewSelectionChange);
+    connect(&FEditor, &QTextEdit::currentCharFormatChanged, this, &EditToolBar::EditViewSelectionChange);
     EditViewSelectionChange();
 }
 
-QAction* EditBar::button(const char* name, const char* hint, const char* icon, const QString& text, bool checkable)
+QAction* EditToolBar::button(const char* name, const char* hint, const char* icon, const QString& text, bool checkable)
 {
     const QString h = QString::fromLatin1(hint);
     const qsizetype bar = h.indexOf(u'|');
@@ -134,7 +134,7 @@ QAction* EditBar::button(const char* name, const char* hint, const char* icon, c
     return a;
 }
 
-void EditBar::FillFontList()
+void EditToolBar::FillFontList()
 {
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
@@ -145,7 +145,7 @@ void EditBar::FillFontList()
     FontName->setCurrentText(shown);
 }
 
-void EditBar::EditViewSelectionChange()
+void EditToolBar::EditViewSelectionChange()
 {
     {
         const Updating updating(FUpdatingEditBar);
@@ -168,7 +168,7 @@ void EditBar::EditViewSelectionChange()
     UpdateClipboardButtons();
 }
 
-void EditBar::UpdateClipboardButtons()
+void EditToolBar::UpdateClipboardButtons()
 {
     const bool selected = FEditor.textCursor().hasSelection();
     CopyButton->setEnabled(selected);
@@ -176,7 +176,7 @@ void EditBar::UpdateClipboardButtons()
     Q_EMIT clipboardStateChanged(selected);
 }
 
-void EditBar::focusEditor()
+void EditToolBar::focusEditor()
 {
     if ((FStarting && FStarting()) || FEditor.isHidden() || !FEditor.isEnabled()) {
         return;
@@ -184,32 +184,32 @@ void EditBar::focusEditor()
     FEditor.setFocus();
 }
 
-void EditBar::mergeFormat(const QTextCharFormat& format)
+void EditToolBar::mergeFormat(const QTextCharFormat& format)
 {
     FEditor.mergeCurrentCharFormat(format);
 }
 
-void EditBar::UndoButtonClick()
+void EditToolBar::UndoButtonClick()
 {
     FEditor.undo();
 }
 
-void EditBar::CutButtonClick()
+void EditToolBar::CutButtonClick()
 {
     FEditor.cut();
 }
 
-void EditBar::CopyButtonClick()
+void EditToolBar::CopyButtonClick()
 {
     FEditor.copy();
 }
 
-void EditBar::PasteButtonClick()
+void EditToolBar::PasteButtonClick()
 {
     FEditor.paste();
 }
 
-void EditBar::FontNameChange()
+void EditToolBar::FontNameChange()
 {
     if (FUpdatingEditBar) {
         return;
@@ -225,7 +225,7 @@ void EditBar::FontNameChange()
     focusEditor();
 }
 
-void EditBar::FontSizeChange()
+void EditToolBar::FontSizeChange()
 {
     if (FUpdatingEditBar) {
         return;
@@ -241,7 +241,7 @@ void EditBar::FontSizeChange()
     focusEditor();
 }
 
-void EditBar::BoldButtonClick()
+void EditToolBar::BoldButtonClick()
 {
     if (FUpdatingEditBar) {
         return;
@@ -251,7 +251,7 @@ void EditBar::BoldButtonClick()
     mergeFormat(f);
 }
 
-void EditBar::ItalicButtonClick()
+void EditToolBar::ItalicButtonClick()
 {
     if (FUpdatingEditBar) {
         return;
@@ -261,7 +261,7 @@ void EditBar::ItalicButtonClick()
     mergeFormat(f);
 }
 
-void EditBar::UnderlineButtonClick()
+void EditToolBar::UnderlineButtonClick()
 {
     if (FUpdatingEditBar) {
         return;
@@ -271,28 +271,28 @@ void EditBar::UnderlineButtonClick()
     mergeFormat(f);
 }
 
-void EditBar::LeftAlignClick()
+void EditToolBar::LeftAlignClick()
 {
     if (!FUpdatingEditBar) {
         FEditor.setAlignment(Qt::AlignLeft);
     }
 }
 
-void EditBar::CentreAlignClick()
+void EditToolBar::CentreAlignClick()
 {
     if (!FUpdatingEditBar) {
         FEditor.setAlignment(Qt::AlignHCenter);
     }
 }
 
-void EditBar::RightAlignClick()
+void EditToolBar::RightAlignClick()
 {
     if (!FUpdatingEditBar) {
         FEditor.setAlignment(Qt::AlignRight);
     }
 }
 
-void EditBar::BulletsButtonClick()
+void EditToolBar::BulletsButtonClick()
 {
     if (FUpdatingEditBar) {
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// The editor's tool bar: save, print, undo, the clipboard, font name and size, bold, italic,
+// EditBar, the editor's tool bar: save, print, undo, the clipboard, font name and size, bold, italic,
 // underline, alignment, bullets, Clip Font and Full Pane View. Its controls follow the editor's
 // selection; its own handlers do nothing while they are being refreshed.
 
@@ -14,11 +14,11 @@ class QTextCharFormat;
 class QTextEdit;
 class TUpDown;
 
-class EditBar : public QToolBar
+class EditToolBar : public QToolBar
 {
     Q_OBJECT
 public:
-    EditBar(QTextEdit& editor, QWidget* parent = nullptr);
+    EditToolBar(QTextEdit& editor, QWidget* parent = nullptr);
 
     // FillFontList: the screen's font families, sorted.
     void FillFontList();
