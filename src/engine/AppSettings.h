@@ -2,6 +2,7 @@
 // The settings the main window keeps in memory, loaded from the SETTINGS table with their defaults.
 
 #include <QString>
+#include <optional>
 
 class DataProtection;
 
@@ -52,8 +53,12 @@ struct AppSettings
 
 namespace Settings {
 
-// The SMTP password as stored: protected and Base64; clear when protection is not to be had.
-QString protectPassword(DataProtection& protection, const QString& clear);
+// The SMTP password as stored: protected and Base64 (empty for no password). Never the clear text:
+// no value when it cannot be protected, and error says why.
+std::optional<QString> protectPassword(DataProtection& protection, const QString& clear, QString* error = nullptr);
+// The clear password of a stored value. A value that is not of the protected form was written in
+// clear by an earlier version and is taken as it is; a protected value that does not open with this
+// user's key is no password.
 QString unprotectPassword(DataProtection& protection, const QString& stored);
 
 } // namespace Settings

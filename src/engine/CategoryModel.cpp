@@ -211,16 +211,40 @@ void CategoryModel::mnuCategoryClick()
         parent = FTree.topLevelNode(0);
         FTree.setFocusedNode(parent);
     }
-    SqliteConnection& db = FDatabase.FDb();
-    db.prepare(QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES (?, ?, ?)"))
-        .bindInt64(1, parent->Tag())
-        .bindText(2, FNewCatName)
-        .bindText(3, CategoryTexts::NoPurge)
-        .step();
-    const qint64 rowId = db.lastInsertRowId();
+    const qint64 rowId = insertCategoryRow(parent->Tag(), FNewCatName);
     FTree.addNode(parent,
                   {FNewCatName, {QString::number(rowId), QString::number(parent->Tag())}, rowId, CategoryImage::Other});
     SaveCategoryTree();
+}
+
+qint64 CategoryModel::insertCategoryRow(qint64 parentId, const QString& name)
+{
+    SqliteConnection& db = FDatabase.FDb();
+    db.prepare(QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES (?, ?, ?)"))
+        .bindInt64(1, parentId)
+        .bindText(2, name)
+        .bindText(3, CategoryTexts::NoPurge)
+        .step();
+    return db.lastInsertRowId();
+}
+
+qint64 CategoryModel::NewCategoryUnder(qint64 parentId, const QString& name)
+{
+    const qint64 rowId = insertCategoryRow(parentId, name);
+    CategoryNode* parent = nullptr;
+    FTree.forEachNode([&](CategoryNode* node) {
+        if (node->Tag() != parentId) {
+            return true;
+        }
+        parent = node;
+        return false;
+    });
+    if (!parent && FTree.topLevelCount() > 0) {
+        parent = FTree.topLevelNode(0);
+    }
+    FTree.addNode(parent, {name, {QString::number(rowId), QString::number(parentId)}, rowId, CategoryImage::Other});
+    SaveCategoryTree();
+    return rowId;
 }
 
 void CategoryModel::mnuRenameClick()
@@ -320,4 +344,13 @@ QString CategoryModel::GetPurgeOptions(const QString& categoryId)
         return CategoryTexts::NoPurge;
     }
     return select.columnIsNull(0) ? QString() : select.columnText(0);
+}
+
+void CategoryModel::SetPurgeOptions(const QString& categoryId, const QString& option)
+{
+    FDatabase.FDb()
+        .prepare(QStringLiteral("UPDATE CATEGORIES SET PurgeOpts = ? WHERE ROWID = ?"))
+        .bindText(1, option)
+        .bindInt64(2, categoryId.toLongLong())
+        .step();
 }

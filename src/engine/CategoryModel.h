@@ -57,6 +57,10 @@ public:
 
     // "N00000" when there is no such row; a NULL value gives the empty text.
     QString GetPurgeOptions(const QString& categoryId);
+    void SetPurgeOptions(const QString& categoryId, const QString& option);
+    // A new category under the category parentId (0: the top node), in the table, the tree and the
+    // tree cache; returns its ROWID. For the rule editor, whose tree is a copy of this one.
+    qint64 NewCategoryUnder(qint64 parentId, const QString& name);
     void RenameCategoryRow(const QString& newName, const QString& categoryId);
 
     CategoryTreeCache& cache() { return FCache; }
@@ -70,6 +74,7 @@ public:
 
 private:
     bool categoryExists(const QString& id);
+    qint64 insertCategoryRow(qint64 parentId, const QString& name);
     void rebuildFromTable();
     void storeWelcomeClip();
     bool isTrash(const CategoryNode* node) const;

@@ -245,6 +245,10 @@ void ClipCapture::runPass(WindowHandle foreground, bool& forwarded)
         FPassText->settled = true;
         return;
     }
+    if (!FRules.isCategory(outcome.catId)) {
+        // A rule that names the top node or a category deleted since would file the clip under no node.
+        outcome.catId = FView.defaultCategory();
+    }
     if (!outcome.repSrc.isEmpty() && isText) {
         EditCache.SetText(RegexReplaceLines(EditCache.Text(), outcome.repSrc, outcome.repNew));
         c.name = RegexReplaceLines(c.name, outcome.repSrc, outcome.repNew);

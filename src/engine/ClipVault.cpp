@@ -13,12 +13,14 @@
 #include "Command.h"
 #include "CopyBack.h"
 #include "DataFolder.h"
+#include "DataFolderMove.h"
 #include "DatabaseBackup.h"
 #include "EngineError.h"
 #include "FrameView.h"
 #include "LiveSpelling.h"
 #include "Platform.h"
 #include "Prompts.h"
+#include "RuleStore.h"
 #include "RulesEngine.h"
 #include "SendKeys.h"
 #include "SettingsTable.h"
@@ -266,6 +268,7 @@ void ClipVault::createEngine()
     FCategories =
         std::make_unique<CategoryModel>(db, *FSettings, FViews.tree, *FStore, FViews.clipList, FViews.prompts);
     FRules = std::make_unique<RulesEngine>(db, *FSettings);
+    FRuleStore = std::make_unique<RuleStore>(db, *FSettings);
     auto pump = [] { QCoreApplication::processEvents(); };
     FLookup = std::make_unique<WindowLookup>(FPlatform.windows, FPlatform.registry, FPlatform.ddeClient, pump);
     SendKeys1 = std::make_unique<TSendKeys>(FPlatform.keyboard, pump);
@@ -318,6 +321,49 @@ void ClipVault::LoadSettings()
     FViews.status.setStatusText(1, s.FGlimoPaste ? kGlimoPasteOn : kGlimoPasteOff);
     FLiveSpelling->attach(s.FLiveSpelling ? &FViews.viewer.editor().editorDocument() : nullptr);
     Q_EMIT settingsLoaded(s);
+}
+
+bool ClipVault::moveDataFolder(const QString& newDir, QString& error)
+{
+    if (!FDatabase) {
+        return false;
+    }
+    const QString oldDir = FDataDir;
+    const QString oldFile = ClipDatabase::databasePath(oldDir);
+    if (QFileInfo(QDir::fromNativeSeparators(newDir)).canonicalFilePath() ==
+        QFileInfo(QDir::fromNativeSeparators(oldDir)).canonicalFilePath()) {
+        return true; // the same folder under another name: nothing to move
+    }
+    if (FPlatform.shell.commandLine().contains(QStringLiteral("-LOCAL"), Qt::CaseSensitive)) {
+        // The next start would open the program's folder again and find no database there.
+        error = QStringLiteral("The data folder cannot be moved while the program is started with -LOCAL.");
+        return false;
+    }
+    if (!DataFolderMove::copyInto(*FDatabase, newDir, error)) {
+        return false;
+    }
+    const QString newFile = ClipDatabase::databasePath(newDir);
+    auto goBack = [&](const QString& reason) {
+        error = reason;
+        FDatabase->reopen(oldDir);
+        QFile::remove(newFile);
+        return false;
+    };
+    try {
+        FDatabase->reopen(newDir);
+        FDatabase->FDb().prepare(QStringLiteral("SELECT count(*) FROM CATEGORIES")).step();
+    } catch (const EngineError& e) {
+        return goBack(QStringLiteral("The database could not be opened in %1: %2")
+                          .arg(QDir::toNativeSeparators(newDir), e.message()));
+    }
+    DataFolder::SaveDataDir(FPlatform.registry, newDir);
+    if (DataFolder::ReadRegistrySetting(FPlatform.registry, QStringLiteral("DataDir")) != newDir) {
+        // Without "DataDir" the next start would look in the old folder, where no database is left.
+        return goBack(QStringLiteral("The new data folder could not be recorded in the registry."));
+    }
+    FDataDir = newDir;
+    QFile::remove(oldFile);
+    return true;
 }
 
 void ClipVault::RestoreLayout()

@@ -30,6 +30,7 @@ class CopyBackView;
 class FrameView;
 class LiveSpelling;
 class Prompts;
+class RuleStore;
 class RulesEngine;
 class SettingsTable;
 class SpellChecker;
@@ -123,6 +124,7 @@ public:
     CategoryModel& categories() { return *FCategories; }
     ClipStore& store() { return *FStore; }
     RulesEngine& rules() { return *FRules; }
+    RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
     CopyBack& copyBack() { return *FCopyBack; }
     TrashCommands& trash() { return *FTrash; }
@@ -141,6 +143,10 @@ public:
 
     // Reads the settings and applies them: switches, status panel 1, settingsLoaded.
     void LoadSettings();
+    // Moves the database into another folder: a checked copy there first, then both connections and
+    // "DataDir" switch to it, and the old file goes last. On any failure the old folder stays in use
+    // with everything in it, and error says why. The side files and "Backups" stay where they are.
+    bool moveDataFolder(const QString& newDir, QString& error);
     void RestoreLayout();
     // The list shows the focused category's clips.
     void LoadClipList();
@@ -203,6 +209,7 @@ private:
     std::unique_ptr<ClipStore> FStore;
     std::unique_ptr<CategoryModel> FCategories;
     std::unique_ptr<RulesEngine> FRules;
+    std::unique_ptr<RuleStore> FRuleStore;
     std::unique_ptr<WindowLookup> FLookup;
     std::unique_ptr<TSendKeys> SendKeys1;
     std::unique_ptr<CaptureHost> FCaptureHost;

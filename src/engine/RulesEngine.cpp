@@ -132,3 +132,15 @@ void RulesEngine::ApplyRules(const RuleCandidate& clip,
     if (!matched)
         outcome.catId = defaultCat;
 }
+
+bool RulesEngine::isCategory(const QString& catId)
+{
+    bool ok = false;
+    const qint64 id = catId.toLongLong(&ok);
+    if (!ok) {
+        return false;
+    }
+    SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT 1 FROM CATEGORIES WHERE ROWID = ?"));
+    select.bindInt64(1, id);
+    return select.step() == StepResult::Row;
+}

@@ -50,6 +50,8 @@ public:
     // (a rule without a target sets drop and leaves catId as it was); no match, or rules
     // switched off, sends the clip to defaultCat and leaves prompt and drop untouched.
     void ApplyRules(const RuleCandidate& clip, bool rulesEnabled, const QString& defaultCat, RuleOutcome& outcome);
+    // Whether a rule's target names a CATEGORIES row (the top node "0" names none).
+    bool isCategory(const QString& catId);
 
 private:
     ClipDatabase& FDb;

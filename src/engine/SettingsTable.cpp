@@ -194,13 +194,16 @@ const AppSettings& SettingsTable::LoadSettings(bool browserAvailable)
 }
 
 namespace Settings {
-QString protectPassword(DataProtection& protection, const QString& clear)
+std::optional<QString> protectPassword(DataProtection& protection, const QString& clear, QString* error)
 {
     if (clear.isEmpty()) {
-        return {};
+        return QString();
     }
-    const auto sealed = protection.protect(clear.toUtf8());
-    return sealed ? QString::fromLatin1(sealed->toBase64()) : clear;
+    const auto sealed = protection.protect(clear.toUtf8(), error);
+    if (!sealed) {
+        return std::nullopt;
+    }
+    return QString::fromLatin1(sealed->toBase64());
 }
 
 QString unprotectPassword(DataProtection& protection, const QString& stored)
@@ -209,11 +212,11 @@ QString unprotectPassword(DataProtection& protection, const QString& stored)
         return {};
     }
     const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || stored.toLatin1() != stored.toUtf8()) {
+    if (!decoded || stored.toLatin1() != stored.toUtf8() || !protection.isProtectedForm(*decoded)) {
         return stored; // written in clear by an earlier version
     }
     const auto clear = protection.unprotect(*decoded);
-    return clear ? QString::fromUtf8(*clear) : stored;
+    return clear ? QString::fromUtf8(*clear) : QString();
 }
 
 } // namespace Settings

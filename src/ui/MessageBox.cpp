@@ -68,6 +68,11 @@ void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)
     queuedAnswers().push_back(answer);
 }
 
+void MessageBox::clearAnswers()
+{
+    queuedAnswers().clear();
+}
+
 QString MessageBox::lastText()
 {
     return lastShownText();

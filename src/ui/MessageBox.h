@@ -24,6 +24,8 @@ public:
 
     // Tests: the next box is answered at once with this button and its text is kept.
     static void setNextAnswer(QMessageBox::StandardButton answer);
+    // Tests: drops answers queued for boxes that were never shown.
+    static void clearAnswers();
     static QString lastText();
     static int shownCount();
 };

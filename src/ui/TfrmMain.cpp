@@ -5,6 +5,7 @@
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
 #include "CommandGroups.h"
+#include "DialogCommands.h"
 #include "DropWrap.h"
 #include "EditToolBar.h"
 #include "EditorCommands.h"
@@ -55,6 +56,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FToolsCommands = std::make_unique<ToolsCommands>(*FVault, *FActions);
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
     FEditorCommands = std::make_unique<EditorCommands>(*FVault, *FActions, *tc1, *this);
+    FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
 }

@@ -14,6 +14,7 @@ class CategoryCommands;
 class ClipListControl;
 class ClipVault;
 class ClipViewerControl;
+class DialogCommands;
 class EditCommands;
 class EditorCommands;
 class TMyOLEDragDropInterface;
@@ -95,4 +96,5 @@ private:
     std::unique_ptr<TMyOLEDragDropInterface> FDropTarget;
     int SavedTreeWidth = 0;
     int SavedListHeight = 0;
+    std::unique_ptr<DialogCommands> FDialogCommands;
 };

@@ -435,6 +435,27 @@ TEST_F(CaptureTest, RulesDropClipsSilentlyAndOtherwiseTheSoundPlays)
     EXPECT_EQ(fake.sound.FPlayed, QStringList{QStringLiteral("/sounds/done.wav")});
 }
 
+// A target that is the top node or a category deleted since would file the clip under no node.
+TEST_F(CaptureTest, ARuleWhoseTargetIsNoCategoryFilesIntoTheDefault)
+{
+    capture->StartNotification();
+    const qint64 kept = addCategory(QStringLiteral("Kept"));
+    const qint64 gone = addCategory(QStringLiteral("Gone"));
+    sql().prepare(QStringLiteral("DELETE FROM CATEGORIES WHERE ROWID = ?")).bindInt64(1, gone).step();
+    addRule(QStringLiteral("to the top"), QStringLiteral("TOP"), QStringLiteral("0"));
+    addRule(QStringLiteral("to a gone one"), QStringLiteral("GONE"), QString::number(gone));
+    addRule(QStringLiteral("to a kept one"), QStringLiteral("KEPT"), QStringLiteral(" %1 ").arg(kept));
+    const struct
+    {
+        const char* text;
+        QString catId;
+    } cases[] = {{"top", QStringLiteral("2")}, {"gone", QStringLiteral("2")}, {"kept", QString::number(kept)}};
+    for (const auto& c : cases) {
+        copyText(QString::fromLatin1(c.text));
+        EXPECT_EQ(newest("CatID"), c.catId) << c.text;
+    }
+}
+
 TEST_F(CaptureTest, AReplacementKeepsEveryCharacterAndAPasteWindowGetsCtrlVOnlyWhenInFront)
 {
     capture->StartNotification();

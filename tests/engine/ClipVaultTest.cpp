@@ -9,6 +9,7 @@
 #include "VaultFixture.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -230,4 +231,33 @@ TEST_F(ClipVaultTest, ASecondStartAsksForTheWindow)
     vault->close();
     fake.singleInstance.deliver(0xC123);
     EXPECT_EQ(views.frame.FBroughtToFront, 1) << "a closed program takes no messages";
+}
+
+// A move whose new folder could not be found again at the next start is refused before anything changes.
+TEST_F(ClipVaultTest, AMoveTheNextStartCouldNotFollowIsUndone)
+{
+    ASSERT_TRUE(start());
+    const QString oldDir = vault->dataDir();
+    const QString target = FDir.filePath(QStringLiteral("moved"));
+    QDir().mkpath(target);
+    const qint64 clips = count(QStringLiteral("SELECT count(*) FROM CLIPDATA"));
+    QString error;
+
+    fake.registry.setReadOnly(true);
+    EXPECT_FALSE(vault->moveDataFolder(target, error));
+    EXPECT_EQ(error, QStringLiteral("The new data folder could not be recorded in the registry."));
+    EXPECT_FALSE(QFile::exists(ClipDatabase::databasePath(target))) << "the copy goes again";
+    fake.registry.setReadOnly(false);
+
+    fake.shell.FCommandLine = QStringLiteral("/usr/bin/snipvault -LOCAL");
+    EXPECT_FALSE(vault->moveDataFolder(target, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("-LOCAL")));
+    fake.shell.FCommandLine.clear();
+
+    EXPECT_EQ(vault->dataDir(), oldDir);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CLIPDATA")), clips) << "the old database is still in use";
+    EXPECT_EQ(db().FDb().path(), ClipDatabase::databasePath(oldDir));
+    EXPECT_TRUE(vault->moveDataFolder(target, error)) << error.toStdString();
+    EXPECT_EQ(db().FDb().path(), ClipDatabase::databasePath(target));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CLIPDATA")), clips);
 }

@@ -118,7 +118,7 @@ TEST_F(SettingsTest, ANumberThatDoesNotParseTakesItsDefaultAndLoadingGoesOn)
 TEST_F(SettingsTest, TheSmtpPasswordIsUnprotectedOrTakenAsAnOldClearValue)
 {
     db().SetSetting(QStringLiteral("smtppass"),
-                    Settings::protectPassword(fake.dataProtection, QStringLiteral("s3cret")));
+                    Settings::protectPassword(fake.dataProtection, QStringLiteral("s3cret")).value());
     EXPECT_NE(db().GetSetting(QStringLiteral("smtppass")), QStringLiteral("s3cret"));
     EXPECT_EQ(load().FSmtpPass, QStringLiteral("s3cret"));
 
@@ -126,6 +126,19 @@ TEST_F(SettingsTest, TheSmtpPasswordIsUnprotectedOrTakenAsAnOldClearValue)
         db().SetSetting(QStringLiteral("smtppass"), QString::fromUtf8(clear));
         EXPECT_EQ(load().FSmtpPass, QString::fromUtf8(clear));
     }
+}
+
+TEST_F(SettingsTest, APasswordIsNeverStoredOrUsedInTheClear)
+{
+    // A protected value that does not open (another user's key, a damaged value) is no password.
+    db().SetSetting(QStringLiteral("smtppass"), QString::fromLatin1(QByteArray("FAKEPROT-broken").toBase64()));
+    EXPECT_EQ(load().FSmtpPass, QString());
+
+    fake.dataProtection.FError = QStringLiteral("The key file is a link.");
+    QString error;
+    EXPECT_FALSE(Settings::protectPassword(fake.dataProtection, QStringLiteral("s3cret"), &error).has_value());
+    EXPECT_EQ(error, QStringLiteral("The key file is a link."));
+    EXPECT_EQ(Settings::protectPassword(fake.dataProtection, QString()), QString()) << "no password needs no key";
 }
 
 TEST_F(SettingsTest, TheSplashSwitchComesFromTheRegistry)

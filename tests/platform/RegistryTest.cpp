@@ -1,6 +1,8 @@
 #include "FakeRegistry.h"
 #include "IniRegistry.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -59,4 +61,50 @@ TEST(IniRegistry, AnUnwritableFolderFailsTheWrite)
     IniRegistry registry(QStringLiteral("/proc/no-such-folder"));
     EXPECT_FALSE(registry.writeString(RegistryHive::CurrentUser, kKey, QStringLiteral("A"), QStringLiteral("B")));
     EXPECT_FALSE(registry.readString(RegistryHive::CurrentUser, kKey, QStringLiteral("A")));
+}
+
+// The current user's Run value is the desktop session's autostart entry, valid for the desktop's own checker.
+TEST(IniRegistry, TheRunValueIsAnAutostartEntry)
+{
+    QTemporaryDir dir;
+    const QString autostart = dir.filePath(QStringLiteral("autostart"));
+    IniRegistry registry(dir.filePath(QStringLiteral("config")), autostart);
+    const QString run = IniRegistry::runKey();
+    const QString entry = autostart + QStringLiteral("/snipvault.desktop");
+    for (const QString& program : {QStringLiteral("/usr/bin/snipvault"),
+                                   dir.filePath(QStringLiteral("my \"odd\" $HOME `dir` 100% \\ \u00e9/snipvault"))}) {
+        SCOPED_TRACE(program.toStdString());
+        ASSERT_TRUE(registry.writeString(RegistryHive::CurrentUser,
+                                         QStringLiteral("software\\microsoft\\windows\\"
+                                                        "currentversion\\run"),
+                                         QStringLiteral("Snipvault"), program));
+        ASSERT_TRUE(QFile::exists(entry));
+        EXPECT_EQ(registry.readString(RegistryHive::CurrentUser, run, QStringLiteral("Snipvault")), program);
+
+        QProcess validate;
+        validate.start(QStringLiteral("desktop-file-validate"), {entry});
+        ASSERT_TRUE(validate.waitForFinished(10000)) << "desktop-file-validate missing: run scripts/setup";
+        EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+        EXPECT_TRUE(validate.readAllStandardOutput().isEmpty());
+    }
+    EXPECT_FALSE(registry.valueNames(RegistryHive::CurrentUser, run).contains(QStringLiteral("Snipvault")))
+        << "the value is not kept in the INI file as well";
+
+    EXPECT_TRUE(registry.deleteValue(RegistryHive::CurrentUser, run, QStringLiteral("Snipvault")));
+    EXPECT_FALSE(QFile::exists(entry));
+
+    // An entry the user wrote by hand is read and removed as well.
+    QFile byHand(entry);
+    ASSERT_TRUE(byHand.open(QIODevice::WriteOnly));
+    byHand.write("[Desktop Entry]\nType=Application\nName=Snipvault\nExec=/opt/snipvault -x\n");
+    byHand.close();
+    EXPECT_EQ(registry.readString(RegistryHive::CurrentUser, run, QStringLiteral("Snipvault")),
+              QStringLiteral("/opt/snipvault"));
+    EXPECT_TRUE(registry.deleteValue(RegistryHive::CurrentUser, run, QStringLiteral("Snipvault")));
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_TRUE(registry.deleteValue(RegistryHive::CurrentUser, run, QStringLiteral("Snipvault")))
+        << "deleting a value that is not there does nothing";
+    EXPECT_FALSE(registry.writeString(RegistryHive::CurrentUser, run, QStringLiteral("../evil"), QStringLiteral("/x")));
+    EXPECT_FALSE(registry.writeString(RegistryHive::CurrentUser, run, QStringLiteral("Snipvault"),
+                                      QStringLiteral("/bin/x\nExec=/bin/evil")));
 }

@@ -3,9 +3,9 @@
 
 #include "RtfReader.h"
 
-#include <QElapsedTimer>
 #include <QTextDocument>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -146,13 +146,20 @@ struct Reading
     int characters = 0;
 };
 
+// The reading thread's own processor time: what other programs do meanwhile does not count.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 double readSeconds(const QByteArray& rtf, int& characters)
 {
     QTextDocument doc;
-    QElapsedTimer timer;
-    timer.start();
+    const double start = threadSeconds();
     RtfReader::read(rtf, doc);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double seconds = threadSeconds() - start;
     characters = doc.characterCount();
     return seconds;
 }
@@ -171,10 +178,9 @@ std::pair<Reading, Reading> timeReadings(const QByteArray& small, const QByteArr
         smallRuns.push_back(readSeconds(small, s.characters));
         largeRuns.push_back(readSeconds(large, l.characters));
     }
-    std::sort(smallRuns.begin(), smallRuns.end());
-    std::sort(largeRuns.begin(), largeRuns.end());
-    s.seconds = smallRuns[2];
-    l.seconds = largeRuns[2];
+    // The fastest run of each is the one least disturbed by the other core's work on shared caches.
+    s.seconds = *std::min_element(smallRuns.begin(), smallRuns.end());
+    l.seconds = *std::min_element(largeRuns.begin(), largeRuns.end());
     return {s, l};
 }
 

@@ -6,7 +6,16 @@
 class FakeDataProtection : public DataProtection
 {
 public:
-    std::optional<QByteArray> protect(const QByteArray& clear) override { return QByteArray("FAKEPROT:") + clear; }
+    std::optional<QByteArray> protect(const QByteArray& clear, QString* error) override
+    {
+        if (!FError.isEmpty()) {
+            if (error) {
+                *error = FError;
+            }
+            return std::nullopt;
+        }
+        return QByteArray("FAKEPROT:") + clear;
+    }
     std::optional<QByteArray> unprotect(const QByteArray& data) override
     {
         if (!data.startsWith("FAKEPROT:")) {
@@ -14,4 +23,8 @@ public:
         }
         return data.mid(9);
     }
+    bool isProtectedForm(const QByteArray& data) const override { return data.startsWith("FAKEPROT"); }
+
+    // Test control: protecting fails with this reason while it is set.
+    QString FError;
 };

@@ -4,9 +4,24 @@
 #include <QFile>
 #include <QSaveFile>
 
-IniRegistry::IniRegistry(const QString& configDir)
+IniRegistry::IniRegistry(const QString& configDir, const QString& autostartDir)
     : FConfigDir(configDir)
-{}
+{
+    if (!autostartDir.isEmpty()) {
+        FAutostart.emplace(autostartDir);
+    }
+}
+
+QString IniRegistry::runKey()
+{
+    return QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+}
+
+bool IniRegistry::isRunKey(RegistryHive hive, const QString& keyPath) const
+{
+    return FAutostart && hive == RegistryHive::CurrentUser &&
+           RegistryStore::normalizedKey(keyPath) == RegistryStore::normalizedKey(runKey());
+}
 
 QString IniRegistry::filePath(RegistryHive hive) const
 {
@@ -53,11 +68,17 @@ bool IniRegistry::createKey(RegistryHive hive, const QString& keyPath)
 
 std::optional<QString> IniRegistry::readString(RegistryHive hive, const QString& keyPath, const QString& name) const
 {
+    if (isRunKey(hive, keyPath)) {
+        return FAutostart->read(name);
+    }
     return load(hive).read(keyPath, name);
 }
 
 bool IniRegistry::writeString(RegistryHive hive, const QString& keyPath, const QString& name, const QString& value)
 {
+    if (isRunKey(hive, keyPath)) {
+        return FAutostart->write(name, value);
+    }
     RegistryStore store = load(hive);
     store.write(keyPath, name, value);
     return save(hive, store);
@@ -65,6 +86,9 @@ bool IniRegistry::writeString(RegistryHive hive, const QString& keyPath, const Q
 
 bool IniRegistry::deleteValue(RegistryHive hive, const QString& keyPath, const QString& name)
 {
+    if (isRunKey(hive, keyPath)) {
+        return FAutostart->remove(name);
+    }
     RegistryStore store = load(hive);
     return store.remove(keyPath, name) && save(hive, store);
 }

@@ -20,7 +20,7 @@
 struct X11Platform::Parts
 {
     Parts(const QString& programFolder, const QStringList& arguments)
-        : registry(configFolder())
+        : registry(configFolder(), autostartFolder())
         , singleInstance(runtimeFolder())
         , shell(programFolder, arguments)
         , dataProtection(configFolder() + QStringLiteral("/secret.key"))
@@ -58,6 +58,11 @@ X11Platform::~X11Platform() = default;
 QString X11Platform::configFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Snipvault");
+}
+
+QString X11Platform::autostartFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
 }
 
 QString X11Platform::runtimeFolder()

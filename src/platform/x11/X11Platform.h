@@ -16,6 +16,8 @@ public:
 
     // The user's config folder for the program ("~/.config/Snipvault").
     static QString configFolder();
+    // Where the desktop session looks for programs to start ("~/.config/autostart").
+    static QString autostartFolder();
     static QString runtimeFolder();
 
 private:

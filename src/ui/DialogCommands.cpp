@@ -1,0 +1,58 @@
+#include "DialogCommands.h"
+
+#include "CategoryModel.h"
+#include "ClipVault.h"
+#include "MainActions.h"
+#include "MessageBox.h"
+#include "PurgeOption.h"
+#include "TfrmRules.h"
+#include "TfrmSettings.h"
+
+DialogCommands::DialogCommands(ClipVault& vault, MainActions& actions, QWidget& window)
+    : FVault(vault)
+    , FWindow(window)
+{
+    actions.connectCommand(Command::Filters1, this, &DialogCommands::Filters1Click);
+    actions.connectCommand(Command::Options2, this, &DialogCommands::Options2Click);
+}
+
+bool DialogCommands::writable()
+{
+    if (FVault.readOnly()) {
+        // Every change these dialogs make is a write.
+        MessageBox::information(&FWindow, VaultTexts::ReadOnlyStatus);
+        return false;
+    }
+    return true;
+}
+
+void DialogCommands::Filters1Click()
+{
+    if (!FVault.isRunning() || !writable()) {
+        return;
+    }
+    TfrmRules frmRules(FVault, &FWindow);
+    frmRules.exec();
+}
+
+void DialogCommands::Options2Click()
+{
+    if (!FVault.isRunning() || FSettingsOpen || !writable()) {
+        return;
+    }
+    CategoryModel& categories = FVault.categories();
+    const QString defaultCat = categories.FDefaultCat;
+    const QString trashCat = categories.FTrashCat;
+    PurgeOption defPurge = PurgeOption::parse(categories.GetPurgeOptions(defaultCat));
+    PurgeOption trashPurge = PurgeOption::parse(categories.GetPurgeOptions(trashCat));
+    {
+        FSettingsOpen = true;
+        TfrmSettings frmSettings(FVault, defPurge, trashPurge, &FWindow);
+        frmSettings.exec();
+        FSettingsOpen = false;
+    }
+    // After Cancel too: the options read above go back unchanged.
+    categories.SetPurgeOptions(defaultCat, defPurge.text());
+    categories.SetPurgeOptions(trashCat, trashPurge.text());
+    FVault.LoadSettings();
+}
