@@ -95,6 +95,32 @@ QByteArray ClipStore::SaveEditCache() const
     return rtf;
 }
 
+qint64 ClipStore::EditCacheSize() const
+{
+    if (!FEditCache.PlainText() || AnsiCodePage::canEncode(FEditCache.Text()))
+        return FEditCache.SavedSize();
+    FEditCache.SetPlainText(false);
+    const qint64 size = FEditCache.SavedSize();
+    FEditCache.SetPlainText(true);
+    return size;
+}
+
+void ClipStore::saveEditCache(const ByteSink& sink) const
+{
+    if (!FEditCache.PlainText() || AnsiCodePage::canEncode(FEditCache.Text())) {
+        FEditCache.SaveToStream(sink);
+        return;
+    }
+    // Back to plain-text mode also when a piece cannot be written.
+    struct PlainAgain
+    {
+        RichEditBuffer& buffer;
+        ~PlainAgain() { buffer.SetPlainText(true); }
+    } plainAgain{FEditCache};
+    FEditCache.SetPlainText(false);
+    FEditCache.SaveToStream(sink);
+}
+
 qint64 ClipStore::appendTarget(qint64 catId)
 {
     SqliteStatement newest = FDb.FDb().prepare(
@@ -133,8 +159,7 @@ qint64 ClipStore::insertClip(const QString& name,
                              const QString& window,
                              const QString& type,
                              const QString& url,
-                             qint64 category,
-                             const QByteArray& content)
+                             qint64 category)
 {
     SqliteConnection& db = FDb.FDb();
     db.prepare(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) "
@@ -147,9 +172,7 @@ qint64 ClipStore::insertClip(const QString& name,
         .bindText(6, type)
         .bindText(7, url)
         .step();
-    const qint64 clipId = db.lastInsertRowId();
-    FDb.StoreClipBlobIncremental(content, clipId);
-    return clipId;
+    return db.lastInsertRowId();
 }
 
 QByteArray ClipStore::contentOf(const QString& type) const
@@ -174,7 +197,11 @@ qint64 ClipStore::AddClip(const QString& name,
     const QString dateText = ClipDate::format(now);
     const qint64 category = catId.trimmed().toLongLong();
     const bool appendMode = type == u"Text" && FSwitches.isOn(Switch::AppendClips);
-    const QByteArray content = appendMode ? QByteArray() : contentOf(type);
+    // Text goes from EditCache into its row in pieces, never held whole (a copied text can be hundreds
+    // of megabytes), unless a nested capture pass could change EditCache while the prompt is open.
+    const bool textType = type == u"Text" || type == u"RTF" || type == u"Drop Files";
+    const bool streamed = textType && !prompt;
+    const QByteArray content = appendMode || streamed ? QByteArray() : contentOf(type);
 
     // Asked before anything is written, so no lock is held while the user types.
     QString clipNotes;
@@ -198,9 +225,14 @@ qint64 ClipStore::AddClip(const QString& name,
                 appended = true;
             }
         }
-        if (!appended)
-            clipId =
-                insertClip(name, size, dateText, window, type, url, category, appendMode ? contentOf(type) : content);
+        if (!appended) {
+            clipId = insertClip(name, size, dateText, window, type, url, category);
+            if (streamed)
+                FDb.StoreClipBlobIncremental(
+                    EditCacheSize(), [this](const ByteSink& sink) { saveEditCache(sink); }, clipId);
+            else
+                FDb.StoreClipBlobIncremental(appendMode ? contentOf(type) : content, clipId);
+        }
         if (storeNotes) {
             FDb.FDb()
                 .prepare(QStringLiteral("UPDATE CLIPDATA SET Notes = ? WHERE ROWID = ?"))

@@ -2,6 +2,7 @@
 // Storing a clip: the CLIPDATA row and its content from the hidden conversion buffers, append
 // mode, notes and the new row at the top of the clip list.
 
+#include "ByteSink.h"
 #include "ClipListView.h"
 
 #include <QDateTime>
@@ -74,6 +75,8 @@ public:
     // EditCache's content in its mode; in plain-text mode a text the ANSI code page cannot hold
     // is written as RTF instead, which every reader accepts, so no character is lost.
     QByteArray SaveEditCache() const;
+    // The length of SaveEditCache's bytes, without holding them.
+    qint64 EditCacheSize() const;
 
     // The clip's Type and URL; none when the clip is not stored (any more).
     std::optional<StoredClipKind> clipKind(qint64 clipId);
@@ -85,16 +88,17 @@ private:
     // The newest clip of the category when its content can take more text; -1 otherwise.
     qint64 appendTarget(qint64 catId);
     void appendText(qint64 clipId);
-    // The CLIPDATA row and its content; returns the new clip's id.
+    // The CLIPDATA row; returns the new clip's id.
     qint64 insertClip(const QString& name,
                       const QString& size,
                       const QString& date,
                       const QString& window,
                       const QString& type,
                       const QString& url,
-                      qint64 category,
-                      const QByteArray& content);
+                      qint64 category);
     QByteArray contentOf(const QString& type) const;
+    // SaveEditCache's bytes given to the sink in pieces.
+    void saveEditCache(const ByteSink& sink) const;
 
     ClipDatabase& FDb;
     RichEditBuffer& FEditCache;

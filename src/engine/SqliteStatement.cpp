@@ -256,6 +256,36 @@ void SqliteConnection::writeBlob(const char* table, const char* column, qint64 r
     }
 }
 
+void SqliteConnection::writeBlob(const char* table,
+                                 const char* column,
+                                 qint64 rowId,
+                                 const std::function<void(const ByteSink&)>& write)
+{
+    sqlite3_blob* opened = nullptr;
+    const int rc = sqlite3_blob_open(handle(), "main", table, column, rowId, 1, &opened);
+    // Closed on every way out, a failed piece included.
+    const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)> blob(opened, &sqlite3_blob_close);
+    if (rc != SQLITE_OK) {
+        throw EngineError(messageOf(FDb, rc));
+    }
+    const qint64 length = sqlite3_blob_bytes(blob.get());
+    qint64 offset = 0;
+    write([&](QByteArrayView piece) {
+        // A piece past the end fails here; SQLite would refuse it as well.
+        if (piece.size() > length - offset) {
+            throw EngineError(QStringLiteral("Content longer than its row"));
+        }
+        const int pieceRc = sqlite3_blob_write(blob.get(), piece.data(), int(piece.size()), int(offset));
+        if (pieceRc != SQLITE_OK) {
+            throw EngineError(messageOf(FDb, pieceRc));
+        }
+        offset += piece.size();
+    });
+    if (offset != length) {
+        throw EngineError(QStringLiteral("Content shorter than its row"));
+    }
+}
+
 QString SqliteConnection::errorMessage() const
 {
     return FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QStringLiteral("Cannot open file %1").arg(FPath);
