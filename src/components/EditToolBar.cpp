@@ -149,8 +149,14 @@ void EditToolBar::EditViewSelectionChange()
 {
     {
         const Updating updating(FUpdatingEditBar);
-        const QTextCharFormat f = FEditor.currentCharFormat();
         const QTextCursor cursor = FEditor.textCursor();
+        // A selection shows the attributes of its first character, the caret those typing takes.
+        QTextCharFormat f = FEditor.currentCharFormat();
+        if (cursor.hasSelection()) {
+            QTextCursor first(FEditor.document());
+            first.setPosition(cursor.selectionStart() + 1);
+            f = first.charFormat();
+        }
         BoldButton->setChecked(f.fontWeight() > QFont::Normal);
         ItalicButton->setChecked(f.fontItalic());
         UnderlineButton->setChecked(f.fontUnderline());

@@ -76,7 +76,7 @@ TEST_F(EditorWidgetTest, TheBarFormatsTheSelectionAndFollowsIt)
 
     select(0, 3);
     EXPECT_FALSE(bar.BoldButton->isChecked());
-    select(7, 8);
+    select(10, 6); // beta, selected from its end as Ctrl+Shift+Left does
     EXPECT_TRUE(bar.BoldButton->isChecked());
     EXPECT_TRUE(bar.UnderlineButton->isChecked());
     EXPECT_FALSE(bar.ItalicButton->isChecked());
