@@ -106,7 +106,7 @@ struct StoreFixture
 {
     StoreFixture()
         : db(dir.path())
-        , store(db, edit, image, views.list, views.prompts, switches)
+        , store(db, edit, image, views.list, views.status, views.prompts, switches)
     {
         db.createSchema();
     }

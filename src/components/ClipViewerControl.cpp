@@ -1,74 +1,133 @@
 #include "ClipViewerControl.h"
 
 #include "AppSettings.h"
+#include "ClipPictureView.h"
 #include "ClipTextEdit.h"
+#include "ClipVault.h"
+#include "ClipViewerOperations.h"
 #include "EditToolBar.h"
+#include "RichEditBuffer.h"
+#include "RichTextResources.h"
+#include "RtfWriter.h"
 
-#include <QLabel>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+QRect FitPicture(QSize picture, QSize box)
+{
+    const qint64 pw = picture.width();
+    const qint64 ph = picture.height();
+    qint64 w = pw;
+    qint64 h = ph;
+    for (int scale = 100; (h > box.height() - 10 || w > box.width() - 10) && scale >= 1; --scale) {
+        w = pw * scale / 100;
+        h = ph * scale / 100;
+    }
+    const int left = int((box.width() - 5 - w) / 2);
+    const int top = int((box.height() - 5 - h) / 2);
+    return QRect(left, top, int(w), int(h));
+}
+
+namespace {
+
+// The host of the picture inside the scroll box: in the stretching mode the picture fills it.
+class PictureHost : public QWidget
+{
+public:
+    PictureHost(ClipViewerControl& viewer)
+        : FViewer(viewer)
+    {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (FViewer.imageScale() != 0) {
+            FViewer.FitImageToView();
+        }
+    }
+
+private:
+    ClipViewerControl& FViewer;
+};
+
+} // namespace
+
 ClipViewerControl::ClipViewerControl(QWidget* parent)
     : QTabWidget(parent)
+    , FEditBuffer(std::make_unique<RichEditBuffer>())
 {
     setObjectName(QStringLiteral("tc1"));
     auto* clipTab = new QWidget;
     auto* clipLayout = new QVBoxLayout(clipTab);
     clipLayout->setContentsMargins(0, 0, 0, 0);
-    EditView = new ClipTextEdit(clipTab);
-    EditBar = new EditToolBar(*EditView, clipTab);
-    clipLayout->addWidget(EditBar);
-    buildViewerPop();
-    EditView->setPopupMenu(ViewerPop);
-    ImageView = new QScrollArea(clipTab);
+    FClipPanes = new QStackedWidget(clipTab);
+    clipLayout->addWidget(FClipPanes);
+    // The editor's page: the edit bar over the editor, on view together.
+    auto* editorPage = new QWidget;
+    auto* editorLayout = new QVBoxLayout(editorPage);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->setSpacing(0);
+    EditView = new ClipTextEdit;
+    EditView->setContextMenuPolicy(Qt::CustomContextMenu);
+    FEditBuffer->SetPlainText(false);
+    EditView->setDocument(&FEditBuffer->document());
+    EditBar = new EditToolBar(*EditView);
+    editorLayout->addWidget(EditBar);
+    editorLayout->addWidget(EditView);
+    connect(EditView, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        // The spell checker's suggestions for the word there come first.
+        const std::unique_ptr<QMenu> menu(EditView->createPopupMenu(position));
+        menu->exec(EditView->viewport()->mapToGlobal(position));
+    });
+    ImageView = new QScrollArea;
     ImageView->setObjectName(QStringLiteral("ImageView"));
-    ImageViewer = new QLabel;
+    FPictureHost = new PictureHost(*this);
+    ImageViewer = new ClipPictureView(FPictureHost);
     ImageViewer->setObjectName(QStringLiteral("ImageViewer"));
-    ImageView->setWidget(ImageViewer);
-    ImageView->hide();
-    clipLayout->addWidget(EditView);
-    clipLayout->addWidget(ImageView);
+    ImageView->setWidget(FPictureHost);
+    for (QWidget* w : {static_cast<QWidget*>(ImageView), FPictureHost, static_cast<QWidget*>(ImageViewer)}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& position) { showPopup(w, position); });
+    }
+    FClipPanes->addWidget(editorPage);
+    FClipPanes->addWidget(ImageView);
     addTab(clipTab, QStringLiteral("Clip"));
     memoComments = new QPlainTextEdit;
     memoComments->setObjectName(QStringLiteral("memoComments"));
+    memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoComments->installEventFilter(this);
     addTab(memoComments, QStringLiteral("Comments"));
     addTab(new QWidget, QStringLiteral("Web Browser"));
+    setImageScale(0);
+    connect(this, &QTabWidget::currentChanged, this, &ClipViewerControl::tc1Change);
 }
 
-void ClipViewerControl::buildViewerPop()
+ClipViewerControl::~ClipViewerControl()
 {
-    ViewerPop = new QMenu(this);
-    ViewerPop->setObjectName(QStringLiteral("ViewerPop"));
-    auto item = [](QMenu* menu, const char* name, const char* caption, const char* shortcut = "") {
-        QAction* a = menu->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        if (*shortcut) {
-            a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
-            a->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the editor keeps its own keys
-        }
-        return a;
-    };
-    Paste1 = item(ViewerPop, "Paste1", "&Paste", "Ctrl+V");
-    Undo1 = item(ViewerPop, "Undo1", "&Undo", "Ctrl+Z");
-    Format1 = item(ViewerPop, "Format1", "&Reformat");
-    ConvertCase1 = ViewerPop->addMenu(QStringLiteral("Change Ca&se..."));
-    ConvertCase1->setObjectName(QStringLiteral("ConvertCase1"));
-    UpperCase2 = item(ConvertCase1, "UpperCase2", "&Upper Case");
-    LowerCase2 = item(ConvertCase1, "LowerCase2", "&Lower Case");
-    MixedCase2 = item(ConvertCase1, "MixedCase2", "&Mixed Case");
-    ToggleCase1 = item(ConvertCase1, "ToggleCase1", "&Toggle Case");
-    ViewerPop->addSeparator();
-    mnuWordWrap = item(ViewerPop, "mnuWordWrap", "&Word Wrap");
-    mnuWordWrap->setCheckable(true);
-    mnuWordWrap->setChecked(true);
+    // The editor lets go of the buffer's document before the buffer goes.
+    EditView->setDocument(new QTextDocument(EditView));
+}
+
+void ClipViewerControl::setPopupMenu(QMenu* menu)
+{
+    ViewerPop = menu;
+    EditView->setPopupMenu(menu);
 }
 
 bool ClipViewerControl::CreateWebBrowser()
 {
     // No embedded browser in this build: the Web Browser tab goes.
+    const QSignalBlocker quiet(this);
     removeTab(2);
     return false;
 }
@@ -77,6 +136,126 @@ void ClipViewerControl::setEditorsReadOnly(bool readOnly)
 {
     EditView->setReadOnly(readOnly);
     memoComments->setReadOnly(readOnly);
+}
+
+void ClipViewerControl::setTabIndex(int index)
+{
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+}
+
+void ClipViewerControl::setClipPane(ClipPane pane)
+{
+    FPane = pane;
+    FClipPanes->setCurrentIndex(pane == ClipPane::Editor ? 0 : 1);
+}
+
+void ClipViewerControl::loadEditor(const QByteArray& content)
+{
+    // Read into a document of its own, then shown at once: the editor lays it out only once.
+    auto buffer = std::make_unique<RichEditBuffer>();
+    buffer->SetPlainText(false);
+    buffer->LoadFromStream(content);
+    EditView->setDocument(&buffer->document());
+    FEditBuffer = std::move(buffer);
+}
+
+void ClipViewerControl::clearEditor()
+{
+    loadEditor(QByteArray());
+}
+
+void ClipViewerControl::loadPicture(const ClipPicture& picture)
+{
+    FPicture = picture;
+    ImageViewer->setImage(picture.toImage());
+    placePicture();
+}
+
+void ClipViewerControl::placePicture()
+{
+    const QSize size = ImageViewer->pictureSize();
+    switch (FImageScale) {
+    case 1:
+        FitImageToView();
+        break;
+    case 2:
+        ImageViewer->setGeometry(FPictureHost->rect());
+        break;
+    default:
+        FPictureHost->resize(size);
+        ImageViewer->setGeometry(QRect(QPoint(0, 0), size));
+        break;
+    }
+}
+
+void ClipViewerControl::FitImageToView()
+{
+    if (FImageScale == 2) {
+        ImageViewer->setGeometry(FPictureHost->rect());
+        return;
+    }
+    if (FImageScale != 1) {
+        return;
+    }
+    ImageViewer->setGeometry(FitPicture(ImageViewer->pictureSize(), ImageView->size()));
+}
+
+QString ClipViewerControl::commentsText() const
+{
+    // The raw text keeps every character (non-breaking spaces too); only its line ends become LF.
+    QString text = memoComments->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+void ClipViewerControl::setCommentsText(const QString& text)
+{
+    memoComments->setPlainText(text);
+}
+
+bool ClipViewerControl::editorHasFocus() const
+{
+    return EditView->hasFocus();
+}
+
+RichTextPayload ClipViewerControl::editorSelection() const
+{
+    const QTextCursor cursor = EditView->textCursor();
+    if (!cursor.hasSelection()) {
+        return {};
+    }
+    QTextDocument copy;
+    QTextCursor(&copy).insertFragment(cursor.selection());
+    // The pictures of the selection come along under their names.
+    const QTextDocument& source = *EditView->document();
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) {
+                continue;
+            }
+            const QUrl name(format.toImageFormat().name());
+            copy.addResource(QTextDocument::ImageResource, name, source.resource(QTextDocument::ImageResource, name));
+            const QUrl metafile = RichTextResources::metafileName(name.toString());
+            const QVariant bytes = source.resource(RichTextResources::MetafileResource, metafile);
+            if (bytes.isValid()) {
+                copy.addResource(RichTextResources::MetafileResource, metafile, bytes);
+            }
+        }
+    }
+    return RichTextPayload{RtfWriter::write(copy), RichText::plainText(copy)};
+}
+
+QImage ClipViewerControl::pictureImage() const
+{
+    return ImageViewer->image();
+}
+
+void ClipViewerControl::focusEditorSelectAll()
+{
+    EditView->setFocus();
+    EditView->selectAll();
 }
 
 void ClipViewerControl::applySettings(const AppSettings& s)
@@ -88,16 +267,68 @@ void ClipViewerControl::applySettings(const AppSettings& s)
 
 void ClipViewerControl::setWordWrap(bool on)
 {
-    mnuWordWrap->setChecked(on);
     EditView->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     EditView->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void ClipViewerControl::setImageScale(int tag)
 {
-    ImageView->setWidgetResizable(tag != 0);
-    ImageViewer->setScaledContents(tag == 2);
-    ImageViewer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FImageScale = tag == 1 || tag == 2 ? tag : 0;
+    // Own size: the scroll box scrolls; fitted and stretched: the host fills the box.
+    ImageView->setWidgetResizable(FImageScale != 0);
+    placePicture();
+}
+
+void ClipViewerControl::RePosition()
+{
+    FitImageToView();
+    if (EditView->isVisible()) {
+        EditView->viewport()->update();
+    }
+}
+
+void ClipViewerControl::tc1Change()
+{
+    if (FVault) {
+        FVault->viewerOps().tc1Change(true);
+    }
+}
+
+void ClipViewerControl::memoCommentsExit()
+{
+    if (FVault) {
+        FVault->viewerOps().memoCommentsExit();
+    }
+}
+
+bool ClipViewerControl::editViewVisible() const
+{
+    return currentIndex() == ViewerTab::Clip && FPane == ClipPane::Editor;
+}
+
+bool ClipViewerControl::imageViewVisible() const
+{
+    return currentIndex() == ViewerTab::Clip && FPane == ClipPane::Picture;
+}
+
+const QTextDocument& ClipViewerControl::editorDocument() const
+{
+    return *EditView->document();
+}
+
+bool ClipViewerControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == memoComments && event->type() == QEvent::FocusOut) {
+        memoCommentsExit();
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
+void ClipViewerControl::showPopup(QWidget* source, const QPoint& position)
+{
+    if (ViewerPop) {
+        ViewerPop->exec(source->mapToGlobal(position));
+    }
 }
 
 QTextDocument& ClipViewerControl::editorDocument()
@@ -116,11 +347,6 @@ void ClipViewerControl::setEditorCursor(const QTextCursor& cursor)
     EditView->ensureCursorVisible();
 }
 
-bool ClipViewerControl::imageViewShown() const
-{
-    return !ImageView->isHidden();
-}
-
 bool ClipViewerControl::editorVisible() const
 {
     return EditView->isVisible();
@@ -128,18 +354,16 @@ bool ClipViewerControl::editorVisible() const
 
 void ClipViewerControl::showEditor()
 {
-    setCurrentIndex(0);
-    EditView->setFocus();
+    setTabIndex(ViewerTab::Clip);
+    if (FVault) {
+        FVault->viewerOps().tc1Change(false);
+    }
+    if (FPane == ClipPane::Editor) {
+        EditView->setFocus();
+    }
 }
 
 void ClipViewerControl::setHandCursor(bool on)
 {
     EditView->viewport()->setCursor(on ? Qt::PointingHandCursor : Qt::IBeamCursor);
-}
-
-void ClipViewerControl::RePosition()
-{
-    if (EditView->isVisible()) {
-        EditView->viewport()->update();
-    }
 }

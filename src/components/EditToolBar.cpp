@@ -1,6 +1,7 @@
 #include "EditToolBar.h"
 
 #include "TUpDown.h"
+#include "ThemeIcons.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -92,7 +93,7 @@ EditToolBar::EditToolBar(QTextEdit& editor, QWidget* parent)
         FAlignment->addAction(a);
     }
     BulletsButton = button("BulletsButton", "Bullets|Bullet selected text", "format-list-unordered",
-                           QStringLiteral("Bullets"), true);
+                           QStringLiteral("Bullets"), true, "view-list-bullet-symbolic");
     tbEVFont = button("tbEVFont", "Font Properties|Selected font properties", "preferences-desktop-font",
                       QStringLiteral("Font"));
     addSeparator();
@@ -122,11 +123,17 @@ EditToolBar::EditToolBar(QTextEdit& editor, QWidget* parent)
     EditViewSelectionChange();
 }
 
-QAction* EditToolBar::button(const char* name, const char* hint, const char* icon, const QString& text, bool checkable)
+QAction* EditToolBar::button(const char* name,
+                             const char* hint,
+                             const char* icon,
+                             const QString& text,
+                             bool checkable,
+                             const char* alternativeIcon)
 {
     const QString h = QString::fromLatin1(hint);
     const qsizetype bar = h.indexOf(u'|');
-    QAction* a = addAction(QIcon::fromTheme(QString::fromLatin1(icon)), text);
+    // Without a theme icon the button shows its text.
+    QAction* a = addAction(ThemeIcons::firstOf({icon, alternativeIcon}), text);
     a->setObjectName(QString::fromLatin1(name));
     a->setToolTip(h.left(bar));
     a->setStatusTip(h.mid(bar + 1));

@@ -70,7 +70,12 @@ Q_SIGNALS:
     void clipboardStateChanged(bool hasSelection);
 
 private:
-    QAction* button(const char* name, const char* hint, const char* icon, const QString& text, bool checkable = false);
+    QAction* button(const char* name,
+                    const char* hint,
+                    const char* icon,
+                    const QString& text,
+                    bool checkable = false,
+                    const char* alternativeIcon = "");
     void mergeFormat(const QTextCharFormat& format);
     void focusEditor();
 

@@ -37,26 +37,41 @@ ClipEditor::ClipEditor(ClipStore& store,
     , FUndoFolder(std::move(undoFolder))
     , FLaunchURL(std::move(launchURL))
 {
-    // Every edit makes an undo step; the live spelling marks re-lay the document out without one.
-    connect(&FView.editorDocument(), &QTextDocument::undoCommandAdded, this, &ClipEditor::EditViewChange);
+    watch(FView.editorDocument());
+}
+
+void ClipEditor::watch(QTextDocument& document)
+{
+    // The live spelling marks re-lay the document out without an undo step, so they are no edits.
+    disconnect(FWatch);
+    FWatch = connect(&document, &QTextDocument::undoCommandAdded, this, &ClipEditor::EditViewChange);
 }
 
 void ClipEditor::clipLoaded(qint64 clipId)
 {
-    TextClipShown = true;
     FLoadedClipId = clipId;
     ReformatUndo = false; // the undo copy belongs to the clip shown before
     QTextDocument& document = FView.editorDocument();
-    // Undo must not reach back into the clip shown before.
+    // The editor's own undo, which must not reach back into the clip shown before.
+    document.setUndoRedoEnabled(true);
     document.clearUndoRedoStacks();
     document.setModified(false);
+    watch(document);
+    Q_EMIT loadedClipChanged();
+}
+
+void ClipEditor::editorCleared()
+{
+    FLoadedClipId = -1;
+    ReformatUndo = false;
+    watch(FView.editorDocument());
     Q_EMIT loadedClipChanged();
 }
 
 void ClipEditor::savePendingEdit()
 {
     QTextDocument& document = FView.editorDocument();
-    if (!TextClipShown || FLoadedClipId < 0 || !document.isModified()) {
+    if (FLoadedClipId < 0 || !document.isModified()) {
         return;
     }
     const std::optional<StoredClipKind> stored = FStore.clipKind(FLoadedClipId);
@@ -69,7 +84,7 @@ void ClipEditor::savePendingEdit()
     }
     FStore.ReplaceClipContent(FLoadedClipId, RtfWriter::write(document), kind);
     document.setModified(false);
-    FList.setClipKind(QString::number(FLoadedClipId), kind, ClipListImageIndex(kind, stored->url));
+    FList.setClipKind(FLoadedClipId, kind);
 }
 
 void ClipEditor::EditViewEnter()

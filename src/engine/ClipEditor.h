@@ -9,6 +9,7 @@
 #include <functional>
 
 class ClipEditorView;
+class QTextDocument;
 class ClipListView;
 class ClipStore;
 class SettingsTable;
@@ -31,6 +32,8 @@ public:
     // A text clip went into the editor: it is the clip edits are written to, and as loaded it
     // holds nothing to write.
     void clipLoaded(qint64 clipId);
+    // The editor was emptied without a clip: edits go nowhere.
+    void editorCleared();
     qint64 loadedClipId() const { return FLoadedClipId; }
     // Edits not yet written go to the loaded clip: before another clip replaces it, at the close.
     void savePendingEdit();
@@ -69,7 +72,6 @@ public:
     // whether index lies on it; empty when the line holds none.
     static QString addressInLine(const QString& lineText, int lineStart, int index, bool* onAddress);
 
-    bool TextClipShown = false;
     bool EditorActive = false;
     bool ReformatUndo = false;
     QString HoverURL;
@@ -80,6 +82,8 @@ Q_SIGNALS:
 
 private:
     void setHand(bool on);
+    // Every edit of the document makes an undo step: EditViewChange follows them.
+    void watch(QTextDocument& document);
 
     ClipStore& FStore;
     SettingsTable& FSettings;
@@ -87,6 +91,7 @@ private:
     ClipListView& FList;
     QString FUndoFolder;
     Launcher FLaunchURL;
-    qint64 FLoadedClipId = -1;
+    qint64 FLoadedClipId = -1; // -1 until a text clip is shown: until then nothing is written
+    QMetaObject::Connection FWatch;
     bool FHand = false;
 };

@@ -6,9 +6,11 @@
 #include "ClipEditor.h"
 #include "ClipEditorView.h"
 #include "ClipFindReplace.h"
+#include "ClipListOperations.h"
 #include "ClipListView.h"
 #include "ClipPurge.h"
 #include "ClipStore.h"
+#include "ClipViewerOperations.h"
 #include "ClipViewerView.h"
 #include "Command.h"
 #include "CopyBack.h"
@@ -168,6 +170,8 @@ ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
     , FPlatform(platform)
     , FViews(views)
 {
+    FListOps = std::make_unique<ClipListOperations>(*this);
+    FViewerOps = std::make_unique<ClipViewerOperations>(*this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, &ClipVault::Timer1Timer);
@@ -264,7 +268,8 @@ void ClipVault::createEngine()
     ClipDatabase& db = *FDatabase;
     FSettings = std::make_unique<SettingsTable>(db, FPlatform.registry, FPlatform.dataProtection);
     FSwitches.setSettings(FSettings.get());
-    FStore = std::make_unique<ClipStore>(db, EditCache, ImageCache, FViews.clipList, FViews.prompts, FSwitches);
+    FStore = std::make_unique<ClipStore>(db, EditCache, ImageCache, FViews.clipList, FViews.status, FViews.prompts,
+                                         FSwitches);
     FCategories =
         std::make_unique<CategoryModel>(db, *FSettings, FViews.tree, *FStore, FViews.clipList, FViews.prompts);
     FRules = std::make_unique<RulesEngine>(db, *FSettings);
@@ -289,6 +294,10 @@ void ClipVault::createEngine()
                                                QDir(userConfigFolder()).filePath(QStringLiteral("custom.dic")));
     FSpelling->setOptions(SpellingOptions::load(FPlatform.registry));
     FLiveSpelling = std::make_unique<LiveSpelling>(*FSpelling);
+    // Each clip comes into the editor as a document of its own: live checking follows it.
+    connect(FEditor.get(), &ClipEditor::loadedClipChanged, this, [this] {
+        FLiveSpelling->attach(settings().FLiveSpelling ? &FViews.viewer.editor().editorDocument() : nullptr);
+    });
 }
 
 QString ClipVault::userConfigFolder() const
@@ -378,7 +387,7 @@ void ClipVault::RestoreLayout()
         layout.*k.field = FSettings->number(QString::fromLatin1(k.key), defaults.*k.field);
     }
     for (int i = 0; i < 7; ++i) {
-        layout.columns[std::size_t(i)] = FSettings->number(columnKey(i), defaults.columns[std::size_t(i)]);
+        layout.columns[std::size_t(i)] = FSettings->number(columnKey(i), FViews.frame.designColumnWidth(i));
     }
     FViews.frame.applyLayout(layout);
     FLayoutRestored = true;

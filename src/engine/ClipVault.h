@@ -21,8 +21,10 @@ class CategoryModel;
 class CategoryTree;
 class ClipEditor;
 class ClipFindReplace;
+class ClipListOperations;
 class ClipListView;
 class ClipStore;
+class ClipViewerOperations;
 class ClipViewerView;
 class CommandView;
 class CopyBack;
@@ -123,6 +125,9 @@ public:
     ClipPicture& imageCache() { return ImageCache; }
     CategoryModel& categories() { return *FCategories; }
     ClipStore& store() { return *FStore; }
+    // The behaviour of the clip list and the clip viewer; they exist for the vault's whole life.
+    ClipListOperations& listOps() { return *FListOps; }
+    ClipViewerOperations& viewerOps() { return *FViewerOps; }
     RulesEngine& rules() { return *FRules; }
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
@@ -221,4 +226,6 @@ private:
     std::unique_ptr<ClipFindReplace> FFindReplace;
     std::unique_ptr<SpellChecker> FSpelling;
     std::unique_ptr<LiveSpelling> FLiveSpelling;
+    std::unique_ptr<ClipListOperations> FListOps;
+    std::unique_ptr<ClipViewerOperations> FViewerOps;
 };

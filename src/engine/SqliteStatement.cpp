@@ -132,6 +132,13 @@ QString SqliteStatement::columnText(int column) const
     return text ? QString::fromUtf16(static_cast<const char16_t*>(text), bytes / 2) : QString();
 }
 
+QStringView SqliteStatement::columnTextView(int column) const
+{
+    const void* text = sqlite3_column_text16(FStmt, column);
+    const int bytes = sqlite3_column_bytes16(FStmt, column);
+    return text ? QStringView(static_cast<const char16_t*>(text), bytes / 2) : QStringView();
+}
+
 qint64 SqliteStatement::columnInt64(int column) const
 {
     return sqlite3_column_int64(FStmt, column);

@@ -44,6 +44,8 @@ public:
     QString columnName(int column) const;
     bool columnIsNull(int column) const;
     QString columnText(int column) const;
+    // The text without a copy: valid until the next step or reset.
+    QStringView columnTextView(int column) const;
     qint64 columnInt64(int column) const;
     QByteArray columnBlob(int column) const;
 

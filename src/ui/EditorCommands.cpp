@@ -2,9 +2,11 @@
 
 #include "ClipEditor.h"
 #include "ClipFindReplace.h"
+#include "ClipListOperations.h"
 #include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
+#include "ClipViewerOperations.h"
 #include "Command.h"
 #include "EditToolBar.h"
 #include "FindReplaceDialog.h"
@@ -26,6 +28,7 @@ EditorCommands::EditorCommands(ClipVault& vault, MainActions& actions, ClipViewe
 {
     actions.connectCommand(Command::mnuUndo, this, &EditorCommands::mnuUndoClick);
     actions.connectCommand(Command::mnuPaste, this, &EditorCommands::mnuPasteClick);
+    actions.connectCommand(Command::mnuCut, this, &EditorCommands::mnuCutClick);
     actions.connectCommand(Command::mnuFindInClip, this, &EditorCommands::mnuFindInClipClick);
     actions.connectCommand(Command::mnuReplace, this, &EditorCommands::mnuReplaceClick);
     actions.connectCommand(Command::mnuFont, this, &EditorCommands::mnuFontClick);
@@ -42,14 +45,15 @@ EditorCommands::EditorCommands(ClipVault& vault, MainActions& actions, ClipViewe
         connect(edit, &QMenu::aboutToShow, this, &EditorCommands::mnuEditClick);
     }
 
-    connect(FViewer.Paste1, &QAction::triggered, this, &EditorCommands::mnuPasteClick);
-    connect(FViewer.Undo1, &QAction::triggered, this, &EditorCommands::Undo1Click);
-    connect(FViewer.Format1, &QAction::triggered, this, &EditorCommands::Format1Click);
-    connect(FViewer.UpperCase2, &QAction::triggered, this, &EditorCommands::UpperCase2Click);
-    connect(FViewer.LowerCase2, &QAction::triggered, this, &EditorCommands::LowerCase2Click);
-    connect(FViewer.MixedCase2, &QAction::triggered, this, &EditorCommands::MixedCase2Click);
-    connect(FViewer.ToggleCase1, &QAction::triggered, this, &EditorCommands::ToggleCase1Click);
-    connect(FViewer.mnuWordWrap, &QAction::triggered, this, &EditorCommands::mnuWordWrapClick);
+    // ViewerPop's items of the editor.
+    actions.connectCommand(Command::Paste1, this, &EditorCommands::mnuPasteClick);
+    actions.connectCommand(Command::Undo1, this, &EditorCommands::Undo1Click);
+    actions.connectCommand(Command::Format1, this, &EditorCommands::Format1Click);
+    actions.connectCommand(Command::UpperCase2, this, &EditorCommands::UpperCase2Click);
+    actions.connectCommand(Command::LowerCase2, this, &EditorCommands::LowerCase2Click);
+    actions.connectCommand(Command::MixedCase2, this, &EditorCommands::MixedCase2Click);
+    actions.connectCommand(Command::ToggleCase1, this, &EditorCommands::ToggleCase1Click);
+    actions.connectCommand(Command::mnuWordWrap, this, &EditorCommands::mnuWordWrapClick);
 
     // The editor's own events.
     ClipTextEdit* edit = FViewer.EditView;
@@ -97,6 +101,7 @@ EditorCommands::~EditorCommands() = default;
 void EditorCommands::applySettings(const AppSettings& settings)
 {
     FViewer.EditView->setSpellChecker(settings.FLiveSpelling ? &FVault.spelling() : nullptr);
+    FActions.setCommandChecked(Command::mnuWordWrap, settings.FWordWrap);
 }
 
 void EditorCommands::mnuEditClick()
@@ -117,6 +122,19 @@ void EditorCommands::mnuPasteClick()
     if (FViewer.memoComments->isVisible()) {
         FViewer.memoComments->paste();
     }
+}
+
+void EditorCommands::mnuCutClick()
+{
+    if (!FVault.isRunning()) {
+        return;
+    }
+    if (FVault.editor().EditorActive) {
+        FViewer.EditView->cut();
+        return;
+    }
+    FVault.viewerOps().mnuCopyClick();
+    FVault.listOps().popDetDelClick();
 }
 
 QPoint EditorCommands::dialogPosition() const
@@ -206,7 +224,8 @@ void EditorCommands::mnuFontClick()
 
 void EditorCommands::ToggleClipComments1Click()
 {
-    FViewer.setCurrentIndex(FViewer.currentIndex() == 0 ? 1 : 0);
+    FViewer.setTabIndex(FViewer.tabIndex() == ViewerTab::Clip ? ViewerTab::Comments : ViewerTab::Clip);
+    FViewer.tc1Change();
 }
 
 void EditorCommands::FullPaneView1Click()
@@ -259,7 +278,7 @@ void EditorCommands::ToggleCase1Click()
 void EditorCommands::mnuWordWrapClick()
 {
     if (FVault.isRunning()) {
-        FVault.editor().mnuWordWrapClick();
+        FActions.setCommandChecked(Command::mnuWordWrap, FVault.editor().mnuWordWrapClick());
     }
 }
 

@@ -25,6 +25,8 @@ public:
     void mnuEditClick();
     void mnuUndoClick();
     void mnuPasteClick();
+    // Cut: the editor's selection while the editor is active, otherwise the selected clips.
+    void mnuCutClick();
     void mnuFindInClipClick();
     void mnuReplaceClick();
     void FindDialog1Find();

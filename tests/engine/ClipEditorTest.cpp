@@ -6,6 +6,7 @@
 #include "CategoryModel.h"
 #include "ClipFindReplace.h"
 #include "ClipStore.h"
+#include "ClipViewerOperations.h"
 #include "EngineError.h"
 #include "RichEditBuffer.h"
 #include "RtfReader.h"
@@ -42,18 +43,12 @@ protected:
         vault->store().LoadClipList(FCat);
         return id;
     }
-    // What the viewer does for a text clip: the stored content into the editor.
+    // The clip selected in the list and shown by the viewer, the editor entered.
     void show(qint64 id)
     {
-        QByteArray content;
-        db().LoadClipBlob(content, id);
-        RichEditBuffer buffer;
-        buffer.SetPlainText(false);
-        buffer.LoadFromStream(content);
-        ed().FDocument.setPlainText(QString());
-        RtfReader::read(RtfWriter::write(buffer.document()), ed().FDocument);
-        ed().FCursor = QTextCursor(&ed().FDocument);
-        editor().clipLoaded(id);
+        views.list.select({views.list.FRows.rowOf(id)});
+        vault->viewerOps().ShowSelectedClip();
+        ASSERT_EQ(editor().loadedClipId(), id);
         editor().EditViewEnter();
     }
     void type(const QString& text)
@@ -80,15 +75,7 @@ protected:
         s.bindInt64(1, id).step();
         return s.columnText(0);
     }
-    const ClipListItem* row(qint64 id)
-    {
-        for (const ClipListItem& r : views.list.FRows) {
-            if (r.subItems.value(6) == QString::number(id)) {
-                return &r;
-            }
-        }
-        return nullptr;
-    }
+    int row(qint64 id) { return views.list.FRows.rowOf(id); }
 
     qint64 FCat = 0;
 };
@@ -128,6 +115,16 @@ TEST_F(ClipEditorTest, EditsGoToTheLoadedClipNotTheSelectedRow)
     editor().EditViewExit();
     EXPECT_EQ(storedText(loaded), QStringLiteral("loaded!"));
     EXPECT_EQ(storedText(other), QStringLiteral("other"));
+
+    // A capture shows its new clip while the editor still holds an edit: the edit stays with its clip.
+    show(loaded);
+    type(QStringLiteral("?"));
+    const qint64 captured = addClip(QStringLiteral("captured"));
+    views.list.select({0});
+    vault->viewerOps().ShowSelectedClip();
+    EXPECT_EQ(editor().loadedClipId(), captured);
+    EXPECT_EQ(storedText(loaded), QStringLiteral("loaded!?"));
+    EXPECT_EQ(storedText(captured), QStringLiteral("captured"));
 }
 
 TEST_F(ClipEditorTest, NothingIsWrittenBeforeATextClipWasShownOrWhileThePictureIs)
@@ -196,9 +193,9 @@ TEST_F(ClipEditorTest, AFileListStaysOneWhileEveryLogicalLineIsAFile)
         ed().FDocument.setModified(true);
         editor().EditViewExit();
         EXPECT_EQ(column(id, "Type"), c.kind) << c.text.toStdString();
-        ASSERT_NE(row(id), nullptr);
-        EXPECT_EQ(row(id)->subItems[3], c.kind);
-        EXPECT_EQ(row(id)->imageIndex, c.image);
+        ASSERT_GE(row(id), 0);
+        EXPECT_EQ(views.list.FRows.type(row(id)), c.kind);
+        EXPECT_EQ(views.list.FRows.imageIndex(row(id)), c.image);
     }
 }
 

@@ -1,8 +1,14 @@
 #include "FakeViews.h"
 
-void FakeClipList::showClips(qint64 categoryId, const std::vector<ClipListItem>& rows)
+#include "ClipListOperations.h"
+#include "ClipViewerOperations.h"
+#include "RichEditBuffer.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+void FakeClipList::showClips(qint64 categoryId, ClipRows rows)
 {
-    FRows = rows;
+    FRows = std::move(rows);
     FShown = categoryId;
     FSelected.clear();
     FLastShown = -1;
@@ -20,7 +26,7 @@ void FakeClipList::clearClipList()
 
 void FakeClipList::insertClipItem(int position, const ClipListItem& item)
 {
-    FRows.insert(FRows.begin() + position, item);
+    FRows.insert(position, item);
     for (int& row : FSelected) {
         if (row >= position) {
             ++row;
@@ -28,12 +34,44 @@ void FakeClipList::insertClipItem(int position, const ClipListItem& item)
     }
 }
 
+void FakeClipList::removeClipRows(const std::vector<int>& rows)
+{
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        FRows.remove(*it);
+        std::vector<int> kept;
+        for (int row : FSelected) {
+            if (row != *it) {
+                kept.push_back(row > *it ? row - 1 : row);
+            }
+        }
+        FSelected = kept;
+    }
+}
+
+void FakeClipList::sortClipRows(const std::vector<int>& order, int column, bool descending)
+{
+    FRows.reorder(order);
+    FSortColumn = column;
+    FSortDescending = descending;
+    FSelected.clear();
+}
+
+void FakeClipList::selectAllClips()
+{
+    FSelected.clear();
+    for (int i = 0; i < FRows.count(); ++i) {
+        FSelected.push_back(i);
+    }
+}
+
 void FakeClipList::selectFirstClip()
 {
     ++FFirstSelected;
-    if (!FRows.empty()) {
+    if (!FRows.isEmpty()) {
         FSelected = {0};
-        FLastShown = 0;
+        if (FOnShowSelected) {
+            FOnShowSelected();
+        }
     }
 }
 
@@ -42,34 +80,60 @@ void FakeClipList::showFirstClip()
     ++FShows;
     FLastShown = -1;
     FSelected.clear();
-    selectFirstClip();
-}
-
-QString FakeClipList::selectedClipId() const
-{
-    if (FSelected.empty() || FSelected.front() >= int(FRows.size())) {
-        return {};
+    if (!FRows.isEmpty()) {
+        FSelected = {0};
+        if (FOnClick) {
+            FOnClick();
+        }
     }
-    return FRows[std::size_t(FSelected.front())].subItems.value(6);
 }
 
 QStringList FakeClipList::ids() const
 {
     QStringList ids;
-    for (const ClipListItem& row : FRows) {
-        ids << row.subItems.value(6);
+    for (int i = 0; i < FRows.count(); ++i) {
+        ids << QString::number(FRows.id(i));
     }
     return ids;
 }
 
-void FakeClipList::setClipKind(const QString& clipId, const QString& kind, int imageIndex)
+void FakeClipList::setClipKind(qint64 clipId, const QString& kind)
 {
-    for (ClipListItem& row : FRows) {
-        if (row.subItems.value(6) == clipId) {
-            row.subItems[3] = kind;
-            row.imageIndex = imageIndex;
-        }
+    const int row = FRows.rowOf(clipId);
+    if (row >= 0) {
+        FRows.setType(row, kind);
     }
+}
+
+QStringList FakeClipList::names() const
+{
+    QStringList names;
+    for (int i = 0; i < FRows.count(); ++i) {
+        names << FRows.name(i);
+    }
+    return names;
+}
+
+void FakeViewer::loadEditor(const QByteArray& content)
+{
+    RichEditBuffer buffer;
+    buffer.SetPlainText(false);
+    buffer.LoadFromStream(content);
+    FEditorText = buffer.Text();
+    // The editor's document holds the clip as the one on screen does.
+    RtfReader::read(RtfWriter::write(buffer.document()), FEditor.FDocument);
+    FEditor.FCursor = QTextCursor(&FEditor.FDocument);
+}
+
+void FakeViewer::loadPicture(const ClipPicture& picture)
+{
+    FPicture = picture.toImage();
+}
+
+void FakeViews::attach(ClipVault& vault)
+{
+    list.FOnClick = [&vault] { vault.listOps().lstDetailsClick(); };
+    list.FOnShowSelected = [&vault] { vault.viewerOps().ShowSelectedClip(); };
 }
 
 void FakeViewer::setEditorsReadOnly(bool readOnly)
@@ -123,6 +187,17 @@ QString FakePrompts::ShowCategoryNameDialog(const QString& startText)
     const QString name = FNames.front();
     FNames.pop_front();
     return name;
+}
+
+bool FakePrompts::askText(const QString& caption, const QString& prompt, const QString& startText, QString& text)
+{
+    FTextPrompts << caption + u'|' + prompt + u'|' + startText;
+    if (FTexts.empty()) {
+        return false;
+    }
+    text = FTexts.front();
+    FTexts.pop_front();
+    return true;
 }
 
 bool FakePrompts::askComments(QString& comments)

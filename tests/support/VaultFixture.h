@@ -29,6 +29,7 @@ protected:
     {
         vault.reset();
         vault = std::make_unique<ClipVault>(fake.platform, views.views());
+        views.attach(*vault);
         vault->open();
         return *vault;
     }
@@ -37,6 +38,7 @@ protected:
     {
         vault.reset();
         vault = std::make_unique<ClipVault>(fake.platform, views.views());
+        views.attach(*vault);
         return vault->start();
     }
 
