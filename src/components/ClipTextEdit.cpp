@@ -1,11 +1,13 @@
 #include "ClipTextEdit.h"
 
+#include "ClipDragData.h"
 #include "RichEditBuffer.h"
 #include "RtfReader.h"
 #include "SpellChecker.h"
 #include "SpellWords.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -157,6 +159,42 @@ void ClipTextEdit::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = createPopupMenu(viewport()->mapFromGlobal(event->globalPos()));
     menu->exec(event->globalPos());
     delete menu;
+}
+
+namespace {
+
+bool isClipDrag(const QDropEvent* event)
+{
+    return event->mimeData() && event->mimeData()->hasFormat(ClipDragData::mimeType());
+}
+
+} // namespace
+
+void ClipTextEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (isClipDrag(event)) {
+        event->acceptProposedAction();
+        return;
+    }
+    QTextEdit::dragEnterEvent(event);
+}
+
+void ClipTextEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (isClipDrag(event)) {
+        event->acceptProposedAction();
+        return;
+    }
+    QTextEdit::dragMoveEvent(event);
+}
+
+void ClipTextEdit::dropEvent(QDropEvent* event)
+{
+    if (isClipDrag(event)) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::dropEvent(event);
 }
 
 QMimeData* ClipTextEdit::createMimeDataFromSelection() const

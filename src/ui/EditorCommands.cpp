@@ -36,6 +36,8 @@ EditorCommands::EditorCommands(ClipVault& vault, MainActions& actions, ClipViewe
     actions.action(Command::FullPaneView1)->setCheckable(true);
     actions.connectCommand(Command::FullPaneView1, this, &EditorCommands::FullPaneView1Click);
     actions.connectCommand(Command::ReformatClip1, this, &EditorCommands::Format1Click);
+    actions.connectCommand(Command::mnuChangeCase, this, &EditorCommands::mnuChangeCaseClick);
+    actions.connectCommand(Command::ConvertCase1, this, &EditorCommands::mnuChangeCaseClick);
     actions.connectCommand(Command::UpperCase1, this, &EditorCommands::UpperCase2Click);
     actions.connectCommand(Command::LowerCase1, this, &EditorCommands::LowerCase2Click);
     actions.connectCommand(Command::MixedCase1, this, &EditorCommands::MixedCase2Click);
@@ -297,6 +299,9 @@ void EditorCommands::tbSpellClick()
     FSpellDialog = dialog;
     connect(dialog, &SpellCheckDialog::finished, dialog, &QObject::deleteLater);
     connect(&FVault.editor(), &ClipEditor::loadedClipChanged, dialog, &SpellCheckDialog::CancelClick);
-    dialog->move(dialogPosition());
+    // At the window's right, so the word it shows stays in sight at the editor's left.
+    dialog->adjustSize();
+    const QRect frame = FWindow.frameGeometry();
+    dialog->move(frame.right() - dialog->frameGeometry().width() - 15, frame.top() + 90);
     dialog->Check();
 }

@@ -39,6 +39,8 @@ public:
     void FullPaneView1Click();
     void Format1Click();
     void Undo1Click();
+    // The Change Case sub-menus' own item does nothing; its entries do.
+    void mnuChangeCaseClick() {}
     void UpperCase2Click();
     void LowerCase2Click();
     void MixedCase2Click();

@@ -3,6 +3,7 @@
 
 #include "ClipTextEdit.h"
 
+#include "ClipDragData.h"
 #include "EditToolBar.h"
 #include "RtfReader.h"
 #include "SpellChecker.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -198,4 +200,19 @@ TEST_F(EditorWidgetTest, ThePopupMenuOffersSuggestionsForAMisspelledWord)
     for (QAction* a : plain->actions()) {
         EXPECT_NE(a->text(), QStringLiteral("Add to Dictionary")) << "a correct word gets no suggestions";
     }
+}
+
+TEST_F(EditorWidgetTest, ClipsDraggedOverTheEditorAreTakenAndChangeNothing)
+{
+    editor.show();
+    ClipDragData clips({7, 8});
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, &clips, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(editor.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, &clips, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("alpha beta gamma\nsecond line"));
 }

@@ -169,8 +169,7 @@ TEST_F(EditorE2E, TypedTextAndABoldWordAreStoredAndCopiedBackAsRichText)
     EXPECT_FALSE(boldWord(read.document(), QStringLiteral("meeting")));
 
     // Copy back from the list: another program reads the rich text.
-    clickAt(g.x + 105 + 100, g.y + 100); // a row of the list, right of the tree
-    keys(QStringLiteral("Home"));
+    clickAt(g.x + 105 + 100, g.y + 62); // the list's first row: below the menu, the tool bar and the header
     keys(QStringLiteral("ctrl+c"));
     const QByteArray rtf = xclipRead(QStringLiteral("text/rtf"));
     ASSERT_TRUE(rtf.startsWith("{\\rtf")) << rtf.left(80).toStdString();
