@@ -22,6 +22,7 @@ class CategoryTree;
 class ClipEditor;
 class ClipFindReplace;
 class ClipListOperations;
+class CategoryTreeOperations;
 class ClipListView;
 class ClipStore;
 class ClipViewerOperations;
@@ -132,6 +133,8 @@ public:
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
     CopyBack& copyBack() { return *FCopyBack; }
+    // The behaviour of the category tree; it exists for the vault's whole life.
+    CategoryTreeOperations& treeOps() { return *FTreeOps; }
     TrashCommands& trash() { return *FTrash; }
     WindowLookup& lookup() { return *FLookup; }
     TSendKeys& sendKeys() { return *SendKeys1; }
@@ -213,6 +216,7 @@ private:
     std::unique_ptr<SettingsTable> FSettings;
     std::unique_ptr<ClipStore> FStore;
     std::unique_ptr<CategoryModel> FCategories;
+    std::unique_ptr<CategoryTreeOperations> FTreeOps;
     std::unique_ptr<RulesEngine> FRules;
     std::unique_ptr<RuleStore> FRuleStore;
     std::unique_ptr<WindowLookup> FLookup;

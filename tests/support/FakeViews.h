@@ -213,6 +213,8 @@ public:
     void RePosition() override {}
     void startupProgress(int position) override { FProgress.push_back(position); }
     void bringToFront() override { ++FBroughtToFront; }
+    void mnuHideClick() override { ++FHides; }
+    void systrayDefaultFunction() override { ++FRestores; }
     void startFailed() override { ++FStartFailures; }
     void showReadOnly() override { FReadOnlyShown = true; }
     void FullPane() override
@@ -230,6 +232,8 @@ public:
     int FBroughtToFront = 0;
     int FFullPanes = 0;
     ViewState* FState = nullptr; // the vault's, when a test wants Full Pane View to follow
+    int FHides = 0;
+    int FRestores = 0;
     int FStartFailures = 0;
     bool FReadOnlyShown = false;
 };
