@@ -157,7 +157,11 @@ void ClipViewerControl::loadEditor(const QByteArray& content)
     buffer->SetPlainText(false);
     buffer->LoadFromStream(content);
     EditView->setDocument(&buffer->document());
+    // A fresh caret at the start types and shows the first character's attributes (the one setDocument
+    // leaves carries an empty format), and the edit bar follows it.
+    EditView->setTextCursor(QTextCursor(&buffer->document()));
     FEditBuffer = std::move(buffer);
+    EditBar->EditViewSelectionChange();
 }
 
 void ClipViewerControl::clearEditor()
