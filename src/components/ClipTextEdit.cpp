@@ -1,5 +1,6 @@
 #include "ClipTextEdit.h"
 
+#include "CategoryDrag.h"
 #include "ClipDragData.h"
 #include "RichEditBuffer.h"
 #include "RtfReader.h"
@@ -163,16 +164,18 @@ void ClipTextEdit::contextMenuEvent(QContextMenuEvent* event)
 
 namespace {
 
-bool isClipDrag(const QDropEvent* event)
+// The program's own drags: clips from the list, a category from the tree.
+bool isOwnDrag(const QDropEvent* event)
 {
-    return event->mimeData() && event->mimeData()->hasFormat(ClipDragData::mimeType());
+    const QMimeData* data = event->mimeData();
+    return data && (data->hasFormat(ClipDragData::mimeType()) || data->hasFormat(CategoryDrag::MimeType));
 }
 
 } // namespace
 
 void ClipTextEdit::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (isClipDrag(event)) {
+    if (isOwnDrag(event)) {
         event->acceptProposedAction();
         return;
     }
@@ -181,7 +184,7 @@ void ClipTextEdit::dragEnterEvent(QDragEnterEvent* event)
 
 void ClipTextEdit::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (isClipDrag(event)) {
+    if (isOwnDrag(event)) {
         event->acceptProposedAction();
         return;
     }
@@ -190,7 +193,7 @@ void ClipTextEdit::dragMoveEvent(QDragMoveEvent* event)
 
 void ClipTextEdit::dropEvent(QDropEvent* event)
 {
-    if (isClipDrag(event)) {
+    if (isOwnDrag(event)) {
         event->ignore();
         return;
     }

@@ -38,7 +38,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // EditViewDragOver: the program's own drags (clips from the list) are taken over the editor, and
+    // EditViewDragOver: the program's own drags (clips from the list, a category) are taken over the editor, and
     // their drop changes nothing in it.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

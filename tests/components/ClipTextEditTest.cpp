@@ -3,6 +3,7 @@
 
 #include "ClipTextEdit.h"
 
+#include "CategoryDrag.h"
 #include "ClipDragData.h"
 #include "EditToolBar.h"
 #include "RtfReader.h"
@@ -202,17 +203,20 @@ TEST_F(EditorWidgetTest, ThePopupMenuOffersSuggestionsForAMisspelledWord)
     }
 }
 
-TEST_F(EditorWidgetTest, ClipsDraggedOverTheEditorAreTakenAndChangeNothing)
+TEST_F(EditorWidgetTest, TheProgramsOwnDragsOverTheEditorAreTakenAndChangeNothing)
 {
     editor.show();
     ClipDragData clips({7, 8});
-    const QPoint at(5, 5);
-    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, &clips, Qt::LeftButton, Qt::NoModifier);
-    enter.ignore();
-    QApplication::sendEvent(editor.viewport(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, &clips, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor.viewport(), &drop);
-    EXPECT_FALSE(drop.isAccepted());
-    EXPECT_EQ(editor.toPlainText(), QStringLiteral("alpha beta gamma\nsecond line"));
+    CategoryDragData category(3);
+    for (const QMimeData* data : {static_cast<const QMimeData*>(&clips), static_cast<const QMimeData*>(&category)}) {
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(editor.viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &drop);
+        EXPECT_FALSE(drop.isAccepted());
+        EXPECT_EQ(editor.toPlainText(), QStringLiteral("alpha beta gamma\nsecond line"));
+    }
 }
