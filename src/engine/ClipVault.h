@@ -20,6 +20,7 @@ class CategoryModel;
 class CategoryTree;
 class ClipListOperations;
 class ClipListView;
+class ClipSearch;
 class ClipStore;
 class ClipViewerOperations;
 class ClipViewerView;
@@ -123,6 +124,8 @@ public:
     // The behaviour of the clip list and the clip viewer; they exist for the vault's whole life.
     ClipListOperations& listOps() { return *FListOps; }
     ClipViewerOperations& viewerOps() { return *FViewerOps; }
+    // The Find dialog's search.
+    ClipSearch& search() { return *FSearch; }
     RulesEngine& rules() { return *FRules; }
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
@@ -210,4 +213,5 @@ private:
     std::unique_ptr<CopyBack> FCopyBack;
     std::unique_ptr<ClipListOperations> FListOps;
     std::unique_ptr<ClipViewerOperations> FViewerOps;
+    std::unique_ptr<ClipSearch> FSearch;
 };

@@ -7,6 +7,7 @@
 #include "ClipViewerControl.h"
 #include "CommandGroups.h"
 #include "DialogCommands.h"
+#include "FindCommands.h"
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
@@ -59,6 +60,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
+    FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
 }

@@ -19,6 +19,7 @@ class ClipViewerControl;
 class DialogCommands;
 class EditCommands;
 class FileCommands;
+class FindCommands;
 class HelpCommands;
 class ImageList;
 class MainActions;
@@ -95,4 +96,5 @@ private:
     std::unique_ptr<ClipListCommands> FClipListCommands;
     std::unique_ptr<ClipViewerCommands> FClipViewerCommands;
     std::unique_ptr<DialogCommands> FDialogCommands;
+    std::unique_ptr<FindCommands> FFindCommands;
 };
