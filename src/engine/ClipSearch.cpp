@@ -5,6 +5,7 @@
 #include "ClipDatabase.h"
 #include "ClipListView.h"
 #include "ClipVault.h"
+#include "EngineError.h"
 #include "HotkeyText.h"
 #include "StatusView.h"
 
@@ -184,6 +185,13 @@ ClipFinder::Result ClipFinder::findByContent(const SearchRequest& request, const
     SqliteStatement fetch =
         FDb.FBlobDb().prepare(QStringLiteral("SELECT ITEM FROM BLOBS WHERE ROWID = ? AND ClipID = ?"));
     QByteArray content;
+    // The contents are read in one read transaction at a time (one lock, one check of the file), ended
+    // whenever the window takes its events; ending it here too when the scan ends, however it ends.
+    struct EndReading
+    {
+        ClipFinder& finder;
+        ~EndReading() { finder.pauseReading(); }
+    } endReading{*this};
     for (int i = 0; i < candidates.count(); ++i) {
         if (candidates.type(i) == u"Bitmap") {
             continue;
@@ -193,6 +201,10 @@ ClipFinder::Result ClipFinder::findByContent(const SearchRequest& request, const
             break;
         }
         const qint64 id = candidates.id(i);
+        if (!FReading) {
+            FDb.FBlobDb().execute(QStringLiteral("BEGIN"));
+            FReading = true;
+        }
         content.clear();
         const auto at = contentRows.constFind(id);
         if (at != contentRows.cend()) {
@@ -211,6 +223,23 @@ ClipFinder::Result ClipFinder::findByContent(const SearchRequest& request, const
         }
     }
     return result;
+}
+
+void ClipFinder::pauseReading()
+{
+    if (!FReading) {
+        return;
+    }
+    FReading = false;
+    // Only read in it: should it fail to end, it is rolled back, never left holding the lock.
+    try {
+        FDb.FBlobDb().execute(QStringLiteral("COMMIT"));
+    } catch (const EngineError&) {
+        try {
+            FDb.FBlobDb().execute(QStringLiteral("ROLLBACK"));
+        } catch (const EngineError&) {
+        }
+    }
 }
 
 bool ClipFinder::contentContains(QByteArrayView content, const QString& upperText)
@@ -273,6 +302,7 @@ int ClipSearch::FindClips(const QString& text, SearchField field, bool allCatego
         found = FFinder.find(request, [&](int count) {
             status.setStatusText(2, SearchTexts::searching(count));
             if (sincePump.elapsed() >= PumpIntervalMs && FPump) {
+                FFinder.pauseReading(); // a capture meanwhile writes as it always does
                 FPump();
                 sincePump.restart();
             }

@@ -62,12 +62,16 @@ public:
     // case; upperText is the text already upper-cased. An empty text is in nothing.
     bool contentContains(QByteArrayView content, const QString& upperText);
 
+    // Ends the read of the contents until the next clip is read, so that others may write meanwhile.
+    void pauseReading();
+
 private:
     Result findByColumn(const SearchRequest& request);
     Result findByContent(const SearchRequest& request, const Progress& progress);
 
     ClipDatabase& FDb;
     RichEditBuffer ClipText; // one clip's content at a time
+    bool FReading = false;   // a read transaction of the contents is open
 };
 
 // The Find dialog's search on the running program: the list, the status panel and the progress.

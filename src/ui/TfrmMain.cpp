@@ -67,6 +67,8 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    // Hidden while the images and the vault are still there: hiding lays the lists out once more.
+    hide();
     FVault->close();
 }
 

@@ -313,22 +313,24 @@ TEST_F(ClipSearchTest, TheContentScanShowsItsProgressLetsTheWindowRunAndStopsOnC
     showCategory(FWork);
     QStringList progress;
     int pumps = 0;
-    // What the window does meanwhile: a capture stores a clip into the category shown, and Cancel.
+    // What the window does meanwhile: a capture stores a clip into the category shown once a content
+    // was read, and Cancel.
     vault->search().setPump([&] {
         ++pumps;
         progress << status();
-        if (pumps == 1) {
+        if (pumps == 2) {
             ProgramTextClip clip{QStringLiteral("alpha meanwhile"), QStringLiteral("captured"), QStringLiteral("5"),
                                  QStringLiteral("Editor"), QStringLiteral("Text")};
             clip.CatID = QString::number(FWork);
             vault->store().AddTextClip(clip);
         }
-        if (pumps == 2) {
+        if (pumps == 3) {
             vault->search().Cancel();
         }
     });
     const int found = vault->search().FindClips(QStringLiteral("a"), SearchField::Text, false);
-    EXPECT_EQ(progress, QStringList({"Searching Item 1        ", "Searching Item 2        "}));
+    EXPECT_EQ(progress,
+              QStringList({"Searching Item 1        ", "Searching Item 2        ", "Searching Item 4        "}));
     EXPECT_EQ(found, 1) << "the clips read before Cancel";
     EXPECT_EQ(views.list.names(), QStringList({"Alpha report"})) << "the captured clip is no result";
     EXPECT_EQ(status(), QStringLiteral("Search Results - 1 items        "));
