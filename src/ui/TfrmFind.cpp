@@ -120,7 +120,10 @@ void TfrmFind::showEvent(QShowEvent* event)
 void TfrmFind::FormShow()
 {
     if (FOwner) {
-        move(FOwner->pos() + QPoint(15, 90));
+        // The frame goes 15 right of and 90 below the window's frame. A dialog just being shown has no
+        // frame yet, so its inside is placed, as far inside its frame as the window's is in its own.
+        const QPoint frame = FOwner->frameGeometry().topLeft() + QPoint(15, 90);
+        setGeometry(QRect(frame + (FOwner->geometry().topLeft() - FOwner->frameGeometry().topLeft()), size()));
     }
     FText->setFocus();
 }
