@@ -23,6 +23,7 @@ class EditCommands;
 class EditorCommands;
 class TMyOLEDragDropInterface;
 class FileCommands;
+class FindCommands;
 class HelpCommands;
 class ImageList;
 class MainActions;
@@ -120,4 +121,5 @@ private:
     int SavedTreeWidth = 0;
     int SavedListHeight = 0;
     std::unique_ptr<DialogCommands> FDialogCommands;
+    std::unique_ptr<FindCommands> FFindCommands;
 };
