@@ -29,12 +29,17 @@ public:
     void applySettings(const AppSettings& settings);
 
     void showClips(qint64 categoryId, ClipRows rows) override;
+    void showSearchResults(qint64 categoryId, ClipRows rows) override;
+    bool showsSearchResults() const override { return FSearchResults; }
+    void beginListUpdate() override;
+    void endListUpdate() override;
     qint64 shownCategoryId() const override { return FShownCategory; }
     int clipListCount() const override;
     const ClipRows& clipRows() const override;
     void clearClipList() override;
     void insertClipItem(int position, const ClipListItem& item) override;
     void removeClipRows(const std::vector<int>& rows) override;
+    void setClipKind(qint64 clipId, const QString& kind) override;
     void sortClipRows(const std::vector<int>& order, int column, bool descending) override;
     std::vector<int> selectedRows() const override;
     int selectedRow() const override;
@@ -83,6 +88,8 @@ private:
     ClipVault* FVault = nullptr;
     QMenu* DetPop = nullptr;
     qint64 FShownCategory = -1;
+    bool FSearchResults = false;
+    int FUpdateDepth = 0;
     // The link pressed on, opened when the button comes up over it.
     QString FPressedAnchor;
     // A Delete press that reached the list (Shift+Delete runs the menu command instead).

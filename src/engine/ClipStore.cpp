@@ -5,6 +5,7 @@
 #include "ClipDate.h"
 #include "ClipListView.h"
 #include "ClipPicture.h"
+#include "ClipSearch.h"
 #include "EngineError.h"
 #include "HotkeyText.h"
 #include "Prompts.h"
@@ -86,6 +87,10 @@ QString ClipStore::categoryName(qint64 categoryId)
 
 void ClipStore::showListStatus()
 {
+    if (FList.showsSearchResults()) {
+        FStatus.setStatusText(2, SearchTexts::results(FList.clipListCount()));
+        return;
+    }
     FStatus.setStatusText(2, FCurrentCatName + QStringLiteral(" - ") + QString::number(FList.clipListCount()) +
                                  QStringLiteral(" items     "));
 }
@@ -418,7 +423,8 @@ qint64 ClipStore::storeClip(const QString& name,
         transaction.commit();
     }
 
-    if (FList.shownCategoryId() >= 0 && FList.shownCategoryId() == category) {
+    // Search results stay as they are: a new clip is no result.
+    if (!FList.showsSearchResults() && FList.shownCategoryId() >= 0 && FList.shownCategoryId() == category) {
         if (!appended) {
             FList.insertClipItem(0, ClipListItem{clipId, name.trimmed(), size, dateText, window, type, url, QString()});
             showListStatus();
@@ -427,4 +433,28 @@ qint64 ClipStore::storeClip(const QString& name,
         FList.showFirstClip();
     }
     return clipId;
+}
+
+std::optional<StoredClipKind> ClipStore::clipKind(qint64 clipId)
+{
+    SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT Type, URL FROM CLIPDATA WHERE ROWID = ?"));
+    select.bindInt64(1, clipId);
+    if (select.step() != StepResult::Row) {
+        return std::nullopt;
+    }
+    return StoredClipKind{select.columnText(0), select.columnText(1)};
+}
+
+void ClipStore::ReplaceClipContent(qint64 clipId, const QByteArray& content, const QString& type)
+{
+    SqliteConnection& db = FDb.FDb();
+    SqliteTransaction transaction(db);
+    db.prepare(QStringLiteral("DELETE FROM BLOBS WHERE ClipID = ?")).bindInt64(1, clipId).step();
+    FDb.StoreClipBlob(content, clipId);
+    db.prepare(QStringLiteral("UPDATE CLIPDATA SET Size = ?, Type = ? WHERE ROWID = ?"))
+        .bindInt64(1, content.size())
+        .bindText(2, type)
+        .bindInt64(3, clipId)
+        .step();
+    transaction.commit();
 }

@@ -8,6 +8,7 @@
 #include "ClipDatabase.h"
 #include "ClipPicture.h"
 #include "RichEditBuffer.h"
+#include "SpellingOptions.h"
 #include "Switches.h"
 
 #include <QObject>
@@ -18,10 +19,13 @@
 struct Platform;
 class CategoryModel;
 class CategoryTree;
+class ClipEditor;
+class ClipFindReplace;
 class ClipListOperations;
 class ClipMail;
 class CategoryTreeOperations;
 class ClipListView;
+class ClipSearch;
 class ClipStore;
 class ClipViewerOperations;
 class ClipViewerView;
@@ -29,10 +33,12 @@ class CommandView;
 class CopyBack;
 class CopyBackView;
 class FrameView;
+class LiveSpelling;
 class Prompts;
 class RuleStore;
 class RulesEngine;
 class SettingsTable;
+class SpellChecker;
 class StatusView;
 class TSendKeys;
 class TrashCommands;
@@ -126,6 +132,8 @@ public:
     // The behaviour of the clip list and the clip viewer; they exist for the vault's whole life.
     ClipListOperations& listOps() { return *FListOps; }
     ClipViewerOperations& viewerOps() { return *FViewerOps; }
+    // The Find dialog's search.
+    ClipSearch& search() { return *FSearch; }
     // The Web Browser tab's behaviour and Send Clip by Email; they exist for the vault's whole life.
     WebBrowserOperations& web() { return *FWeb; }
     ClipMail& mail() { return *FMail; }
@@ -139,6 +147,15 @@ public:
     WindowLookup& lookup() { return *FLookup; }
     TSendKeys& sendKeys() { return *SendKeys1; }
     QTimer& timer() { return Timer1; }
+    ClipEditor& editor() { return *FEditor; }
+    ClipFindReplace& findReplace() { return *FFindReplace; }
+    SpellChecker& spelling() { return *FSpelling; }
+    LiveSpelling& liveSpelling() { return *FLiveSpelling; }
+    // The user's own folders: settings and word lists, and passing files such as the editor's undo copy.
+    QString userConfigFolder() const;
+    QString userCacheFolder() const;
+    // Stores new spelling options for this user and applies them.
+    void setSpellingOptions(const SpellingOptions& options);
 
     // Reads the settings and applies them: switches, status panel 1, settingsLoaded.
     void LoadSettings();
@@ -217,8 +234,13 @@ private:
     std::unique_ptr<TrashCommands> FTrash;
     std::unique_ptr<CopyBackHost> FCopyBackHost;
     std::unique_ptr<CopyBack> FCopyBack;
+    std::unique_ptr<ClipEditor> FEditor;
+    std::unique_ptr<ClipFindReplace> FFindReplace;
+    std::unique_ptr<SpellChecker> FSpelling;
+    std::unique_ptr<LiveSpelling> FLiveSpelling;
     std::unique_ptr<ClipListOperations> FListOps;
     std::unique_ptr<ClipViewerOperations> FViewerOps;
+    std::unique_ptr<ClipSearch> FSearch;
     std::unique_ptr<WebBrowserOperations> FWeb;
     std::unique_ptr<ClipMail> FMail;
 };

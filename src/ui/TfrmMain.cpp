@@ -4,12 +4,17 @@
 #include "CategoryTreeOperations.h"
 #include "ClipListCommands.h"
 #include "ClipListControl.h"
+#include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerCommands.h"
 #include "ClipViewerControl.h"
 #include "CommandGroups.h"
 #include "DialogCommands.h"
+#include "DropWrap.h"
+#include "EditToolBar.h"
+#include "EditorCommands.h"
 #include "EngineError.h"
+#include "FindCommands.h"
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
@@ -71,7 +76,9 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
     FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
+    FEditorCommands = std::make_unique<EditorCommands>(*FVault, *FActions, *tc1, *this);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
+    FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);
     FWebCommands = std::make_unique<WebCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
@@ -79,6 +86,8 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    // Hidden while the images and the vault are still there: hiding lays the lists out once more.
+    hide();
     FVault->close();
     TrayIcon1->setContextMenu(nullptr); // the menu goes with the tray menu, before the icon
 }
@@ -130,6 +139,14 @@ void TfrmMain::FormCreate()
     TrayIcon1->hide();
     FStarted = FVault->start();
     if (FStarted) {
+        // The editor takes drops of the program's private format; nothing handles them.
+        FDropTarget = std::make_unique<TMyOLEDragDropInterface>();
+        try {
+            FDropTarget->setDragDropControl(tc1->EditView);
+        } catch (const EMyOLEDragDropInterfaceException& e) {
+            MessageBox::error(this, e.message());
+        }
+        tc1->EditBar->FillFontList();
         startWebBrowser();
     }
 }
@@ -212,6 +229,26 @@ void TfrmMain::startFailed()
     if (FSplash) {
         FSplash->hide();
     }
+}
+
+void TfrmMain::FullPane()
+{
+    ViewState& state = FVault->state();
+    setUpdatesEnabled(false);
+    if (!state.FullPaneOn) {
+        SavedTreeWidth = FTree->width();
+        SavedListHeight = lstDetails->height();
+        FTree->hide();
+        lstDetails->hide();
+    } else {
+        FTree->show();
+        lstDetails->show();
+        Splitter1->setSizes({SavedTreeWidth, std::max(1, Splitter1->width() - SavedTreeWidth)});
+        HSplit->setSizes({SavedListHeight, std::max(1, HSplit->height() - SavedListHeight)});
+    }
+    state.FullPaneOn = !state.FullPaneOn;
+    FActions->setCommandChecked(Command::FullPaneView1, state.FullPaneOn);
+    setUpdatesEnabled(true);
 }
 
 void TfrmMain::showReadOnly()

@@ -3,11 +3,24 @@
 #include "ClipListOperations.h"
 #include "ClipViewerOperations.h"
 #include "RichEditBuffer.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+void FakeClipList::showSearchResults(qint64 categoryId, ClipRows rows)
+{
+    FRows = std::move(rows);
+    FShown = categoryId;
+    FSearchResults = true;
+    FSelected.clear();
+    FLastShown = -1;
+    FResultsFrozen.push_back(FUpdateDepth > 0);
+}
 
 void FakeClipList::showClips(qint64 categoryId, ClipRows rows)
 {
     FRows = std::move(rows);
     FShown = categoryId;
+    FSearchResults = false;
     FSelected.clear();
     FLastShown = -1;
     ++FLoads;
@@ -17,6 +30,7 @@ void FakeClipList::clearClipList()
 {
     FRows.clear();
     FShown = -1;
+    FSearchResults = false;
     FSelected.clear();
     FLastShown = -1;
     ++FCleared;
@@ -95,6 +109,14 @@ QStringList FakeClipList::ids() const
     return ids;
 }
 
+void FakeClipList::setClipKind(qint64 clipId, const QString& kind)
+{
+    const int row = FRows.rowOf(clipId);
+    if (row >= 0) {
+        FRows.setType(row, kind);
+    }
+}
+
 QStringList FakeClipList::names() const
 {
     QStringList names;
@@ -110,6 +132,9 @@ void FakeViewer::loadEditor(const QByteArray& content)
     buffer.SetPlainText(false);
     buffer.LoadFromStream(content);
     FEditorText = buffer.Text();
+    // The editor's document holds the clip as the one on screen does.
+    RtfReader::read(RtfWriter::write(buffer.document()), FEditor.FDocument);
+    FEditor.FCursor = QTextCursor(&FEditor.FDocument);
     FEditorContent = content;
 }
 

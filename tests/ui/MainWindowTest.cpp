@@ -3,6 +3,7 @@
 #include "ClipListControl.h"
 #include "ClipListModel.h"
 #include "ClipPicture.h"
+#include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
 #include "DataFolder.h"
@@ -105,11 +106,11 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
         {Command::mnuExit, "E&xit", "", true},
         {Command::HelpContents1, "&Contents", "", true},
         {Command::mnuCapOn, "Capture O&n", "", true},
-        {Command::Find1, "&Search Clips...", "Ctrl+Alt+F", false},
+        {Command::Find1, "&Search Clips...", "Ctrl+Alt+F", true},
         {Command::mnuCategory, "New &Category", "Ctrl+Ins", true},
         {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", true},
         {Command::mnuDel, "&Delete", "Shift+Del", true},
-        {Command::mnuCut, "Cu&t", "", false},
+        {Command::mnuCut, "Cu&t", "", true}, // the welcome clip is selected
         {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", false},
     };
     for (const Case& c : cases) {
