@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -80,9 +82,20 @@ void WebEngineBrowser::prepareProcess()
     }
 }
 
+bool WebEngineBrowser::canStart()
+{
+    // Without its helper process the engine ends the whole program on the first page.
+    QString helper = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (helper.isEmpty()) {
+        helper = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/QtWebEngineProcess");
+    }
+    const QFileInfo file(helper);
+    return file.isFile() && file.isExecutable();
+}
+
 EmbeddedBrowser* WebEngineBrowser::create(QWidget* parent)
 {
-    return new WebEngineBrowser(parent);
+    return canStart() ? new WebEngineBrowser(parent) : nullptr;
 }
 
 WebEngineBrowser::WebEngineBrowser(QWidget* parent)

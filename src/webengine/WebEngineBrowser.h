@@ -18,7 +18,9 @@ public:
     // from clips, shared OpenGL contexts, and the sandbox switched off when running as root
     // (Chromium refuses to start its sandbox as root; CI and test machines run so). Never otherwise.
     static void prepareProcess();
-    // The factory for the Web Browser tab.
+    // Whether the engine's helper process is there to start.
+    static bool canStart();
+    // The factory for the Web Browser tab; none when the engine cannot start.
     static EmbeddedBrowser* create(QWidget* parent);
 
     void Navigate(const QUrl& url) override;

@@ -113,4 +113,17 @@ TEST_F(WebEngineBrowserTest, AScriptsAlertGoesToTheStatusBar)
     QTRY_COMPARE_WITH_TIMEOUT(tab->WebStatus->currentMessage(), QStringLiteral("from the page"), 10000);
 }
 
+TEST(WebEngineStart, WithoutTheHelperProcessThereIsNoBrowser)
+{
+    const QByteArray saved = qgetenv("QTWEBENGINEPROCESS_PATH");
+    qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+    EXPECT_EQ(WebEngineBrowser::create(nullptr), nullptr);
+    if (saved.isEmpty()) {
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+    } else {
+        qputenv("QTWEBENGINEPROCESS_PATH", saved);
+    }
+    EXPECT_TRUE(WebEngineBrowser::canStart());
+}
+
 } // namespace
