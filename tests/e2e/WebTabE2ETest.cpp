@@ -60,8 +60,8 @@ TEST(WebTabE2E, TheStartPageLoadsAndViewAsHtmlShowsTheClipInTheTab)
     xdotool({QStringLiteral("key"), QStringLiteral("alt+t")});
     QThread::msleep(500);
     xdotool({QStringLiteral("key"), QStringLiteral("h")});
-    EXPECT_TRUE(X11TestSession::waitFor(
-        [&] { return historyLines(session).contains(QStringLiteral("about:blank")); }, 20000));
+    EXPECT_TRUE(
+        X11TestSession::waitFor([&] { return historyLines(session).contains(QStringLiteral("about:blank")); }, 20000));
     QThread::msleep(500);
     screenshot(QStringLiteral("web-tab-clip-as-html"));
 

@@ -136,6 +136,7 @@ public:
     void clearEditor() override
     {
         FEditorText.clear();
+        FEditorContent.clear();
         FEditor.setText(QString());
     }
     void loadPicture(const ClipPicture& picture) override;
