@@ -104,6 +104,8 @@ public:
     const VaultViews& views() const { return FViews; }
     const QString& dataDir() const { return FDataDir; }
     bool browserAvailable() const { return FBrowserAvailable; }
+    // The embedded browser's version text; empty while there is no browser tab.
+    const QString& browserVersion() const { return FBrowserVersion; }
     // Registered at program start: a second instance posts it to bring this one forward.
     void setActivateMessage(unsigned message) { FActivateMessage = message; }
     unsigned activateMessage() const { return FActivateMessage; }
@@ -172,6 +174,7 @@ private:
     VaultViews FViews;
     QString FDataDir;
     bool FBrowserAvailable = false;
+    QString FBrowserVersion;
     unsigned FActivateMessage = 0;
     bool FClosed = false;
     bool FClosing = false;

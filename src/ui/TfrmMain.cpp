@@ -8,6 +8,7 @@
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
+#include "ScreenCaptureCommands.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
 #include "etCategories.h"
@@ -51,6 +52,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FToolsCommands = std::make_unique<ToolsCommands>(*FVault, *FActions);
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
+    FScreenCaptureCommands = std::make_unique<ScreenCaptureCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
 }

@@ -21,6 +21,7 @@ class HelpCommands;
 class ImageList;
 class MainActions;
 class MainPrompts;
+class ScreenCaptureCommands;
 class StatusPanels;
 class TfrmSplash;
 class ToolsCommands;
@@ -90,4 +91,5 @@ private:
     std::unique_ptr<ToolsCommands> FToolsCommands;
     std::unique_ptr<HelpCommands> FHelpCommands;
     std::unique_ptr<DialogCommands> FDialogCommands;
+    std::unique_ptr<ScreenCaptureCommands> FScreenCaptureCommands;
 };
