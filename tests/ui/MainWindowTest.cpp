@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
         {Command::mnuCategory, "New &Category", "Ctrl+Ins", true},
         {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", false},
         {Command::mnuDel, "&Delete", "Shift+Del", false},
-        {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", false},
+        {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", true},
     };
     for (const Case& c : cases) {
         QAction* a = w->actions()[c.id];

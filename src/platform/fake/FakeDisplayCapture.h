@@ -2,6 +2,8 @@
 
 #include "DisplayCapture.h"
 
+#include <functional>
+
 class FakeDisplayCapture : public DisplayCapture
 {
 public:
@@ -9,6 +11,9 @@ public:
     QImage copyArea(const QRect& area) override
     {
         ++FCopies;
+        if (FOnCopy) {
+            FOnCopy();
+        }
         if (FDesktop.isNull()) {
             return {};
         }
@@ -19,4 +24,6 @@ public:
     QImage FDesktop;
     QPoint FOrigin;
     int FCopies = 0;
+    // Runs as each picture is taken.
+    std::function<void()> FOnCopy;
 };
