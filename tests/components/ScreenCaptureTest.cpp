@@ -102,10 +102,8 @@ TEST(MarchingAnts, FiveWhiteThreeRedRunningOnAroundTheCorners)
     EXPECT_EQ(cycle, QStringLiteral("128 32 8 2 128 "));
     // A drag in any direction frames the same rectangle, and erasing repaints every framed pixel.
     const QRect expected(100, 50, 200, 150);
-    const std::pair<QPoint, QPoint> drags[] = {{{100, 50}, {300, 200}},
-                                                {{300, 200}, {100, 50}},
-                                                {{100, 200}, {300, 50}},
-                                                {{300, 50}, {100, 200}}};
+    const std::pair<QPoint, QPoint> drags[] = {
+        {{100, 50}, {300, 200}}, {{300, 200}, {100, 50}}, {{100, 200}, {300, 50}}, {{300, 50}, {100, 200}}};
     for (const auto& [a, b] : drags) {
         EXPECT_EQ(MarchingAnts::normalised(a, b), expected);
         const QRegion band = MarchingAnts::band(a, b);
@@ -151,10 +149,8 @@ TEST_F(ScreenCaptureTest, WindowsAreMinimisedWhileThePictureIsTakenAndTheClipboa
 TEST_F(ScreenCaptureTest, AnAreaDraggedInAnyDirectionGivesThatRectangle)
 {
     // In the overlay's coordinates, which start at the virtual desktop's origin.
-    const std::pair<QPoint, QPoint> drags[] = {{{100, 50}, {300, 200}},
-                                                {{300, 200}, {100, 50}},
-                                                {{100, 200}, {300, 50}},
-                                                {{300, 50}, {100, 200}}};
+    const std::pair<QPoint, QPoint> drags[] = {
+        {{100, 50}, {300, 200}}, {{300, 200}, {100, 50}}, {{100, 200}, {300, 50}}, {{300, 50}, {100, 200}}};
     for (const auto& [from, to] : drags) {
         QRect overlayGeometry;
         whenOverlayShown([&](TCaptureRectForm& overlay) {

@@ -1,8 +1,8 @@
 #include "ClipDatabase.h"
 #include "ClipVault.h"
-#include "SqliteStatement.h"
 #include "FakePlatform.h"
 #include "MainActions.h"
+#include "SqliteStatement.h"
 #include "TCaptureRectForm.h"
 #include "TfrmMain.h"
 

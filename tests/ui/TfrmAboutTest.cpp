@@ -1,8 +1,9 @@
+#include "TfrmAbout.h"
+
 #include "ClipVault.h"
 #include "DialogDriver.h"
 #include "LinuxShell.h"
 #include "SettingsTable.h"
-#include "TfrmAbout.h"
 #include "TfrmAck.h"
 #include "VaultFixture.h"
 
