@@ -73,7 +73,8 @@ QString difference(const QImage& a, const QImage& b)
             }
         }
     }
-    return count == 0 ? QString() : QStringLiteral("%1 pixels differ, first at %2,%3").arg(count).arg(first.x()).arg(first.y());
+    return count == 0 ? QString()
+                      : QStringLiteral("%1 pixels differ, first at %2,%3").arg(count).arg(first.x()).arg(first.y());
 }
 
 class ScreenCaptureE2E : public ::testing::Test
@@ -85,16 +86,16 @@ protected:
         QDir().mkpath(FSession.dataDir());
         FDb = std::make_unique<ClipDatabase>(FSession.dataDir());
         FDb->createSchema();
-        FPattern.start(QStringLiteral(PATTERN_WINDOW), {QStringLiteral("60"), QStringLiteral("80"),
-                                                        QStringLiteral("520"), QStringLiteral("360")});
+        FPattern.start(QStringLiteral(PATTERN_WINDOW),
+                       {QStringLiteral("60"), QStringLiteral("80"), QStringLiteral("520"), QStringLiteral("360")});
         ASSERT_TRUE(X11TestSession::waitFor(
             [] { return !X11TestSession::visibleWindows(QStringLiteral("^Pattern Window$")).isEmpty(); }));
         FProgram = FSession.start();
         ASSERT_TRUE(X11TestSession::waitFor([] { return mainWindowShown(); }));
         FMainId = X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).value(0);
         // The pointer away from everything the test looks at.
-        X11TestSession::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("1270"),
-                                                        QStringLiteral("10")});
+        X11TestSession::run(QStringLiteral("xdotool"),
+                            {QStringLiteral("mousemove"), QStringLiteral("1270"), QStringLiteral("10")});
         FSeen = lastClipId();
     }
 
@@ -116,7 +117,8 @@ protected:
     // The command's key pressed in the program's window, as the user does.
     void press(const char* keys)
     {
-        X11TestSession::run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), FMainId});
+        X11TestSession::run(QStringLiteral("xdotool"),
+                            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), FMainId});
         ASSERT_TRUE(X11TestSession::waitFor([] { return X11TestSession::activeWindowName() == u"Snipvault"; }));
         X11TestSession::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)});
     }
@@ -133,9 +135,9 @@ protected:
         QImage picture;
         X11TestSession::waitFor(
             [&] {
-                SqliteStatement q = FDb->FDb().prepare(QStringLiteral(
-                    "SELECT (SELECT ITEM FROM BLOBS WHERE ClipID = CLIPDATA.ROWID), ROWID FROM CLIPDATA "
-                    "WHERE ROWID > ? AND Type = 'Bitmap' ORDER BY ROWID"));
+                SqliteStatement q = FDb->FDb().prepare(
+                    QStringLiteral("SELECT (SELECT ITEM FROM BLOBS WHERE ClipID = CLIPDATA.ROWID), ROWID FROM CLIPDATA "
+                                   "WHERE ROWID > ? AND Type = 'Bitmap' ORDER BY ROWID"));
                 q.bindInt64(1, FSeen);
                 if (q.step() != StepResult::Row) {
                     return false;
@@ -154,7 +156,8 @@ protected:
     // The desktop as the capture saw it: the program's window out of the way again.
     QImage desktopWithoutTheProgram()
     {
-        X11TestSession::run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"), FMainId});
+        X11TestSession::run(QStringLiteral("xdotool"),
+                            {QStringLiteral("windowminimize"), QStringLiteral("--sync"), FMainId});
         QThread::msleep(300); // whatever the window covered is drawn again
         return rootPicture(FFiles.path());
     }
@@ -192,17 +195,17 @@ TEST_F(ScreenCaptureE2E, CaptureScreenStoresTheWholeDesktopAsTheServerShowsIt)
 TEST_F(ScreenCaptureE2E, CaptureScreenAreaStoresExactlyTheDraggedRectangle)
 {
     press("ctrl+shift+F12");
-    ASSERT_TRUE(X11TestSession::waitFor(
-        [] { return !X11TestSession::visibleWindows(QStringLiteral("^Capture Screen Area$")).isEmpty(); }))
-        << "the overlay did not come";
+    ASSERT_TRUE(X11TestSession::waitFor([] {
+        return !X11TestSession::visibleWindows(QStringLiteral("^Capture Screen Area$")).isEmpty();
+    })) << "the overlay did not come";
     // From lower right to upper left, as a user may drag.
     X11TestSession::run(QStringLiteral("xdotool"),
                         {QStringLiteral("mousemove"), QStringLiteral("330"), QStringLiteral("290"),
                          QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
                          QStringLiteral("250"), QStringLiteral("200"), QStringLiteral("mousemove"),
                          QStringLiteral("130"), QStringLiteral("150"), QStringLiteral("mouseup"), QStringLiteral("1")});
-    X11TestSession::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("1270"),
-                                                    QStringLiteral("10")});
+    X11TestSession::run(QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QStringLiteral("1270"), QStringLiteral("10")});
     const QImage clip = nextBitmapClip();
     ASSERT_FALSE(clip.isNull()) << "no Bitmap clip was stored";
     EXPECT_EQ(clip.size(), QSize(200, 140));
