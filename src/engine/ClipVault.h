@@ -27,6 +27,7 @@ class CommandView;
 class CopyBack;
 class CopyBackView;
 class FrameView;
+class MergeExport;
 class Prompts;
 class RuleStore;
 class RulesEngine;
@@ -125,6 +126,7 @@ public:
     // The behaviour of the clip list and the clip viewer; they exist for the vault's whole life.
     ClipListOperations& listOps() { return *FListOps; }
     ClipViewerOperations& viewerOps() { return *FViewerOps; }
+    MergeExport& mergeExport() { return *FMergeExport; }
     RulesEngine& rules() { return *FRules; }
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
@@ -213,4 +215,5 @@ private:
     std::unique_ptr<CopyBack> FCopyBack;
     std::unique_ptr<ClipListOperations> FListOps;
     std::unique_ptr<ClipViewerOperations> FViewerOps;
+    std::unique_ptr<MergeExport> FMergeExport;
 };

@@ -10,6 +10,7 @@
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
+#include "MergeExportCommands.h"
 #include "ScreenCaptureCommands.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
@@ -59,6 +60,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
     FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
+    FMergeExportCommands = std::make_unique<MergeExportCommands>(*FVault, *FActions, *this);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     FScreenCaptureCommands = std::make_unique<ScreenCaptureCommands>(*FVault, *FActions, *this);
     resize(813, 479);

@@ -23,6 +23,7 @@ class HelpCommands;
 class ImageList;
 class MainActions;
 class MainPrompts;
+class MergeExportCommands;
 class ScreenCaptureCommands;
 class StatusPanels;
 class TfrmSplash;
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<HelpCommands> FHelpCommands;
     std::unique_ptr<ClipListCommands> FClipListCommands;
     std::unique_ptr<ClipViewerCommands> FClipViewerCommands;
+    std::unique_ptr<MergeExportCommands> FMergeExportCommands;
     std::unique_ptr<DialogCommands> FDialogCommands;
     std::unique_ptr<ScreenCaptureCommands> FScreenCaptureCommands;
 };
