@@ -2,6 +2,7 @@
 
 #include "CategoryModel.h"
 #include "CategoryTree.h"
+#include "CategoryTreeOperations.h"
 #include "ClipDatabase.h"
 #include "ClipListOperations.h"
 #include "ClipListView.h"
@@ -165,6 +166,7 @@ ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
     : QObject(parent)
     , FPlatform(platform)
     , FViews(views)
+    , FTreeOps(std::make_unique<CategoryTreeOperations>(*this))
 {
     FListOps = std::make_unique<ClipListOperations>(*this);
     FViewerOps = std::make_unique<ClipViewerOperations>(*this);

@@ -19,6 +19,7 @@ struct Platform;
 class CategoryModel;
 class CategoryTree;
 class ClipListOperations;
+class CategoryTreeOperations;
 class ClipListView;
 class ClipStore;
 class ClipViewerOperations;
@@ -131,6 +132,8 @@ public:
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
     CopyBack& copyBack() { return *FCopyBack; }
+    // The behaviour of the category tree; it exists for the vault's whole life.
+    CategoryTreeOperations& treeOps() { return *FTreeOps; }
     TrashCommands& trash() { return *FTrash; }
     WindowLookup& lookup() { return *FLookup; }
     TSendKeys& sendKeys() { return *SendKeys1; }
@@ -204,6 +207,7 @@ private:
     std::unique_ptr<SettingsTable> FSettings;
     std::unique_ptr<ClipStore> FStore;
     std::unique_ptr<CategoryModel> FCategories;
+    std::unique_ptr<CategoryTreeOperations> FTreeOps;
     std::unique_ptr<RulesEngine> FRules;
     std::unique_ptr<RuleStore> FRuleStore;
     std::unique_ptr<WindowLookup> FLookup;

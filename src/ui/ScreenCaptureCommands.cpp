@@ -2,15 +2,14 @@
 
 #include "ClipVault.h"
 #include "Command.h"
+#include "FrameView.h"
 #include "MainActions.h"
 #include "Platform.h"
 
-#include <QMainWindow>
 
-ScreenCaptureCommands::ScreenCaptureCommands(ClipVault& vault, MainActions& actions, QMainWindow& window)
+ScreenCaptureCommands::ScreenCaptureCommands(ClipVault& vault, MainActions& actions)
     : ZelkScreenCapture1(vault.platform().display, vault.platform().clipboard)
     , FVault(vault)
-    , FWindow(window)
 {
     actions.connectCommand(Command::ScreenCapture1, this, &ScreenCaptureCommands::CaptureScreen1Click);
     actions.connectCommand(Command::CaptureScreenArea2, this, &ScreenCaptureCommands::CaptureScreenArea1Click);
@@ -20,19 +19,14 @@ template <typename Run> void ScreenCaptureCommands::captureAround(Run run)
 {
     // The picture comes while this program's window is in front, which a capture normally ignores.
     FVault.flags().ForceCapture = true;
-    FWindow.hide();
-    FVault.state().AppHidden = true;
+    FrameView& frame = FVault.views().frame;
+    frame.mnuHideClick();
+    // Back as a click on the tray icon brings it, however the capture ends.
     struct BringBack
     {
-        ScreenCaptureCommands& commands;
-        ~BringBack()
-        {
-            commands.FWindow.showNormal();
-            commands.FWindow.raise();
-            commands.FWindow.activateWindow();
-            commands.FVault.state().AppHidden = false;
-        }
-    } bringBack{*this};
+        FrameView& frame;
+        ~BringBack() { frame.systrayDefaultFunction(); }
+    } bringBack{frame};
     if (!run()) {
         // Nothing was put on the clipboard: the next change is not the capture's to force.
         FVault.flags().ForceCapture = false;

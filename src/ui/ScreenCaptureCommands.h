@@ -8,13 +8,12 @@
 
 class ClipVault;
 class MainActions;
-class QMainWindow;
 
 class ScreenCaptureCommands : public QObject
 {
     Q_OBJECT
 public:
-    ScreenCaptureCommands(ClipVault& vault, MainActions& actions, QMainWindow& window);
+    ScreenCaptureCommands(ClipVault& vault, MainActions& actions);
 
     void CaptureScreen1Click();
     void CaptureScreenArea1Click();
@@ -27,5 +26,4 @@ private:
     template <typename Run> void captureAround(Run run);
 
     ClipVault& FVault;
-    QMainWindow& FWindow;
 };

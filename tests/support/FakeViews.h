@@ -168,6 +168,8 @@ public:
     void RePosition() override {}
     void startupProgress(int position) override { FProgress.push_back(position); }
     void bringToFront() override { ++FBroughtToFront; }
+    void mnuHideClick() override { ++FHides; }
+    void systrayDefaultFunction() override { ++FRestores; }
     void startFailed() override { ++FStartFailures; }
     void showReadOnly() override { FReadOnlyShown = true; }
 
@@ -176,6 +178,8 @@ public:
     int FLayoutsApplied = 0;
     std::vector<int> FProgress;
     int FBroughtToFront = 0;
+    int FHides = 0;
+    int FRestores = 0;
     int FStartFailures = 0;
     bool FReadOnlyShown = false;
 };

@@ -46,6 +46,7 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        TfrmMain::setTrayAvailable(true); // the offscreen desktop has no notification area
         fake.shell.FProgramFolder = dir.filePath(QStringLiteral("program"));
         fake.shell.FAppData = dir.path() + u'/';
         QDir().mkpath(fake.shell.FProgramFolder);

@@ -41,7 +41,8 @@ protected:
         // The program's own window is in front: only the command's flag lets the picture in.
         fake.windows.setForeground(WindowHandle(w->winId()));
         fake.display.FOnCopy = [this] {
-            hiddenAtCopy = !w->isVisible() && w->vault().state().AppHidden;
+            // Without a notification area (as here) the window goes to the task bar instead.
+            hiddenAtCopy = !w->isVisible() || w->isMinimized();
             forcedAtCopy = w->vault().flags().ForceCapture;
         };
     }
@@ -77,9 +78,10 @@ protected:
 TEST_F(ScreenCaptureCommandsTest, CaptureScreenStoresTheDesktopAndBringsTheWindowBack)
 {
     w->actions()[Command::ScreenCapture1]->trigger();
-    EXPECT_TRUE(hiddenAtCopy) << "the window was in the tray while the picture was taken";
+    EXPECT_TRUE(hiddenAtCopy) << "the window was out of the way while the picture was taken";
     EXPECT_TRUE(forcedAtCopy);
     EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isMinimized());
     EXPECT_FALSE(w->vault().state().AppHidden);
     settle();
     EXPECT_EQ(bitmapClips(), QList<QSize>{QSize(400, 300)});
