@@ -6,7 +6,6 @@
 #include "MainActions.h"
 #include "Platform.h"
 
-
 ScreenCaptureCommands::ScreenCaptureCommands(ClipVault& vault, MainActions& actions)
     : ZelkScreenCapture1(vault.platform().display, vault.platform().clipboard)
     , FVault(vault)
