@@ -48,10 +48,10 @@ QString MergeExport::mergeIntoEditCache(const std::vector<qint64>& clipIds)
     edit.Clear();
     edit.SetFont(s.FDefFont, s.FDefSize, Qt::black);
     QString merged;
-    for (const qint64 id : clipIds) {
-        edit.LoadFromStream(FVault.store().clipContent(id));
+    FVault.store().forEachClipContent(clipIds, [&](const QByteArray& content) {
+        edit.LoadFromStream(content);
         merged += kCrLf + edit.Text();
-    }
+    });
     // In the font just set, black, no style: the whole text as selecting it all and setting the
     // font would leave it.
     edit.SetText(merged);

@@ -157,6 +157,28 @@ TEST_F(MergeExportTest, OneClipGivesAnEmptyFirstLineAndPicturesAloneAnEmptyClip)
     EXPECT_TRUE(RichText::plainText(empty).isEmpty());
 }
 
+TEST_F(MergeExportTest, ALongSelectionMergesEveryClipOnceInListOrder)
+{
+    // More clips than one pass over the contents reads, one of them without content.
+    sql().execute(QStringLiteral("DELETE FROM CLIPDATA; DELETE FROM BLOBS; BEGIN"));
+    for (int i = 0; i < 600; ++i) {
+        add(QStringLiteral("c%1").arg(i), QStringLiteral("Text"), QByteArray::number(i), QString());
+    }
+    sql().execute(QStringLiteral("COMMIT"));
+    sql().execute(QStringLiteral("DELETE FROM BLOBS WHERE ClipID = (SELECT ROWID FROM CLIPDATA WHERE Name = 'c300')"));
+    vault->LoadClipList();
+    ASSERT_EQ(views.list.clipListCount(), 600);
+    views.list.selectAllClips();
+    vault->mergeExport().ToNewClip1Click();
+    QString expected;
+    for (int i = 599; i >= 0; --i) {
+        expected += u"\r\n"_qs + (i == 300 ? QString() : QString::number(i));
+    }
+    QTextDocument document;
+    ASSERT_TRUE(RtfReader::read(merged()->content, document));
+    EXPECT_EQ(RichText::plainText(document), expected);
+}
+
 TEST_F(MergeExportTest, MergingToAFileWritesRichTextOrEveryCharacterAsText)
 {
     views.list.select({0, 1, 2, 3});
