@@ -8,6 +8,7 @@
 #include "ClipDatabase.h"
 #include "ClipPicture.h"
 #include "RichEditBuffer.h"
+#include "SpellingOptions.h"
 #include "Switches.h"
 
 #include <QObject>
@@ -18,6 +19,8 @@
 struct Platform;
 class CategoryModel;
 class CategoryTree;
+class ClipEditor;
+class ClipFindReplace;
 class ClipListOperations;
 class CategoryTreeOperations;
 class ClipListView;
@@ -28,11 +31,13 @@ class CommandView;
 class CopyBack;
 class CopyBackView;
 class FrameView;
+class LiveSpelling;
 class MergeExport;
 class Prompts;
 class RuleStore;
 class RulesEngine;
 class SettingsTable;
+class SpellChecker;
 class StatusView;
 class TSendKeys;
 class TrashCommands;
@@ -138,6 +143,15 @@ public:
     WindowLookup& lookup() { return *FLookup; }
     TSendKeys& sendKeys() { return *SendKeys1; }
     QTimer& timer() { return Timer1; }
+    ClipEditor& editor() { return *FEditor; }
+    ClipFindReplace& findReplace() { return *FFindReplace; }
+    SpellChecker& spelling() { return *FSpelling; }
+    LiveSpelling& liveSpelling() { return *FLiveSpelling; }
+    // The user's own folders: settings and word lists, and passing files such as the editor's undo copy.
+    QString userConfigFolder() const;
+    QString userCacheFolder() const;
+    // Stores new spelling options for this user and applies them.
+    void setSpellingOptions(const SpellingOptions& options);
 
     // Reads the settings and applies them: switches, status panel 1, settingsLoaded.
     void LoadSettings();
@@ -217,6 +231,10 @@ private:
     std::unique_ptr<TrashCommands> FTrash;
     std::unique_ptr<CopyBackHost> FCopyBackHost;
     std::unique_ptr<CopyBack> FCopyBack;
+    std::unique_ptr<ClipEditor> FEditor;
+    std::unique_ptr<ClipFindReplace> FFindReplace;
+    std::unique_ptr<SpellChecker> FSpelling;
+    std::unique_ptr<LiveSpelling> FLiveSpelling;
     std::unique_ptr<ClipListOperations> FListOps;
     std::unique_ptr<ClipViewerOperations> FViewerOps;
     std::unique_ptr<MergeExport> FMergeExport;

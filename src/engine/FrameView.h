@@ -48,4 +48,6 @@ public:
     virtual void startFailed() = 0;
     // The database opened read-only: the window says that nothing is recorded.
     virtual void showReadOnly() = 0;
+    // Full Pane View on or off (ViewState::FullPaneOn): the tree and the list give their room to the viewer.
+    virtual void FullPane() = 0;
 };

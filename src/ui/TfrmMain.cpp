@@ -4,15 +4,20 @@
 #include "CategoryTreeOperations.h"
 #include "ClipListCommands.h"
 #include "ClipListControl.h"
+#include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerCommands.h"
 #include "ClipViewerControl.h"
 #include "CommandGroups.h"
 #include "DialogCommands.h"
+#include "DropWrap.h"
+#include "EditToolBar.h"
+#include "EditorCommands.h"
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
 #include "MergeExportCommands.h"
+#include "MessageBox.h"
 #include "ScreenCaptureCommands.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
@@ -70,6 +75,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
     FMergeExportCommands = std::make_unique<MergeExportCommands>(*FVault, *FActions, *this);
+    FEditorCommands = std::make_unique<EditorCommands>(*FVault, *FActions, *tc1, *this);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     FScreenCaptureCommands = std::make_unique<ScreenCaptureCommands>(*FVault, *FActions);
     resize(813, 479);
@@ -128,6 +134,16 @@ void TfrmMain::FormCreate()
     }
     TrayIcon1->hide();
     FStarted = FVault->start();
+    if (FStarted) {
+        // The editor takes drops of the program's private format; nothing handles them.
+        FDropTarget = std::make_unique<TMyOLEDragDropInterface>();
+        try {
+            FDropTarget->setDragDropControl(tc1->EditView);
+        } catch (const EMyOLEDragDropInterfaceException& e) {
+            MessageBox::error(this, e.message());
+        }
+        tc1->EditBar->FillFontList();
+    }
 }
 
 bool TfrmMain::isMainWindow(WindowHandle window) const
@@ -192,6 +208,26 @@ void TfrmMain::startFailed()
     if (FSplash) {
         FSplash->hide();
     }
+}
+
+void TfrmMain::FullPane()
+{
+    ViewState& state = FVault->state();
+    setUpdatesEnabled(false);
+    if (!state.FullPaneOn) {
+        SavedTreeWidth = FTree->width();
+        SavedListHeight = lstDetails->height();
+        FTree->hide();
+        lstDetails->hide();
+    } else {
+        FTree->show();
+        lstDetails->show();
+        Splitter1->setSizes({SavedTreeWidth, std::max(1, Splitter1->width() - SavedTreeWidth)});
+        HSplit->setSizes({SavedListHeight, std::max(1, HSplit->height() - SavedListHeight)});
+    }
+    state.FullPaneOn = !state.FullPaneOn;
+    FActions->setCommandChecked(Command::FullPaneView1, state.FullPaneOn);
+    setUpdatesEnabled(true);
 }
 
 void TfrmMain::showReadOnly()

@@ -20,6 +20,8 @@ class ClipViewerCommands;
 class ClipViewerControl;
 class DialogCommands;
 class EditCommands;
+class EditorCommands;
+class TMyOLEDragDropInterface;
 class FileCommands;
 class HelpCommands;
 class ImageList;
@@ -58,6 +60,7 @@ public:
     void bringToFront() override;
     void startFailed() override;
     void showReadOnly() override;
+    void FullPane() override;
     void mnuHideClick() override;
     void systrayDefaultFunction() override;
 
@@ -115,6 +118,10 @@ private:
     std::unique_ptr<ClipListCommands> FClipListCommands;
     std::unique_ptr<ClipViewerCommands> FClipViewerCommands;
     std::unique_ptr<MergeExportCommands> FMergeExportCommands;
+    std::unique_ptr<EditorCommands> FEditorCommands;
+    std::unique_ptr<TMyOLEDragDropInterface> FDropTarget;
+    int SavedTreeWidth = 0;
+    int SavedListHeight = 0;
     std::unique_ptr<DialogCommands> FDialogCommands;
     std::unique_ptr<ScreenCaptureCommands> FScreenCaptureCommands;
 };

@@ -3,6 +3,7 @@
 #include "ClipListControl.h"
 #include "ClipListModel.h"
 #include "ClipPicture.h"
+#include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
 #include "DataFolder.h"
@@ -109,7 +110,7 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
         {Command::mnuCategory, "New &Category", "Ctrl+Ins", true},
         {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", true},
         {Command::mnuDel, "&Delete", "Shift+Del", true},
-        {Command::mnuCut, "Cu&t", "", false},
+        {Command::mnuCut, "Cu&t", "", true}, // the welcome clip is selected
         {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", true},
     };
     for (const Case& c : cases) {
