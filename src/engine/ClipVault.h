@@ -24,6 +24,7 @@ class ClipFindReplace;
 class ClipListOperations;
 class CategoryTreeOperations;
 class ClipListView;
+class ClipSearch;
 class ClipStore;
 class ClipViewerOperations;
 class ClipViewerView;
@@ -133,6 +134,8 @@ public:
     ClipListOperations& listOps() { return *FListOps; }
     ClipViewerOperations& viewerOps() { return *FViewerOps; }
     MergeExport& mergeExport() { return *FMergeExport; }
+    // The Find dialog's search.
+    ClipSearch& search() { return *FSearch; }
     RulesEngine& rules() { return *FRules; }
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
@@ -238,4 +241,5 @@ private:
     std::unique_ptr<ClipListOperations> FListOps;
     std::unique_ptr<ClipViewerOperations> FViewerOps;
     std::unique_ptr<MergeExport> FMergeExport;
+    std::unique_ptr<ClipSearch> FSearch;
 };
