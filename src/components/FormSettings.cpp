@@ -49,7 +49,12 @@ TFontDialog::TFontDialog(QObject* parent)
 bool TFontDialog::Execute(QWidget* parent)
 {
     if (std::function<bool(PrintFont&)> answer = std::exchange(nextFontAnswer(), nullptr)) {
-        return answer(Font);
+        PrintFont chosen = Font;
+        if (!answer(chosen)) {
+            return false;
+        }
+        Font = chosen;
+        return true;
     }
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, Font.Font, parent);

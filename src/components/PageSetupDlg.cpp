@@ -236,25 +236,25 @@ void TPageSetupForm::buildPageNumGroup()
 {
     PageNumGroup = new QGroupBox(QStringLiteral("Page Number Options"), this);
     PageNumGroup->setObjectName(QStringLiteral("PageNumGroup"));
-    Panel1 = new QWidget(PageNumGroup);
+    Panel1 = new QFrame(PageNumGroup);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     PageBotBut = radio(Panel1, "PageBotBut", QStringLiteral("Bottom"), pnBottom);
     PageBotBut->setChecked(true);
     PageTopBut = radio(Panel1, "PageTopBut", QStringLiteral("Top"), pnTop);
     PageNoneBut = radio(Panel1, "PageNoneBut", QStringLiteral("None"), pnNone);
     auto* positions = new QHBoxLayout(Panel1);
-    positions->setContentsMargins(0, 0, 0, 0);
     for (QRadioButton* b : {PageBotBut, PageTopBut, PageNoneBut}) {
         positions->addWidget(b);
     }
-    Panel2 = new QWidget(PageNumGroup);
+    Panel2 = new QFrame(PageNumGroup);
     Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     PageLeftBut = radio(Panel2, "PageLeftBut", QStringLiteral("Left"), taLeftJustify);
     PageCenterBut = radio(Panel2, "PageCenterBut", QStringLiteral("Center"), taCenter);
     PageRightBut = radio(Panel2, "PageRightBut", QStringLiteral("Right"), taRightJustify);
     PageRightBut->setChecked(true);
     auto* alignments = new QHBoxLayout(Panel2);
-    alignments->setContentsMargins(0, 0, 0, 0);
     for (QRadioButton* b : {PageLeftBut, PageCenterBut, PageRightBut}) {
         alignments->addWidget(b);
     }

@@ -79,11 +79,11 @@ public:
     QRadioButton* FtrRightBut = nullptr;
     QPushButton* FtrFontBut = nullptr;
     QGroupBox* PageNumGroup = nullptr;
-    QWidget* Panel1 = nullptr;
+    QFrame* Panel1 = nullptr;
     QRadioButton* PageBotBut = nullptr;
     QRadioButton* PageTopBut = nullptr;
     QRadioButton* PageNoneBut = nullptr;
-    QWidget* Panel2 = nullptr;
+    QFrame* Panel2 = nullptr;
     QRadioButton* PageLeftBut = nullptr;
     QRadioButton* PageCenterBut = nullptr;
     QRadioButton* PageRightBut = nullptr;

@@ -134,7 +134,9 @@ TPreviewForm::TPreviewForm(QWidget* parent)
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setWindowIcon(themeIcon("document-print-preview", QStyle::SP_FileDialogContentsView));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    // A window of its own that opens maximised, not a dialog box the window manager keeps small.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     resize(644, 477);
 
     auto* layout = new QVBoxLayout(this);

@@ -344,6 +344,10 @@ bool TPreviewPrinter::FormatRichTextPage(const RichTextPages& layout, int page, 
 
 std::unique_ptr<TPreviewForm> TPreviewPrinter::CreatePreviewForm()
 {
+    if (FPixelsPerInchX <= 0 || FPixelsPerInchY <= 0) {
+        // No page was made yet: the window still needs a sheet to show.
+        UpdatePageMetrics();
+    }
     auto form = std::make_unique<TPreviewForm>();
     form->setPrinter(this);
     form->GridBut->setChecked(FShowGrid);
