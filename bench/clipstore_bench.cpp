@@ -33,7 +33,7 @@ void BM_AddClip(benchmark::State& state)
     ClipPicture image;
     FakeViews views;
     Switches switches;
-    ClipStore store(db, edit, image, views.list, views.prompts, switches);
+    ClipStore store(db, edit, image, views.list, views.status, views.prompts, switches);
     edit.SetPlainText(false);
     edit.SetFont(QStringLiteral("Arial"), 10, Qt::black);
     edit.SetText(kText);

@@ -1,7 +1,7 @@
 // How long the real program's event loop is held while an impolite program owns the clipboard: the
 // slowest answer to the window manager's ping (_NET_WM_PING, every 20 ms) during each owner's hold,
-// beside the floor of the same run (a normal xclip copy), and the program's peak memory for 200 MB of
-// text offered in pieces. Run under a display: `. scripts/xsession`.
+// beside the floor of the same run (a normal xclip copy), the longest stretch without an answer, and the
+// program's peak memory for 200 MB of text offered in pieces. Run under a display: `. scripts/xsession`.
 
 #include "ClipDatabase.h"
 #include "WindowPing.h"
@@ -18,6 +18,7 @@ struct Hold
     int pings = 0;
     int unanswered = 0;
     int slowestMs = 0;
+    qint64 heldMs = 0; // the longest stretch without an answer: what a user waits for
     qint64 peakMb = 0;
 };
 
@@ -102,13 +103,19 @@ public:
         Hold h;
         QElapsedTimer clock;
         clock.start();
+        qint64 lastAnswer = 0;
         while (clock.elapsed() < holdMs) {
             ++h.pings;
             const std::optional<int> answer = FPing.ping(FMain, 1000);
             h.unanswered += answer ? 0 : 1;
             h.slowestMs = std::max(h.slowestMs, answer.value_or(1000));
+            if (answer) {
+                h.heldMs = std::max(h.heldMs, clock.elapsed() - lastAnswer);
+                lastAnswer = clock.elapsed();
+            }
             QThread::msleep(20);
         }
+        h.heldMs = std::max(h.heldMs, clock.elapsed() - lastAnswer);
         h.peakMb = peakMegabytes(FProgram->processId());
         return h;
     }
@@ -145,8 +152,8 @@ private:
 
 void print(const char* what, const Hold& h, const char* note = "")
 {
-    std::printf("%-40s %4d pings  unanswered %3d  slowest %5d ms  peak %5lld MB  %s\n", what, h.pings, h.unanswered,
-                h.slowestMs, h.peakMb, note);
+    std::printf("%-40s %4d pings  unanswered %3d  slowest %5d ms  held %5lld ms  peak %5lld MB  %s\n", what, h.pings,
+                h.unanswered, h.slowestMs, h.heldMs, h.peakMb, note);
     std::fflush(stdout);
 }
 

@@ -1,6 +1,8 @@
 // Start-up time of the real program: from process start to the main window mapped on the display,
-// on a new database and on one with 100,000 clips. Run under a display: `. scripts/xsession`.
+// on a new database and on one with 100,000 clips in the category shown at start (rss_MiB: the
+// program's resident memory then). Run under a display: `. scripts/xsession`.
 
+#include "BenchClips.h"
 #include "ClipDatabase.h"
 
 #include <QDir>
@@ -10,6 +12,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -44,6 +49,18 @@ bool mainWindowMapped(Display* dpy, Window w, int depth)
     return found;
 }
 
+double statusMiB(qint64 pid, const char* key)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::stod(line.substr(std::strlen(key))) / 1024.0;
+        }
+    }
+    return 0;
+}
+
 // Windows come and go while we look; a vanished one is no error.
 int ignoreXError(Display*, XErrorEvent*)
 {
@@ -62,26 +79,11 @@ struct Home
         ClipDatabase db(dir.filePath(QStringLiteral("data/Snipvault")));
         db.createSchema();
         if (clips > 0) {
+            // A database that has run before: its categories exist, and the clips are in the
+            // default category, the one shown at start.
             db.FDb().execute(QStringLiteral("BEGIN"));
-            SqliteStatement clip = db.FDb().prepare(QStringLiteral(
-                "INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL, Notes) VALUES (?,?,?,?,?,?,?,?)"));
-            SqliteStatement blob = db.FDb().prepare(QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)"));
-            const QByteArray content =
-                QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1252 some clip text of a usual size\\par}");
-            for (int i = 1; i <= clips; ++i) {
-                clip.bindInt64(1, 1 + i % 50)
-                    .bindText(2, QStringLiteral("Clip number %1").arg(i))
-                    .bindInt64(3, content.size())
-                    .bindText(4, QStringLiteral("12/15/2026 09:30:00"))
-                    .bindText(5, QStringLiteral("Editor - notes.txt"))
-                    .bindText(6, QStringLiteral("RTF"))
-                    .bindText(7, QString())
-                    .bindText(8, QString())
-                    .step();
-                clip.reset();
-                blob.bindInt64(1, i).bindBlob(2, content).step();
-                blob.reset();
-            }
+            BenchClips::addStartCategories(db.FDb());
+            BenchClips::addClips(db.FDb(), 2, clips);
             db.FDb().execute(QStringLiteral("COMMIT"));
         }
         env = QProcessEnvironment::systemEnvironment();
@@ -103,6 +105,7 @@ void BM_StartToMainWindow(benchmark::State& state)
     }
     XSetErrorHandler(ignoreXError);
     Home home(int(state.range(0)));
+    double residentMiB = 0;
     for (auto _ : state) {
         QProcess program;
         program.setProcessEnvironment(home.env);
@@ -117,6 +120,11 @@ void BM_StartToMainWindow(benchmark::State& state)
             }
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (shown) {
+            // What the program holds once its window is up and the start is through.
+            usleep(500000);
+            residentMiB = std::max(residentMiB, statusMiB(program.processId(), "VmRSS:"));
+        }
         program.terminate();
         program.waitForFinished(5000);
         if (!shown) {
@@ -124,6 +132,7 @@ void BM_StartToMainWindow(benchmark::State& state)
             break;
         }
     }
+    state.counters["rss_MiB"] = residentMiB;
     XCloseDisplay(dpy);
 }
 

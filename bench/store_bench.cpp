@@ -1,16 +1,22 @@
 // The clip store's costs: saving and loading the category tree cache, and storing clips (one
-// committed transaction each) beside the floor of one committed insert or one synced file write.
+// committed transaction each) beside the floor of one committed insert or one synced file write;
+// and a large plain text copied with no size limit, from the change to the stored clip, beside the
+// floor of one insert of its stored bytes.
 
+#include "CategoryModel.h"
 #include "CategoryTreeCache.h"
+#include "ClipCapture.h"
 #include "ClipDatabase.h"
 #include "ClipPicture.h"
 #include "ClipStore.h"
+#include "FakePlatform.h"
 #include "FakeViews.h"
 #include "MemoryCategoryTree.h"
 #include "RichEditBuffer.h"
 #include "Switches.h"
 #include "TreeItemStream.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -100,7 +106,7 @@ struct StoreFixture
 {
     StoreFixture()
         : db(dir.path())
-        , store(db, edit, image, views.list, views.prompts, switches)
+        , store(db, edit, image, views.list, views.status, views.prompts, switches)
     {
         db.createSchema();
     }
@@ -194,6 +200,123 @@ void BM_FloorSyncedFileWrite(benchmark::State& state)
     state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_FloorSyncedFileWrite)->Arg(64)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Resident memory of this process in MB: the peak since the last reset, or the current size.
+double residentMb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return double(line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong()) / 1024.0;
+        }
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) {
+        refs.write("5");
+    }
+}
+
+// Lines of prose as an editor or a log gives them: LF line ends, a tab now and then, a few accents.
+QString largePlainText(qint64 bytes)
+{
+    static const char* const words[] = {"clip", "the", "copied", "text",  "window", "over",  "résumé", "lazy",
+                                        "dog",  "fox", "jumps",  "quick", "brown",  "naïve", "data",   "line"};
+    QRandomGenerator random(7);
+    QString text;
+    text.reserve(bytes + 100);
+    qsizetype lineStart = 0;
+    while (text.size() < bytes) {
+        text += QString::fromUtf8(words[random.bounded(16)]);
+        if (text.size() - lineStart > 60 + random.bounded(20)) {
+            text += u'\n';
+            lineStart = text.size();
+        } else {
+            text += random.bounded(40) == 0 ? u'\t' : u' ';
+        }
+    }
+    text.truncate(bytes);
+    return text;
+}
+
+// A plain text of n MB copied in another program with no text limit set: the time the pass holds the
+// GUI thread (the read itself runs before it, off that thread) and the peak memory over the process
+// before the text existed, as a multiple of the text's UTF-16 size (the clipboard's copy included);
+// beside the floor of one committed insert of the stored bytes, and what one new copy of the text
+// costs this machine in memory alone.
+void BM_CaptureLargeText(benchmark::State& state)
+{
+    const qint64 chars = state.range(0) << 20;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        FakePlatform fake;
+        FakeViews views;
+        fake.shell.FAppData = dir.path() + u'/';
+        fake.shell.FProgramFolder = dir.filePath(QStringLiteral("program"));
+        QDir().mkpath(fake.shell.FProgramFolder);
+        views.frame.FMainWindow = fake.windows.addWindow(QStringLiteral("Snipvault"));
+        fake.windows.setForeground(fake.windows.addWindow(QStringLiteral("Editor - big.log")));
+        ClipVault vault(fake.platform, views.views());
+        vault.open();
+        vault.categories().FDefaultCat = QStringLiteral("2");
+        const double before = residentMb("VmRSS:");
+        fake.clipboard.setForeignContent(ClipboardContent{largePlainText(chars), std::nullopt, {}});
+        resetPeakMemory();
+        state.ResumeTiming();
+
+        QElapsedTimer held;
+        held.start();
+        vault.capture().CapturePass();
+        const double heldMs = double(held.nsecsElapsed()) / 1e6;
+
+        state.PauseTiming();
+        const double peak = residentMb("VmHWM:") - before;
+        SqliteStatement newest = vault.database().FDb().prepare(QStringLiteral("SELECT max(ROWID) FROM CLIPDATA"));
+        newest.step();
+        QByteArray stored;
+        vault.database().LoadClipBlob(stored, newest.columnInt64(0));
+        if (stored.isEmpty()) {
+            state.SkipWithError("nothing stored");
+        }
+        // Floor of the same run: those bytes written by one committed insert.
+        QElapsedTimer floor;
+        floor.start();
+        vault.database()
+            .FDb()
+            .prepare(QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)"))
+            .bindInt64(1, 0)
+            .bindBlobNoCopy(2, stored)
+            .step();
+        state.counters["floor ms"] = double(floor.nsecsElapsed()) / 1e6;
+        // What one new copy of the text costs this machine in memory alone (its pages touched once).
+        QElapsedTimer touch;
+        touch.start();
+        QString copy(chars, Qt::Uninitialized);
+        copy.fill(u'x');
+        state.counters["copy ms"] = double(touch.nsecsElapsed()) / 1e6;
+        state.counters["held ms"] = heldMs;
+        state.counters["stored MB"] = double(stored.size()) / (1 << 20);
+        state.counters["peak MB"] = peak;
+        state.counters["peak / UTF-16 size"] = peak / (double(chars) * 2 / (1 << 20));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CaptureLargeText)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,71 +1,152 @@
 #include "ClipListControl.h"
 
 #include "AppSettings.h"
-#include "Command.h"
-#include "ImageList.h"
+#include "ClipDate.h"
+#include "ClipDragData.h"
+#include "ClipListDelegate.h"
+#include "ClipListHeader.h"
+#include "ClipListModel.h"
+#include "ClipListOperations.h"
+#include "ClipVault.h"
+#include "ClipViewerOperations.h"
 
-#include <QHeaderView>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QMenu>
 
 namespace {
-constexpr int kIdColumn = 7;
+
+// "URLColor" is a Windows colour value: red in the low byte, blue in the third.
+QColor colorOf(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
 } // namespace
 
-ClipListControl::ClipListControl(const ImageList& images, CommandView& commands, QWidget* parent)
-    : QTreeWidget(parent)
-    , FImages(images)
-    , FCommands(commands)
+ClipListControl::ClipListControl(const ImageList& images, QWidget* parent)
+    : QTreeView(parent)
+    , FModel(new ClipListModel(images, this))
+    , FDelegate(new ClipListDelegate(this))
+    , FHeader(new ClipListHeader(this))
 {
     setObjectName(QStringLiteral("lstDetails"));
+    setHeader(FHeader);
+    setModel(FModel);
+    setItemDelegate(FDelegate);
+    // The tree view makes its header clickable only for its own sorting; the list sorts itself.
+    FHeader->setSectionsClickable(true);
     setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date"), QStringLiteral("Window"),
-                     QStringLiteral("Type"), QStringLiteral("URL"), QStringLiteral("Hotkey"), QString()});
-    header()->setStretchLastSection(false);
-    setColumnHidden(kIdColumn, true);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &ClipListControl::lstDetailsClick);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideRight);
+    setWordWrap(false);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setAcceptDrops(false);
+    setMouseTracking(true);
+    setColumnHidden(7, true);
+    const int widths[] = {200, 50, 75, 150, 50, 150, 50};
+    for (int i = 0; i < 7; ++i) {
+        setColumnWidth(i, widths[i]);
+    }
+    connect(FHeader, &QHeaderView::sectionClicked, this, &ClipListControl::lstDetailsColumnClick);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ClipListControl::lstDetailsChange);
 }
 
-QTreeWidgetItem* ClipListControl::makeRow(const ClipListItem& item) const
+void ClipListControl::applySettings(const AppSettings& settings)
 {
-    auto* row = new QTreeWidgetItem(QStringList{item.caption} + item.subItems); // owned by the list it joins
-    row->setIcon(0, FImages.icon(item.imageIndex));
-    return row;
+    setFont(QFont(settings.FClipListFont, settings.FSizeClipListFont));
+    FDelegate->setLinks(settings.FDisableURLs != u"1", colorOf(settings.FURLColor));
+    viewport()->update();
 }
 
-void ClipListControl::showClips(qint64 categoryId, const std::vector<ClipListItem>& rows)
+int ClipListControl::clipListCount() const
 {
-    clear();
+    return FModel->rows().count();
+}
+
+const ClipRows& ClipListControl::clipRows() const
+{
+    return FModel->rows();
+}
+
+void ClipListControl::showClips(qint64 categoryId, ClipRows rows)
+{
+    FModel->setRows(std::move(rows));
     LastShownIndex = -1;
     FShownCategory = categoryId;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(qsizetype(rows.size()));
-    for (const ClipListItem& row : rows) {
-        items << makeRow(row);
-    }
-    addTopLevelItems(items);
-    lstDetailsClick(); // clearing the rows tells no selection change
+    FHeader->setSortSection(-1, false);
+    setColumnHidden(7, true);
+    lstDetailsChange(); // a new set of rows tells no selection change
 }
 
 void ClipListControl::clearClipList()
 {
-    clear();
+    FModel->setRows(ClipRows());
     LastShownIndex = -1;
     FShownCategory = -1;
-    lstDetailsClick();
+    lstDetailsChange();
 }
 
 void ClipListControl::insertClipItem(int position, const ClipListItem& item)
 {
-    insertTopLevelItem(position, makeRow(item));
+    FModel->insertClip(position, item);
 }
 
-void ClipListControl::selectFirstClip()
+void ClipListControl::removeClipRows(const std::vector<int>& rows)
 {
-    if (QTreeWidgetItem* first = topLevelItem(0)) {
-        setCurrentItem(first);
-        LastShownIndex = 0;
+    FModel->removeClips(rows);
+}
+
+void ClipListControl::sortClipRows(const std::vector<int>& order, int column, bool descending)
+{
+    FModel->reorder(order);
+    FHeader->setSortSection(column, descending);
+}
+
+std::vector<int> ClipListControl::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows.push_back(row);
+        }
     }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+int ClipListControl::selectedRow() const
+{
+    int first = -1;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (first < 0 || range.top() < first) {
+            first = range.top();
+        }
+    }
+    return first;
+}
+
+void ClipListControl::selectClipRow(int row)
+{
+    if (row < 0 || row >= clipListCount()) {
+        return;
+    }
+    const QModelIndex index = FModel->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void ClipListControl::selectAllClips()
+{
+    selectAll();
 }
 
 void ClipListControl::DeselectAllClips()
@@ -73,27 +154,210 @@ void ClipListControl::DeselectAllClips()
     clearSelection();
 }
 
+void ClipListControl::selectFirstClip()
+{
+    if (clipListCount() == 0) {
+        return;
+    }
+    selectClipRow(0);
+    if (FVault) {
+        FVault->viewerOps().ShowSelectedClip();
+    }
+}
+
 void ClipListControl::showFirstClip()
 {
     LastShownIndex = -1;
-    selectFirstClip();
-}
-
-QString ClipListControl::selectedClipId() const
-{
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    QTreeWidgetItem* item = selected.isEmpty() ? currentItem() : selected.first();
-    return item ? item->text(kIdColumn) : QString();
-}
-
-void ClipListControl::applySettings(const AppSettings& settings)
-{
-    setFont(QFont(settings.FClipListFont, settings.FSizeClipListFont));
+    if (clipListCount() == 0) {
+        return;
+    }
+    selectClipRow(0);
+    lstDetailsClick();
 }
 
 void ClipListControl::lstDetailsClick()
 {
-    const bool clip = !selectedClipId().isEmpty();
-    FCommands.setCommandEnabled(Command::mnuCopy, clip);
-    FCommands.setCommandEnabled(Command::tbCopy, clip);
+    setColumnHidden(7, true);
+    if (FVault) {
+        FVault->listOps().lstDetailsClick();
+    }
+}
+
+void ClipListControl::lstDetailsChange()
+{
+    if (FVault) {
+        FVault->listOps().lstDetailsChange();
+    }
+}
+
+void ClipListControl::lstDetailsDblClick()
+{
+    if (FVault) {
+        FVault->listOps().lstDetailsDblClick();
+    }
+}
+
+void ClipListControl::lstDetailsColumnClick(int column)
+{
+    if (FVault) {
+        FVault->listOps().lstDetailsColumnClick(column);
+    }
+}
+
+int ClipListControl::dateColumnWidth() const
+{
+    // A late date with two-digit parts, so every date of the list fits.
+    const QString sample = ClipDate::displayText(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)));
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return QFontMetrics(font()).horizontalAdvance(sample) + margin + 6;
+}
+
+QString ClipListControl::anchorAt(const QPoint& point) const
+{
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid()) {
+        return {};
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return FDelegate->anchorRect(option, index).contains(point) ? FModel->rows().url(index.row()) : QString();
+}
+
+bool ClipListControl::event(QEvent* event)
+{
+    // Ctrl+C is the Copy command, which copies the whole clip, not the view's copy of a cell's text.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return true;
+    }
+    return QTreeView::event(event);
+}
+
+void ClipListControl::mousePressEvent(QMouseEvent* event)
+{
+    ListMouseDown = true;
+    FPressedAnchor = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
+    QTreeView::mousePressEvent(event);
+}
+
+void ClipListControl::mouseMoveEvent(QMouseEvent* event)
+{
+    const bool overLink = !anchorAt(event->position().toPoint()).isEmpty();
+    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QTreeView::mouseMoveEvent(event);
+}
+
+void ClipListControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    ListMouseDown = false;
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    lstDetailsClick();
+    const QString anchor = anchorAt(event->position().toPoint());
+    if (!anchor.isEmpty() && anchor == FPressedAnchor && FVault) {
+        FVault->listOps().lstDetailsAnchorClick(anchor);
+    }
+    FPressedAnchor.clear();
+}
+
+void ClipListControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
+        lstDetailsDblClick();
+    }
+}
+
+void ClipListControl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        lstDetailsDblClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete) {
+        FDeletePressed = !event->isAutoRepeat() || FDeletePressed;
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void ClipListControl::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat()) {
+        QTreeView::keyReleaseEvent(event);
+        return;
+    }
+    QCoreApplication::processEvents();
+    switch (event->key()) {
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        lstDetailsClick();
+        break;
+    case Qt::Key_Delete:
+        // Only a press the list saw: Shift+Delete went to the menu command when it came down.
+        if (FDeletePressed && FVault) {
+            FDeletePressed = false;
+            FVault->listOps().popDetDelClick();
+            LastShownIndex = -1;
+        }
+        break;
+    default:
+        break;
+    }
+    QTreeView::keyReleaseEvent(event);
+}
+
+void ClipListControl::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!DetPop) {
+        return;
+    }
+    lstDetailsClick();
+    DetPop->exec(event->globalPos());
+}
+
+void ClipListControl::startDrag(Qt::DropActions supportedActions)
+{
+    Q_UNUSED(supportedActions);
+    // A plain drag with the left button alone, and not while a click is being handled.
+    if (!FVault || !ListMouseDown || FVault->listOps().ListClickBusy ||
+        QGuiApplication::mouseButtons() != Qt::LeftButton || QGuiApplication::keyboardModifiers() != Qt::NoModifier) {
+        return;
+    }
+    std::vector<qint64> ids;
+    for (int row : selectedRows()) {
+        ids.push_back(FModel->rows().id(row));
+    }
+    if (ids.empty()) {
+        return;
+    }
+    FVault->listOps().lstDetailsStartDrag();
+    auto* data = new ClipDragData(std::move(ids));
+    QDrag drag(this);
+    drag.setMimeData(data); // the drag owns it
+    drag.exec(Qt::MoveAction);
+    const std::optional<qint64> target = data->dropCategory();
+    ListMouseDown = false;
+    FVault->listOps().lstDetailsEndDrag(target);
+}
+
+void ClipListControl::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->ignore(); // nothing can be dropped on the list
+}
+
+void ClipListControl::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->ignore();
 }

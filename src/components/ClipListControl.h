@@ -1,43 +1,90 @@
 #pragma once
-// The clip list (lstDetails): one row per clip of the shown category, newest first.
+// The clip list (lstDetails): one row per clip of the shown category, newest first, over the compact
+// rows the store gives, so a category of a hundred thousand clips lists at once.
 
 #include "ClipListView.h"
 
-#include <QTreeWidget>
+#include <QPoint>
+#include <QTreeView>
 
 struct AppSettings;
-class CommandView;
+class ClipListDelegate;
+class ClipListHeader;
+class ClipListModel;
+class ClipVault;
 class ImageList;
+class QMenu;
 
-class ClipListControl : public QTreeWidget, public ClipListView
+class ClipListControl : public QTreeView, public ClipListView
 {
     Q_OBJECT
 public:
-    // images and commands stay owned by the caller and must outlive the list.
-    ClipListControl(const ImageList& images, CommandView& commands, QWidget* parent = nullptr);
+    // images stays owned by the caller and must outlive the list.
+    explicit ClipListControl(const ImageList& images, QWidget* parent = nullptr);
 
-    void showClips(qint64 categoryId, const std::vector<ClipListItem>& rows) override;
+    // The running program the list's handlers act on; until then they do nothing.
+    void attach(ClipVault* vault) { FVault = vault; }
+    // DetPop, shown on a right click; owned by the caller.
+    void setPopupMenu(QMenu* menu) { DetPop = menu; }
+    void applySettings(const AppSettings& settings);
+
+    void showClips(qint64 categoryId, ClipRows rows) override;
     qint64 shownCategoryId() const override { return FShownCategory; }
-    int clipListCount() const override { return topLevelItemCount(); }
+    int clipListCount() const override;
+    const ClipRows& clipRows() const override;
     void clearClipList() override;
     void insertClipItem(int position, const ClipListItem& item) override;
-    void selectFirstClip() override;
+    void removeClipRows(const std::vector<int>& rows) override;
+    void sortClipRows(const std::vector<int>& order, int column, bool descending) override;
+    std::vector<int> selectedRows() const override;
+    int selectedRow() const override;
+    void selectClipRow(int row) override;
+    void selectAllClips() override;
     void DeselectAllClips() override;
+    void selectFirstClip() override;
     void showFirstClip() override;
-    void resetLastShownIndex() override { LastShownIndex = -1; }
-    QString selectedClipId() const override;
+    int lastShownIndex() const override { return LastShownIndex; }
+    void setLastShownIndex(int row) override { LastShownIndex = row; }
 
-    void applySettings(const AppSettings& settings);
-    // The commands that follow the selection.
+    // Handlers of the list's events.
     void lstDetailsClick();
+    void lstDetailsChange();
+    void lstDetailsDblClick();
+    void lstDetailsColumnClick(int column);
+    // The width the Date column needs to show a date and time of the user's locale whole.
+    int dateColumnWidth() const;
+    // The address link under a point of the viewport; empty when there is none.
+    QString anchorAt(const QPoint& point) const;
 
-    // The row last shown by the click handler; -1 when none.
+    ClipListModel& clipModel() const { return *FModel; }
+    ClipListDelegate& delegate() const { return *FDelegate; }
+    ClipListHeader& headerView() const { return *FHeader; }
+
     int LastShownIndex = -1;
+    bool ListMouseDown = false;
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
 
 private:
-    QTreeWidgetItem* makeRow(const ClipListItem& item) const;
-
-    const ImageList& FImages;
-    CommandView& FCommands;
+    ClipListModel* FModel = nullptr;
+    ClipListDelegate* FDelegate = nullptr;
+    ClipListHeader* FHeader = nullptr;
+    ClipVault* FVault = nullptr;
+    QMenu* DetPop = nullptr;
     qint64 FShownCategory = -1;
+    // The link pressed on, opened when the button comes up over it.
+    QString FPressedAnchor;
+    // A Delete press that reached the list (Shift+Delete runs the menu command instead).
+    bool FDeletePressed = false;
 };

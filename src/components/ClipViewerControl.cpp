@@ -1,40 +1,117 @@
 #include "ClipViewerControl.h"
 
 #include "AppSettings.h"
+#include "ClipPictureView.h"
+#include "ClipVault.h"
+#include "ClipViewerOperations.h"
+#include "RichEditBuffer.h"
+#include "RichTextResources.h"
+#include "RtfWriter.h"
 
-#include <QLabel>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+QRect FitPicture(QSize picture, QSize box)
+{
+    const qint64 pw = picture.width();
+    const qint64 ph = picture.height();
+    qint64 w = pw;
+    qint64 h = ph;
+    for (int scale = 100; (h > box.height() - 10 || w > box.width() - 10) && scale >= 1; --scale) {
+        w = pw * scale / 100;
+        h = ph * scale / 100;
+    }
+    const int left = int((box.width() - 5 - w) / 2);
+    const int top = int((box.height() - 5 - h) / 2);
+    return QRect(left, top, int(w), int(h));
+}
+
+namespace {
+
+// The host of the picture inside the scroll box: in the stretching mode the picture fills it.
+class PictureHost : public QWidget
+{
+public:
+    PictureHost(ClipViewerControl& viewer)
+        : FViewer(viewer)
+    {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (FViewer.imageScale() != 0) {
+            FViewer.FitImageToView();
+        }
+    }
+
+private:
+    ClipViewerControl& FViewer;
+};
+
+} // namespace
+
 ClipViewerControl::ClipViewerControl(QWidget* parent)
     : QTabWidget(parent)
+    , FEditBuffer(std::make_unique<RichEditBuffer>())
 {
     setObjectName(QStringLiteral("tc1"));
     auto* clipTab = new QWidget;
     auto* clipLayout = new QVBoxLayout(clipTab);
     clipLayout->setContentsMargins(0, 0, 0, 0);
-    EditView = new QTextEdit(clipTab);
+    FClipPanes = new QStackedWidget(clipTab);
+    clipLayout->addWidget(FClipPanes);
+    EditView = new QTextEdit;
     EditView->setObjectName(QStringLiteral("EditView"));
-    ImageView = new QScrollArea(clipTab);
+    EditView->setAcceptRichText(true);
+    EditView->setTabChangesFocus(false);
+    EditView->setContextMenuPolicy(Qt::CustomContextMenu);
+    FEditBuffer->SetPlainText(false);
+    EditView->setDocument(&FEditBuffer->document());
+    connect(EditView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { showPopup(EditView, position); });
+    ImageView = new QScrollArea;
     ImageView->setObjectName(QStringLiteral("ImageView"));
-    ImageViewer = new QLabel;
+    FPictureHost = new PictureHost(*this);
+    ImageViewer = new ClipPictureView(FPictureHost);
     ImageViewer->setObjectName(QStringLiteral("ImageViewer"));
-    ImageView->setWidget(ImageViewer);
-    ImageView->hide();
-    clipLayout->addWidget(EditView);
-    clipLayout->addWidget(ImageView);
+    ImageView->setWidget(FPictureHost);
+    for (QWidget* w : {static_cast<QWidget*>(ImageView), FPictureHost, static_cast<QWidget*>(ImageViewer)}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& position) { showPopup(w, position); });
+    }
+    FClipPanes->addWidget(EditView);
+    FClipPanes->addWidget(ImageView);
     addTab(clipTab, QStringLiteral("Clip"));
     memoComments = new QPlainTextEdit;
     memoComments->setObjectName(QStringLiteral("memoComments"));
+    memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoComments->installEventFilter(this);
     addTab(memoComments, QStringLiteral("Comments"));
     addTab(new QWidget, QStringLiteral("Web Browser"));
+    setImageScale(0);
+    connect(this, &QTabWidget::currentChanged, this, &ClipViewerControl::tc1Change);
+}
+
+ClipViewerControl::~ClipViewerControl()
+{
+    // The editor lets go of the buffer's document before the buffer goes.
+    EditView->setDocument(new QTextDocument(EditView));
 }
 
 bool ClipViewerControl::CreateWebBrowser()
 {
     // No embedded browser in this build: the Web Browser tab goes.
+    const QSignalBlocker quiet(this);
     removeTab(2);
     return false;
 }
@@ -43,6 +120,126 @@ void ClipViewerControl::setEditorsReadOnly(bool readOnly)
 {
     EditView->setReadOnly(readOnly);
     memoComments->setReadOnly(readOnly);
+}
+
+void ClipViewerControl::setTabIndex(int index)
+{
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+}
+
+void ClipViewerControl::setClipPane(ClipPane pane)
+{
+    FPane = pane;
+    FClipPanes->setCurrentIndex(pane == ClipPane::Editor ? 0 : 1);
+}
+
+void ClipViewerControl::loadEditor(const QByteArray& content)
+{
+    // Read into a document of its own, then shown at once: the editor lays it out only once.
+    auto buffer = std::make_unique<RichEditBuffer>();
+    buffer->SetPlainText(false);
+    buffer->LoadFromStream(content);
+    EditView->setDocument(&buffer->document());
+    FEditBuffer = std::move(buffer);
+}
+
+void ClipViewerControl::clearEditor()
+{
+    loadEditor(QByteArray());
+}
+
+void ClipViewerControl::loadPicture(const ClipPicture& picture)
+{
+    FPicture = picture;
+    ImageViewer->setImage(picture.toImage());
+    placePicture();
+}
+
+void ClipViewerControl::placePicture()
+{
+    const QSize size = ImageViewer->pictureSize();
+    switch (FImageScale) {
+    case 1:
+        FitImageToView();
+        break;
+    case 2:
+        ImageViewer->setGeometry(FPictureHost->rect());
+        break;
+    default:
+        FPictureHost->resize(size);
+        ImageViewer->setGeometry(QRect(QPoint(0, 0), size));
+        break;
+    }
+}
+
+void ClipViewerControl::FitImageToView()
+{
+    if (FImageScale == 2) {
+        ImageViewer->setGeometry(FPictureHost->rect());
+        return;
+    }
+    if (FImageScale != 1) {
+        return;
+    }
+    ImageViewer->setGeometry(FitPicture(ImageViewer->pictureSize(), ImageView->size()));
+}
+
+QString ClipViewerControl::commentsText() const
+{
+    // The raw text keeps every character (non-breaking spaces too); only its line ends become LF.
+    QString text = memoComments->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+void ClipViewerControl::setCommentsText(const QString& text)
+{
+    memoComments->setPlainText(text);
+}
+
+bool ClipViewerControl::editorHasFocus() const
+{
+    return EditView->hasFocus();
+}
+
+RichTextPayload ClipViewerControl::editorSelection() const
+{
+    const QTextCursor cursor = EditView->textCursor();
+    if (!cursor.hasSelection()) {
+        return {};
+    }
+    QTextDocument copy;
+    QTextCursor(&copy).insertFragment(cursor.selection());
+    // The pictures of the selection come along under their names.
+    const QTextDocument& source = *EditView->document();
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) {
+                continue;
+            }
+            const QUrl name(format.toImageFormat().name());
+            copy.addResource(QTextDocument::ImageResource, name, source.resource(QTextDocument::ImageResource, name));
+            const QUrl metafile = RichTextResources::metafileName(name.toString());
+            const QVariant bytes = source.resource(RichTextResources::MetafileResource, metafile);
+            if (bytes.isValid()) {
+                copy.addResource(RichTextResources::MetafileResource, metafile, bytes);
+            }
+        }
+    }
+    return RichTextPayload{RtfWriter::write(copy), RichText::plainText(copy)};
+}
+
+QImage ClipViewerControl::pictureImage() const
+{
+    return ImageViewer->image();
+}
+
+void ClipViewerControl::focusEditorSelectAll()
+{
+    EditView->setFocus();
+    EditView->selectAll();
 }
 
 void ClipViewerControl::applySettings(const AppSettings& s)
@@ -60,14 +257,60 @@ void ClipViewerControl::setWordWrap(bool on)
 
 void ClipViewerControl::setImageScale(int tag)
 {
-    ImageView->setWidgetResizable(tag != 0);
-    ImageViewer->setScaledContents(tag == 2);
-    ImageViewer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FImageScale = tag == 1 || tag == 2 ? tag : 0;
+    // Own size: the scroll box scrolls; fitted and stretched: the host fills the box.
+    ImageView->setWidgetResizable(FImageScale != 0);
+    placePicture();
 }
 
 void ClipViewerControl::RePosition()
 {
+    FitImageToView();
     if (EditView->isVisible()) {
         EditView->viewport()->update();
+    }
+}
+
+void ClipViewerControl::tc1Change()
+{
+    if (FVault) {
+        FVault->viewerOps().tc1Change(true);
+    }
+}
+
+void ClipViewerControl::memoCommentsExit()
+{
+    if (FVault) {
+        FVault->viewerOps().memoCommentsExit();
+    }
+}
+
+bool ClipViewerControl::editViewVisible() const
+{
+    return currentIndex() == ViewerTab::Clip && FPane == ClipPane::Editor;
+}
+
+bool ClipViewerControl::imageViewVisible() const
+{
+    return currentIndex() == ViewerTab::Clip && FPane == ClipPane::Picture;
+}
+
+const QTextDocument& ClipViewerControl::editorDocument() const
+{
+    return *EditView->document();
+}
+
+bool ClipViewerControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == memoComments && event->type() == QEvent::FocusOut) {
+        memoCommentsExit();
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
+void ClipViewerControl::showPopup(QWidget* source, const QPoint& position)
+{
+    if (ViewerPop) {
+        ViewerPop->exec(source->mapToGlobal(position));
     }
 }

@@ -2,37 +2,93 @@
 // The clip viewer (tc1): the Clip tab with the editor or the picture, the Comments tab and the Web
 // Browser tab when there is a browser.
 
+#include "ClipPicture.h"
 #include "ClipViewerView.h"
 
 #include <QTabWidget>
+#include <memory>
 
 struct AppSettings;
-class QLabel;
+class ClipPictureView;
+class ClipVault;
+class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
+class QStackedWidget;
+class QTextDocument;
 class QTextEdit;
+class RichEditBuffer;
+
+// Where a picture goes in the scroll box in the fitting mode: the box's outer size less 10 pixels
+// bounds it, scaled down in steps of one percent (never below 1 %), centred in the box less 5.
+QRect FitPicture(QSize picture, QSize box);
 
 class ClipViewerControl : public QTabWidget, public ClipViewerView
 {
     Q_OBJECT
 public:
     explicit ClipViewerControl(QWidget* parent = nullptr);
+    ~ClipViewerControl() override;
+
+    // The running program the viewer's handlers act on; until then they do nothing.
+    void attach(ClipVault* vault) { FVault = vault; }
+    // ViewerPop, the pop-up of the editor and the picture; owned by the caller.
+    void setPopupMenu(QMenu* menu) { ViewerPop = menu; }
 
     bool CreateWebBrowser() override;
     bool webTabShown() const override { return false; }
     QString browserLocation() const override { return {}; }
     void setEditorsReadOnly(bool readOnly) override;
 
+    int tabIndex() const override { return currentIndex(); }
+    void setTabIndex(int index) override;
+    ClipPane clipPane() const override { return FPane; }
+    void setClipPane(ClipPane pane) override;
+    void loadEditor(const QByteArray& content) override;
+    void clearEditor() override;
+    void loadPicture(const ClipPicture& picture) override;
+    void FitImageToView() override;
+    QString commentsText() const override;
+    void setCommentsText(const QString& text) override;
+    bool editorHasFocus() const override;
+    RichTextPayload editorSelection() const override;
+    QImage pictureImage() const override;
+    void focusEditorSelectAll() override;
+
     void applySettings(const AppSettings& settings);
     // Re-fits the shown picture and repaints the editor.
     void RePosition();
+    void tc1Change();
+    void memoCommentsExit();
+
+    // What Save As writes: the pane on view and its content.
+    bool editViewVisible() const;
+    bool imageViewVisible() const;
+    const QTextDocument& editorDocument() const;
+    const ClipPicture& shownPicture() const { return FPicture; }
+    // The picture sizing mode ("ImageScale"): 0 own size, 1 fitted, 2 stretched.
+    int imageScale() const { return FImageScale; }
 
     QTextEdit* EditView = nullptr;
     QScrollArea* ImageView = nullptr;
-    QLabel* ImageViewer = nullptr;
+    ClipPictureView* ImageViewer = nullptr;
     QPlainTextEdit* memoComments = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setWordWrap(bool on);
     void setImageScale(int tag);
+    void placePicture();
+    void showPopup(QWidget* source, const QPoint& position);
+
+    ClipVault* FVault = nullptr;
+    QMenu* ViewerPop = nullptr;
+    QStackedWidget* FClipPanes = nullptr;
+    QWidget* FPictureHost = nullptr;
+    std::unique_ptr<RichEditBuffer> FEditBuffer;
+    ClipPicture FPicture;
+    ClipPane FPane = ClipPane::Editor;
+    int FImageScale = 0;
 };

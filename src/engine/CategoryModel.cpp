@@ -39,7 +39,12 @@ qint64 CategoryModel::focusedCategoryId() const
 
 void CategoryModel::LoadClipList()
 {
-    FStore.LoadClipList(focusedCategoryId());
+    // With no node selected the list shows the first node's clips (the top node's: id 0).
+    const CategoryNode* node = FTree.focusedNode();
+    if (!node && FTree.topLevelCount() > 0) {
+        node = FTree.topLevelNode(0);
+    }
+    FStore.LoadClipList(node ? node->Tag() : 0);
 }
 
 bool CategoryModel::categoryExists(const QString& id)

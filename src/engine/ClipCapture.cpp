@@ -458,7 +458,7 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
         c.text = EditCache.Text();
         // Line ends as the rich edit gives them, as in a text clip's name; a CR LF counts as two.
         c.name = RichText::withCrLf(QStringView(*unicode).left(201)).left(200);
-        c.size = QString::number(FStore.SaveEditCache().size());
+        c.size = QString::number(FStore.EditCacheSize());
         return true;
     }
     if (hasText) {
@@ -479,7 +479,7 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
         c.kind = ClipKind::Text;
         c.text = EditCache.Text();
         c.name = c.text.left(200);
-        c.size = QString::number(FStore.SaveEditCache().size());
+        c.size = QString::number(FStore.EditCacheSize());
         return true;
     }
     if (clipboard.isFormatAvailable(CF_BITMAP) || hasMetafile) {
@@ -523,7 +523,7 @@ bool ClipCapture::readFileList(Candidate& c, bool& forwarded)
     c.kind = ClipKind::DropFiles;
     c.text = EditCache.Text();
     c.name = PrintableName(c.text);
-    c.size = QString::number(FStore.SaveEditCache().size());
+    c.size = QString::number(FStore.EditCacheSize());
     return true;
 }
 

@@ -113,6 +113,15 @@ qint64 ClipDatabase::StoreClipBlobIncremental(const QByteArray& stream, qint64 c
     return blobId;
 }
 
+qint64
+ClipDatabase::StoreClipBlobIncremental(qint64 length, const std::function<void(const ByteSink&)>& write, qint64 clipId)
+{
+    FMain->prepare(kInsertBlob).bindInt64(1, clipId).bindZeroBlob(2, length).step();
+    const qint64 blobId = FMain->lastInsertRowId();
+    FMain->writeBlob("Blobs", "ITEM", blobId, write);
+    return blobId;
+}
+
 qint64 ClipDatabase::StoreClipBlob(const QByteArray& stream, qint64 clipId)
 {
     FMain->prepare(kInsertBlob).bindInt64(1, clipId).bindBlobNoCopy(2, stream).step();

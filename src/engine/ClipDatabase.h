@@ -40,6 +40,9 @@ public:
     // The clip's content as a new BLOBS row on FDb, inside the caller's transaction when one is open;
     // returns the BLOBS ROWID. The first writes the bytes into a zero-filled row, the second binds them.
     qint64 StoreClipBlobIncremental(const QByteArray& stream, qint64 clipId);
+    // The same for content of that length that write() gives to its sink in pieces, so that it is
+    // never held whole.
+    qint64 StoreClipBlobIncremental(qint64 length, const std::function<void(const ByteSink&)>& write, qint64 clipId);
     qint64 StoreClipBlob(const QByteArray& stream, qint64 clipId);
     // Appends the clip's content to stream; leaves it as it was when the clip has no content row.
     void LoadClipBlob(QByteArray& stream, qint64 clipId);

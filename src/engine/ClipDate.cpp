@@ -43,6 +43,25 @@ std::optional<QTime> quickTime(QStringView s)
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
 
+// "MM/dd/yyyy" as the program writes it, without QDate's format parser, which is slow when a list
+// of many clips is sorted by date.
+QDate quickDate(QStringView s)
+{
+    if (s.size() != 10 || s[2] != u'/' || s[5] != u'/')
+        return QDate::fromString(s.toString(), kDateFormat);
+    qsizetype i = 0;
+    const int month = number(s, i, 2);
+    const bool monthRead = i == 2;
+    i = 3;
+    const int day = number(s, i, 2);
+    const bool dayRead = i == 5;
+    i = 6;
+    const int year = number(s, i, 4);
+    if (month < 0 || day < 0 || year < 0 || !monthRead || !dayRead || i != 10)
+        return QDate::fromString(s.toString(), kDateFormat);
+    return QDate(year, month, day);
+}
+
 } // namespace
 
 namespace ClipDate {
@@ -75,7 +94,7 @@ std::optional<QDateTime> parse(const QString& text, const QLocale& locale)
 {
     const QString s = text.trimmed();
     const qsizetype blank = s.indexOf(u' ');
-    const QDate date = QDate::fromString(blank < 0 ? s : s.left(blank), kDateFormat);
+    const QDate date = quickDate(blank < 0 ? QStringView(s) : QStringView(s).left(blank));
     if (!date.isValid())
         return std::nullopt;
     if (blank < 0)

@@ -1,21 +1,10 @@
 #pragma once
-// The clip list (lstDetails) as the engine sees it.
+// The clip list (lstDetails) as the engine sees it: its rows, its selection and the row last shown.
+
+#include "ClipRows.h"
 
 #include <QString>
-#include <QStringList>
 #include <vector>
-
-// One row of lstDetails: the caption, the seven sub-items (Size, date, Window, Type, URL, hotkey
-// text, ROWID) and the image.
-struct ClipListItem
-{
-    QString caption;
-    QStringList subItems;
-    int imageIndex = 8;
-};
-
-// 9 bitmap, 16 file list, 17 metafile, 8 any other kind; 10 instead when an address is set.
-int ClipListImageIndex(const QString& type, const QString& url);
 
 class ClipListView
 {
@@ -23,20 +12,43 @@ public:
     virtual ~ClipListView() = default;
 
     // Replaces the rows by a category's clips, newest first; the last shown row is forgotten.
-    virtual void showClips(qint64 categoryId, const std::vector<ClipListItem>& rows) = 0;
+    virtual void showClips(qint64 categoryId, ClipRows rows) = 0;
     // The category whose clips are listed; -1 when the list shows none.
     virtual qint64 shownCategoryId() const = 0;
     virtual int clipListCount() const = 0;
+    // The rows as listed, top first.
+    virtual const ClipRows& clipRows() const = 0;
     // Empties the list and forgets the last shown row.
     virtual void clearClipList() = 0;
     virtual void insertClipItem(int position, const ClipListItem& item) = 0;
+    // Removes the rows with these indexes (ascending); the rows below move up.
+    virtual void removeClipRows(const std::vector<int>& rows) = 0;
+    // Puts the rows in a new order (order[i] is the row that goes to position i) and shows the sort
+    // indicator on the column.
+    virtual void sortClipRows(const std::vector<int>& order, int column, bool descending) = 0;
 
+    // The selected rows, ascending.
+    virtual std::vector<int> selectedRows() const = 0;
+    // The first selected row; -1 when none is selected.
+    virtual int selectedRow() const = 0;
+    // Selects only this row, focuses it and scrolls it into view.
+    virtual void selectClipRow(int row) = 0;
+    virtual void selectAllClips() = 0;
+    virtual void DeselectAllClips() = 0;
     // Selects the list's first row and shows that clip.
     virtual void selectFirstClip() = 0;
-    virtual void DeselectAllClips() = 0;
-    // Selects the first row and shows it after forgetting the last shown row and the selection.
+    // Forgets the last shown row, selects the first row and runs the click handler.
     virtual void showFirstClip() = 0;
-    virtual void resetLastShownIndex() = 0;
+
+    // LastShownIndex: the row last shown by the click handler; -1 when none.
+    virtual int lastShownIndex() const = 0;
+    virtual void setLastShownIndex(int row) = 0;
+    void resetLastShownIndex() { setLastShownIndex(-1); }
+
     // The ROWID of the list's first selected clip; empty when none is selected.
-    virtual QString selectedClipId() const = 0;
+    QString selectedClipId() const
+    {
+        const int row = selectedRow();
+        return row < 0 ? QString() : QString::number(clipRows().id(row));
+    }
 };

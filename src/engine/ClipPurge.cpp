@@ -55,7 +55,16 @@ PurgeCounts PurgeClips(ClipDatabase& database, const QDate& today, const QLocale
 
     // Collect first: deleting while the select is still stepping would disturb it.
     std::vector<qint64> aged;
+    bool byAge = false;
     {
+        // Most categories never purge: without one that purges by age no clip needs reading.
+        SqliteStatement cats = db.prepare(QStringLiteral("SELECT PURGEOPTS FROM CATEGORIES"));
+        while (!byAge && cats.step() == StepResult::Row) {
+            const QString option = cats.columnText(0);
+            byAge = option.startsWith(u'D') && optionNumber(option) >= 0;
+        }
+    }
+    if (byAge) {
         SqliteStatement rows = db.prepare(QStringLiteral(
             "SELECT CLIPDATA.DATE, CLIPDATA.ROWID, CATEGORIES.PURGEOPTS, CATEGORIES.ROWID FROM CLIPDATA, "
             "CATEGORIES WHERE CLIPDATA.CATID=CATEGORIES.ROWID"));

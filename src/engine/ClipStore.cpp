@@ -5,28 +5,23 @@
 #include "ClipDate.h"
 #include "ClipListView.h"
 #include "ClipPicture.h"
+#include "EngineError.h"
+#include "HotkeyText.h"
 #include "Prompts.h"
 #include "RichEditBuffer.h"
+#include "StatusView.h"
 #include "Switches.h"
 
-int ClipListImageIndex(const QString& type, const QString& url)
-{
-    if (!url.trimmed().isEmpty())
-        return 10;
-    const QString kind = type.trimmed();
-    if (kind == u"Bitmap")
-        return 9;
-    if (kind == u"Drop Files")
-        return 16;
-    if (kind == u"Metafile")
-        return 17;
-    return 8;
-}
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <limits>
 
 ClipStore::ClipStore(ClipDatabase& db,
                      RichEditBuffer& editCache,
                      ClipPicture& imageCache,
                      ClipListView& list,
+                     StatusView& status,
                      Prompts& prompts,
                      const Switches& switches,
                      Clock clock)
@@ -34,37 +29,36 @@ ClipStore::ClipStore(ClipDatabase& db,
     , FEditCache(editCache)
     , FImageCache(imageCache)
     , FList(list)
+    , FStatus(status)
     , FPrompts(prompts)
     , FSwitches(switches)
     , FClock(std::move(clock))
 {}
 
-namespace {
-
-ClipListItem listRow(const QString& name,
-                     const QString& size,
-                     const QString& date,
-                     const QString& window,
-                     const QString& type,
-                     const QString& url,
-                     qint64 clipId)
+ClipRows ClipStore::listClips(qint64 categoryId, bool hotkeysOnly)
 {
-    return ClipListItem{
-        name, {size, date, window, type, url, QString(), QString::number(clipId)}, ClipListImageIndex(type, url)};
-}
-
-} // namespace
-
-std::vector<ClipListItem> ClipStore::listClips(qint64 categoryId)
-{
-    std::vector<ClipListItem> rows;
-    SqliteStatement select = FDb.FDb().prepare(QStringLiteral(
-        "SELECT ROWID, Name, Size, Date, Window, Type, URL FROM CLIPDATA WHERE CatID = ? ORDER BY ROWID DESC"));
+    ClipRows rows;
+    QString sql = QStringLiteral("SELECT ROWID, Name, Size, Date, Window, Type, URL, HotkeyChars FROM CLIPDATA "
+                                 "WHERE CatID = ?");
+    // A NULL HotkeyChars fails the test as well.
+    if (hotkeysOnly)
+        sql += QStringLiteral(" AND HotkeyChars <> ''");
+    SqliteStatement select = FDb.FDb().tryPrepare(sql + QStringLiteral(" ORDER BY ROWID DESC"));
+    if (!select.isValid())
+        return rows;
     select.bindInt64(1, categoryId);
+    QHash<QString, QString> hotkeys;
     while (select.step() == StepResult::Row) {
-        rows.push_back(listRow(select.columnText(1), select.columnText(2), ClipDate::displayText(select.columnText(3)),
-                               select.columnText(4), select.columnText(5), select.columnText(6),
-                               select.columnInt64(0)));
+        QString hotkey;
+        const QStringView code = select.columnTextView(7);
+        if (!code.isEmpty()) {
+            auto known = hotkeys.find(code.toString());
+            if (known == hotkeys.end())
+                known = hotkeys.insert(code.toString(), HotkeyDisplayText(code.toString()));
+            hotkey = known.value();
+        }
+        rows.append(select.columnInt64(0), select.columnTextView(1), select.columnTextView(2), select.columnTextView(3),
+                    select.columnTextView(4), select.columnTextView(5), select.columnTextView(6), hotkey);
     }
     return rows;
 }
@@ -75,7 +69,165 @@ void ClipStore::LoadClipList(qint64 categoryId)
         FList.clearClipList();
         return;
     }
-    FList.showClips(categoryId, listClips(categoryId));
+    ClipRows rows = listClips(categoryId, HotkeyItemsOnly);
+    FCurrentCatName = categoryName(categoryId);
+    FList.showClips(categoryId, std::move(rows));
+    showListStatus();
+}
+
+QString ClipStore::categoryName(qint64 categoryId)
+{
+    SqliteStatement select = FDb.FDb().tryPrepare(QStringLiteral("SELECT CatName FROM CATEGORIES WHERE ROWID = ?"));
+    if (!select.isValid())
+        return {};
+    select.bindInt64(1, categoryId);
+    return select.step() == StepResult::Row ? select.columnText(0) : QString();
+}
+
+void ClipStore::showListStatus()
+{
+    FStatus.setStatusText(2, FCurrentCatName + QStringLiteral(" - ") + QString::number(FList.clipListCount()) +
+                                 QStringLiteral(" items     "));
+}
+
+std::optional<QDateTime> ClipStore::GetClipDate(qint64 clipId)
+{
+    SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT Date FROM CLIPDATA WHERE ROWID = ?"));
+    select.bindInt64(1, clipId);
+    if (select.step() != StepResult::Row)
+        return std::nullopt;
+    return ClipDate::parse(select.columnText(0));
+}
+
+std::vector<qint64> ClipStore::clipDateKeys(const std::vector<qint64>& ids)
+{
+    constexpr qint64 missing = std::numeric_limits<qint64>::min();
+    QHash<qint64, qint64> keys;
+    keys.reserve(qsizetype(ids.size()));
+    QJsonArray idList;
+    for (qint64 id : ids)
+        idList.append(id);
+    SqliteStatement select = FDb.FDb().prepare(
+        QStringLiteral("SELECT ROWID, Date FROM CLIPDATA WHERE ROWID IN (SELECT value FROM json_each(?))"));
+    select.bindText(1, QString::fromUtf8(QJsonDocument(idList).toJson(QJsonDocument::Compact)));
+    while (select.step() == StepResult::Row) {
+        const std::optional<QDateTime> date = ClipDate::parse(select.columnText(1));
+        keys.insert(select.columnInt64(0), date ? date->toMSecsSinceEpoch() : missing);
+    }
+    std::vector<qint64> result;
+    result.reserve(ids.size());
+    for (qint64 id : ids)
+        result.push_back(keys.value(id, missing));
+    return result;
+}
+
+QByteArray ClipStore::clipContent(qint64 clipId)
+{
+    QByteArray content;
+    FDb.LoadClipBlob(content, clipId);
+    return content;
+}
+
+bool ClipStore::loadNotes(qint64 clipId, QString& notes)
+{
+    notes.clear();
+    SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT Notes FROM CLIPDATA WHERE ROWID = ?"));
+    select.bindInt64(1, clipId);
+    if (select.step() != StepResult::Row)
+        return false;
+    notes = select.columnText(0);
+    return true;
+}
+
+void ClipStore::saveNotes(qint64 clipId, const QString& notes)
+{
+    FDb.FDb()
+        .prepare(QStringLiteral("UPDATE CLIPDATA SET Notes = ? WHERE ROWID = ?"))
+        .bindText(1, notes)
+        .bindInt64(2, clipId)
+        .step();
+}
+
+void ClipStore::walk(const std::vector<qint64>& ids, std::size_t& done, const std::function<void(qint64)>& step)
+{
+    done = 0;
+    SqliteConnection& db = FDb.FDb();
+    SqliteTransaction transaction(db);
+    try {
+        for (qint64 id : ids) {
+            // A clip is handled whole or not at all.
+            db.execute(QStringLiteral("SAVEPOINT clip"));
+            try {
+                step(id);
+            } catch (const EngineError&) {
+                db.execute(QStringLiteral("ROLLBACK TO clip; RELEASE clip"));
+                throw;
+            }
+            db.execute(QStringLiteral("RELEASE clip"));
+            ++done;
+        }
+    } catch (const EngineError&) {
+        // The clips before the one that failed stay done.
+        transaction.commit();
+        throw;
+    }
+    transaction.commit();
+}
+
+void ClipStore::moveClips(const std::vector<qint64>& ids, const std::vector<qint64>& categories, std::size_t& done)
+{
+    SqliteStatement update = FDb.FDb().prepare(QStringLiteral("UPDATE CLIPDATA SET CatID = ? WHERE ROWID = ?"));
+    std::size_t i = 0;
+    walk(ids, done, [&](qint64 id) {
+        update.bindInt64(1, categories[i++]).bindInt64(2, id).step();
+        update.reset();
+    });
+}
+
+void ClipStore::deleteToTrash(const std::vector<qint64>& ids,
+                              qint64 trashId,
+                              bool trashShown,
+                              std::size_t& done,
+                              std::vector<qint64>& deletedForGood)
+{
+    SqliteConnection& db = FDb.FDb();
+    SqliteStatement category = db.prepare(QStringLiteral("SELECT CatID FROM CLIPDATA WHERE ROWID = ?"));
+    SqliteStatement toTrash = db.prepare(QStringLiteral("UPDATE CLIPDATA SET CatID = ? WHERE ROWID = ?"));
+    SqliteStatement blobs = db.prepare(QStringLiteral("DELETE FROM BLOBS WHERE ClipID = ?"));
+    SqliteStatement row = db.prepare(QStringLiteral("DELETE FROM CLIPDATA WHERE ROWID = ?"));
+    deletedForGood.clear();
+    walk(ids, done, [&](qint64 id) {
+        bool inTrash = false;
+        if (trashShown) {
+            category.bindInt64(1, id);
+            inTrash = category.step() == StepResult::Row && category.columnInt64(0) == trashId;
+            category.reset();
+        }
+        if (inTrash) {
+            blobs.bindInt64(1, id).step();
+            blobs.reset();
+            row.bindInt64(1, id).step();
+            row.reset();
+            deletedForGood.push_back(id);
+        } else {
+            toTrash.bindInt64(1, trashId).bindInt64(2, id).step();
+            toTrash.reset();
+        }
+    });
+}
+
+bool ClipStore::hasClips(qint64 categoryId)
+{
+    SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT ROWID FROM CLIPDATA WHERE CatID = ? LIMIT 1"));
+    select.bindInt64(1, categoryId);
+    return select.step() == StepResult::Row;
+}
+
+bool ClipStore::categoryExists(qint64 categoryId)
+{
+    SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT ROWID FROM CATEGORIES WHERE ROWID = ?"));
+    select.bindInt64(1, categoryId);
+    return select.step() == StepResult::Row;
 }
 
 qint64 ClipStore::AddTextClip(const ProgramTextClip& clip)
@@ -93,6 +245,32 @@ QByteArray ClipStore::SaveEditCache() const
     const QByteArray rtf = FEditCache.SaveToStream();
     FEditCache.SetPlainText(true);
     return rtf;
+}
+
+qint64 ClipStore::EditCacheSize() const
+{
+    if (!FEditCache.PlainText() || AnsiCodePage::canEncode(FEditCache.Text()))
+        return FEditCache.SavedSize();
+    FEditCache.SetPlainText(false);
+    const qint64 size = FEditCache.SavedSize();
+    FEditCache.SetPlainText(true);
+    return size;
+}
+
+void ClipStore::saveEditCache(const ByteSink& sink) const
+{
+    if (!FEditCache.PlainText() || AnsiCodePage::canEncode(FEditCache.Text())) {
+        FEditCache.SaveToStream(sink);
+        return;
+    }
+    // Back to plain-text mode also when a piece cannot be written.
+    struct PlainAgain
+    {
+        RichEditBuffer& buffer;
+        ~PlainAgain() { buffer.SetPlainText(true); }
+    } plainAgain{FEditCache};
+    FEditCache.SetPlainText(false);
+    FEditCache.SaveToStream(sink);
 }
 
 qint64 ClipStore::appendTarget(qint64 catId)
@@ -133,8 +311,7 @@ qint64 ClipStore::insertClip(const QString& name,
                              const QString& window,
                              const QString& type,
                              const QString& url,
-                             qint64 category,
-                             const QByteArray& content)
+                             qint64 category)
 {
     SqliteConnection& db = FDb.FDb();
     db.prepare(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) "
@@ -147,9 +324,7 @@ qint64 ClipStore::insertClip(const QString& name,
         .bindText(6, type)
         .bindText(7, url)
         .step();
-    const qint64 clipId = db.lastInsertRowId();
-    FDb.StoreClipBlobIncremental(content, clipId);
-    return clipId;
+    return db.lastInsertRowId();
 }
 
 QByteArray ClipStore::contentOf(const QString& type) const
@@ -170,11 +345,38 @@ qint64 ClipStore::AddClip(const QString& name,
                           const QString& notes,
                           bool prompt)
 {
+    return storeClip(name, size, window, type, url, catId, notes, prompt, true);
+}
+
+qint64 ClipStore::AddOwnClip(const QString& name,
+                             const QString& size,
+                             const QString& window,
+                             const QString& type,
+                             const QString& url,
+                             const QString& catId)
+{
+    return storeClip(name, size, window, type, url, catId, QString(), false, false);
+}
+
+qint64 ClipStore::storeClip(const QString& name,
+                            const QString& size,
+                            const QString& window,
+                            const QString& type,
+                            const QString& url,
+                            const QString& catId,
+                            const QString& notes,
+                            bool prompt,
+                            bool mayAppend)
+{
     const QDateTime now = FClock();
     const QString dateText = ClipDate::format(now);
     const qint64 category = catId.trimmed().toLongLong();
-    const bool appendMode = type == u"Text" && FSwitches.isOn(Switch::AppendClips);
-    const QByteArray content = appendMode ? QByteArray() : contentOf(type);
+    const bool appendMode = mayAppend && type == u"Text" && FSwitches.isOn(Switch::AppendClips);
+    // Text goes from EditCache into its row in pieces, never held whole (a copied text can be hundreds
+    // of megabytes), unless a nested capture pass could change EditCache while the prompt is open.
+    const bool textType = type == u"Text" || type == u"RTF" || type == u"Drop Files";
+    const bool streamed = textType && !prompt;
+    const QByteArray content = appendMode || streamed ? QByteArray() : contentOf(type);
 
     // Asked before anything is written, so no lock is held while the user types.
     QString clipNotes;
@@ -198,9 +400,14 @@ qint64 ClipStore::AddClip(const QString& name,
                 appended = true;
             }
         }
-        if (!appended)
-            clipId =
-                insertClip(name, size, dateText, window, type, url, category, appendMode ? contentOf(type) : content);
+        if (!appended) {
+            clipId = insertClip(name, size, dateText, window, type, url, category);
+            if (streamed)
+                FDb.StoreClipBlobIncremental(
+                    EditCacheSize(), [this](const ByteSink& sink) { saveEditCache(sink); }, clipId);
+            else
+                FDb.StoreClipBlobIncremental(appendMode ? contentOf(type) : content, clipId);
+        }
         if (storeNotes) {
             FDb.FDb()
                 .prepare(QStringLiteral("UPDATE CLIPDATA SET Notes = ? WHERE ROWID = ?"))
@@ -213,8 +420,8 @@ qint64 ClipStore::AddClip(const QString& name,
 
     if (FList.shownCategoryId() >= 0 && FList.shownCategoryId() == category) {
         if (!appended) {
-            FList.insertClipItem(
-                0, listRow(name.trimmed(), size, ClipDate::displayText(now, QLocale()), window, type, url, clipId));
+            FList.insertClipItem(0, ClipListItem{clipId, name.trimmed(), size, dateText, window, type, url, QString()});
+            showListStatus();
             FList.DeselectAllClips();
         }
         FList.showFirstClip();

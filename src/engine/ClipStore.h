@@ -2,17 +2,20 @@
 // Storing a clip: the CLIPDATA row and its content from the hidden conversion buffers, append
 // mode, notes and the new row at the top of the clip list.
 
+#include "ByteSink.h"
 #include "ClipListView.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ClipDatabase;
 class ClipPicture;
 class Prompts;
 class RichEditBuffer;
+class StatusView;
 class Switches;
 
 // A text clip made by the program, stored the way a capture stores one.
@@ -38,14 +41,54 @@ public:
               RichEditBuffer& editCache,
               ClipPicture& imageCache,
               ClipListView& list,
+              StatusView& status,
               Prompts& prompts,
               const Switches& switches,
               Clock clock = &QDateTime::currentDateTime);
 
-    // The clips of a category as the list shows them, newest first.
-    std::vector<ClipListItem> listClips(qint64 categoryId);
-    // Fills the list with the category's clips; a negative id empties it.
+    // The clips of a category as the list shows them, newest first; with hotkeysOnly only those
+    // whose HotkeyChars is set.
+    ClipRows listClips(qint64 categoryId, bool hotkeysOnly = false);
+    // Fills the list with the category's clips (only those with a hotkey while HotkeyItemsOnly is
+    // set) and shows its status text; a negative id empties it.
     void LoadClipList(qint64 categoryId);
+    // The "HotKey Items Only" switch of the View menu; off at start, not stored.
+    bool HotkeyItemsOnly = false;
+
+    // The CatName of a category; empty when there is no such row.
+    QString categoryName(qint64 categoryId);
+    // The list's status text in panel 2: the category shown, " - ", the row count, " items     ".
+    void showListStatus();
+    // The name of the category the list shows (FCurrentCatName).
+    QString FCurrentCatName;
+
+    // GetClipDate: the clip's stored Date read back; none when the row is missing or the Date
+    // does not read as a date.
+    std::optional<QDateTime> GetClipDate(qint64 clipId);
+    // The same for many clips in one query, as milliseconds since the epoch (the smallest value
+    // for a clip whose date is missing), in the order of ids.
+    std::vector<qint64> clipDateKeys(const std::vector<qint64>& ids);
+
+    // A clip's content; empty when it has none.
+    QByteArray clipContent(qint64 clipId);
+    // The clip's Notes; false when there is no such row (notes then empty).
+    bool loadNotes(qint64 clipId, QString& notes);
+    void saveNotes(qint64 clipId, const QString& notes);
+
+    // Moves each clip to its category (categories[i] for ids[i]) in one transaction. done counts
+    // the clips handled; a database error stops the walk at that clip, keeps what was done before
+    // it and is thrown after.
+    void moveClips(const std::vector<qint64>& ids, const std::vector<qint64>& categories, std::size_t& done);
+    // The delete command: clips go to the Trash; while the Trash is shown, a clip that is in the
+    // Trash is deleted for good with its content (its id then lands in deletedForGood). As moveClips.
+    void deleteToTrash(const std::vector<qint64>& ids,
+                       qint64 trashId,
+                       bool trashShown,
+                       std::size_t& done,
+                       std::vector<qint64>& deletedForGood);
+    // The category holds at least one clip.
+    bool hasClips(qint64 categoryId);
+    bool categoryExists(qint64 categoryId);
 
     // Stores the clip whose content the caller put into EditCache (Text, RTF, Drop Files) or
     // ImageCache (Bitmap, Metafile). Returns the id of the clip written: the new one, or in
@@ -58,6 +101,13 @@ public:
                    const QString& catId,
                    const QString& notes,
                    bool prompt);
+    // AddClip that always stores a clip of its own, also while Append Clips is on.
+    qint64 AddOwnClip(const QString& name,
+                      const QString& size,
+                      const QString& window,
+                      const QString& type,
+                      const QString& url,
+                      const QString& catId);
 
     // Puts the content into EditCache in plain-text mode, so the document's own text is stored as it
     // is, and stores it with AddClip and the clip's other arguments.
@@ -66,26 +116,41 @@ public:
     // EditCache's content in its mode; in plain-text mode a text the ANSI code page cannot hold
     // is written as RTF instead, which every reader accepts, so no character is lost.
     QByteArray SaveEditCache() const;
+    // The length of SaveEditCache's bytes, without holding them.
+    qint64 EditCacheSize() const;
 
 private:
+    qint64 storeClip(const QString& name,
+                     const QString& size,
+                     const QString& window,
+                     const QString& type,
+                     const QString& url,
+                     const QString& catId,
+                     const QString& notes,
+                     bool prompt,
+                     bool mayAppend);
+    // Runs one clip's statements of a walk; see moveClips.
+    void walk(const std::vector<qint64>& ids, std::size_t& done, const std::function<void(qint64)>& step);
     // The newest clip of the category when its content can take more text; -1 otherwise.
     qint64 appendTarget(qint64 catId);
     void appendText(qint64 clipId);
-    // The CLIPDATA row and its content; returns the new clip's id.
+    // The CLIPDATA row; returns the new clip's id.
     qint64 insertClip(const QString& name,
                       const QString& size,
                       const QString& date,
                       const QString& window,
                       const QString& type,
                       const QString& url,
-                      qint64 category,
-                      const QByteArray& content);
+                      qint64 category);
     QByteArray contentOf(const QString& type) const;
+    // SaveEditCache's bytes given to the sink in pieces.
+    void saveEditCache(const ByteSink& sink) const;
 
     ClipDatabase& FDb;
     RichEditBuffer& FEditCache;
     ClipPicture& FImageCache;
     ClipListView& FList;
+    StatusView& FStatus;
     Prompts& FPrompts;
     const Switches& FSwitches;
     Clock FClock;

@@ -3,9 +3,11 @@
 #include "CategoryModel.h"
 #include "CategoryTree.h"
 #include "ClipDatabase.h"
+#include "ClipListOperations.h"
 #include "ClipListView.h"
 #include "ClipPurge.h"
 #include "ClipStore.h"
+#include "ClipViewerOperations.h"
 #include "ClipViewerView.h"
 #include "Command.h"
 #include "CopyBack.h"
@@ -163,6 +165,8 @@ ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
     , FPlatform(platform)
     , FViews(views)
 {
+    FListOps = std::make_unique<ClipListOperations>(*this);
+    FViewerOps = std::make_unique<ClipViewerOperations>(*this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, &ClipVault::Timer1Timer);
@@ -259,7 +263,8 @@ void ClipVault::createEngine()
     ClipDatabase& db = *FDatabase;
     FSettings = std::make_unique<SettingsTable>(db, FPlatform.registry, FPlatform.dataProtection);
     FSwitches.setSettings(FSettings.get());
-    FStore = std::make_unique<ClipStore>(db, EditCache, ImageCache, FViews.clipList, FViews.prompts, FSwitches);
+    FStore = std::make_unique<ClipStore>(db, EditCache, ImageCache, FViews.clipList, FViews.status, FViews.prompts,
+                                         FSwitches);
     FCategories =
         std::make_unique<CategoryModel>(db, *FSettings, FViews.tree, *FStore, FViews.clipList, FViews.prompts);
     FRules = std::make_unique<RulesEngine>(db, *FSettings);
@@ -344,7 +349,7 @@ void ClipVault::RestoreLayout()
         layout.*k.field = FSettings->number(QString::fromLatin1(k.key), defaults.*k.field);
     }
     for (int i = 0; i < 7; ++i) {
-        layout.columns[std::size_t(i)] = FSettings->number(columnKey(i), defaults.columns[std::size_t(i)]);
+        layout.columns[std::size_t(i)] = FSettings->number(columnKey(i), FViews.frame.designColumnWidth(i));
     }
     FViews.frame.applyLayout(layout);
     FLayoutRestored = true;

@@ -18,8 +18,10 @@
 struct Platform;
 class CategoryModel;
 class CategoryTree;
+class ClipListOperations;
 class ClipListView;
 class ClipStore;
+class ClipViewerOperations;
 class ClipViewerView;
 class CommandView;
 class CopyBack;
@@ -118,6 +120,9 @@ public:
     ClipPicture& imageCache() { return ImageCache; }
     CategoryModel& categories() { return *FCategories; }
     ClipStore& store() { return *FStore; }
+    // The behaviour of the clip list and the clip viewer; they exist for the vault's whole life.
+    ClipListOperations& listOps() { return *FListOps; }
+    ClipViewerOperations& viewerOps() { return *FViewerOps; }
     RulesEngine& rules() { return *FRules; }
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
@@ -203,4 +208,6 @@ private:
     std::unique_ptr<TrashCommands> FTrash;
     std::unique_ptr<CopyBackHost> FCopyBackHost;
     std::unique_ptr<CopyBack> FCopyBack;
+    std::unique_ptr<ClipListOperations> FListOps;
+    std::unique_ptr<ClipViewerOperations> FViewerOps;
 };

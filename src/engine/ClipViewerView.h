@@ -1,7 +1,25 @@
 #pragma once
 // The clip viewer (tc1: the clip, its comments and the Web Browser tab) as the engine sees it.
 
+#include "RichEditBuffer.h"
+
+#include <QByteArray>
+#include <QImage>
 #include <QString>
+
+class ClipPicture;
+
+// What the Clip tab shows: the editor EditView or the picture in ImageView.
+enum class ClipPane
+{
+    Editor,
+    Picture
+};
+
+namespace ViewerTab {
+constexpr int Clip = 0;
+constexpr int Comments = 1;
+} // namespace ViewerTab
 
 class ClipViewerView
 {
@@ -14,4 +32,32 @@ public:
     virtual QString browserLocation() const = 0;
     // The editor and the comments, read-only while keys are sent so a stray Ctrl+V changes nothing.
     virtual void setEditorsReadOnly(bool readOnly) = 0;
+
+    // tc1's tab index; setting it runs no tab change.
+    virtual int tabIndex() const = 0;
+    virtual void setTabIndex(int index) = 0;
+    virtual ClipPane clipPane() const = 0;
+    virtual void setClipPane(ClipPane pane) = 0;
+
+    // EditView's content, always in rich-text mode: an RTF document as rich text, anything else as
+    // plain ANSI text.
+    virtual void loadEditor(const QByteArray& content) = 0;
+    virtual void clearEditor() = 0;
+    // ImageViewer's picture (an empty one shows nothing).
+    virtual void loadPicture(const ClipPicture& picture) = 0;
+    // Fits the picture into ImageView when the picture sizing mode is 1.
+    virtual void FitImageToView() = 0;
+
+    // memoComments' text, lines separated by LF.
+    virtual QString commentsText() const = 0;
+    virtual void setCommentsText(const QString& text) = 0;
+
+    // EditorActive: the editor has the focus.
+    virtual bool editorHasFocus() const = 0;
+    // The editor's selection as RTF with its plain text; empty without a selection.
+    virtual RichTextPayload editorSelection() const = 0;
+    // The shown picture as an image (a metafile drawn); null when none is shown.
+    virtual QImage pictureImage() const = 0;
+    // Focuses the editor with all its text selected, so typing replaces it.
+    virtual void focusEditorSelectAll() = 0;
 };

@@ -87,12 +87,35 @@ enum class Command
     tbReformat,
     tbSpellCheck,
     ToolbarButton975,
+    // The clip list's pop-up menu DetPop.
+    popCopy,
+    popDetDel,
+    popEdit,
+    popPrint,
+    popSaveAs,
+    MergetoClip1,
+    MergetoFile1,
+    popSMTP,
+    popSelectAll,
+    // The viewer's pop-up menu ViewerPop.
+    vpCopy,
+    Paste1,
+    Undo1,
+    Format1,
+    ConvertCase1,
+    UpperCase2,
+    LowerCase2,
+    MixedCase2,
+    ToggleCase1,
+    mnuWordWrap,
+    SaveAs2,
+    popViewasHTML,
 };
 
 // The control's name, as its object name carries it.
 const char* commandName(Command command);
 
-constexpr int CommandCount = int(Command::ToolbarButton975) + 1;
+constexpr int CommandCount = int(Command::popViewasHTML) + 1;
 
 // What enabling a command does on screen.
 class CommandView
@@ -103,4 +126,6 @@ public:
     virtual bool isCommandEnabled(Command command) const = 0;
     // The check mark of a checkable command.
     virtual void setCommandChecked(Command command, bool checked) = 0;
+    // Runs the command as its menu item would; a disabled command does nothing.
+    virtual void runCommand(Command command) = 0;
 };

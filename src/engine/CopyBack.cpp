@@ -178,6 +178,29 @@ bool CopyBack::PutFileListOnClipboard(const QStringList& names)
     return PutStreamOnClipboard(CF_HDROP, DropFiles::encode(names));
 }
 
+bool CopyBack::PutRichTextOnClipboard(const RichTextPayload& payload)
+{
+    if (payload.isEmpty()) {
+        return false;
+    }
+    ClipboardContent content;
+    content.text = payload.text;
+    if (!payload.rtf.isEmpty()) {
+        content.data.insert(FClipboard.registerClipboardFormat(QStringLiteral("Rich Text Format")), payload.rtf);
+    }
+    return writeClipboard(content);
+}
+
+bool CopyBack::PutImageOnClipboard(const QImage& image)
+{
+    if (image.isNull()) {
+        return false;
+    }
+    ClipboardContent content;
+    content.image = image;
+    return writeClipboard(content);
+}
+
 bool CopyBack::writeClipboard(const ClipboardContent& content)
 {
     if (!FClipboard.open()) {

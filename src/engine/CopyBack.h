@@ -14,6 +14,7 @@
 class ClipDatabase;
 class ClipPicture;
 class RichEditBuffer;
+struct RichTextPayload;
 class TSendKeys;
 class Windows;
 
@@ -62,6 +63,9 @@ public:
     bool PutStreamOnClipboard(ClipboardFormat format, const QByteArray& stream);
     // The names as CF_HDROP; an empty list does nothing.
     bool PutFileListOnClipboard(const QStringList& names);
+    // The viewer's copies: a selection of the editor as rich text with its plain text, a picture.
+    bool PutRichTextOnClipboard(const RichTextPayload& payload);
+    bool PutImageOnClipboard(const QImage& image);
 
     // A minimised window is restored and not activated; any other comes to the front. caret, when
     // given, receives the caret of the window in front when the system can tell it. True when the

@@ -31,6 +31,9 @@ public:
     // The window's designed left edge, the default of "Left".
     virtual int designLeft() const = 0;
     virtual void applyLayout(const WindowLayout& layout) = 0;
+    // The width a list column starts with when none is stored: the designed one, or what the
+    // user's locale needs to show a date whole.
+    virtual int designColumnWidth(int column) const { return WindowLayout().columns[std::size_t(column)]; }
     // Re-fits the shown picture and repaints the editor.
     virtual void RePosition() = 0;
     // The splash's progress bar while the program starts.

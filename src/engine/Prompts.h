@@ -26,4 +26,6 @@ public:
     // The comment prompt of a rule: the typed text, every line followed by CR LF; false when it was
     // not closed with OK.
     virtual bool askComments(QString& comments) = 0;
+    // An input box with a caption, a prompt and a starting text; false when it was cancelled.
+    virtual bool askText(const QString& caption, const QString& prompt, const QString& startText, QString& text) = 0;
 };

@@ -6,6 +6,8 @@
 #include "SettingsTable.h"
 #include "TextLines.h"
 
+#include <algorithm>
+
 namespace {
 
 // Blanks and control characters off both ends, as rule values are compared.
@@ -26,6 +28,26 @@ QString columnByName(const SqliteStatement& row, const char* name)
     return index < 0 ? QString() : row.columnText(index);
 }
 
+char16_t asciiUpperChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+}
+
+// The field's letters a to z are folded as they are compared, so a clip text of any size is not
+// copied for its rules.
+bool containsUpper(QStringView field, QStringView upperValue)
+{
+    const auto equal = [](QChar f, QChar v) { return asciiUpperChar(f) == v.unicode(); };
+    return std::search(field.begin(), field.end(), upperValue.begin(), upperValue.end(), equal) != field.end();
+}
+
+bool equalsUpper(QStringView field, QStringView upperValue)
+{
+    const auto equal = [](QChar f, QChar v) { return asciiUpperChar(f) == v.unicode(); };
+    return std::equal(field.begin(), field.end(), upperValue.begin(), upperValue.end(), equal);
+}
+
 bool condition(const QString& field, const QString& op, const QString& value, const RuleCandidate& clip)
 {
     if (field.size() != 1)
@@ -34,34 +56,32 @@ bool condition(const QString& field, const QString& op, const QString& value, co
     if (code >= u'4' && code <= u'7')
         return int(clip.kind) == code - u'0';
 
-    QString text;
+    QStringView f;
     switch (code) {
     case u'0':
-        text = clip.text;
+        f = clip.text;
         break;
     case u'1':
-        text = clip.window;
+        f = clip.window;
         break;
     case u'2':
-        text = clip.url;
+        f = clip.url;
         break;
     case u'3':
-        text = clip.name;
+        f = clip.name;
         break;
     default:
         return false;
     }
-    const QString f = asciiUpper(text);
     const QString v = asciiUpper(trimmed(value));
-    const bool contains = !v.isEmpty() && f.contains(v);
-    if (op == u"0")
-        return contains;
-    if (op == u"1")
-        return !contains;
+    if (op == u"0" || op == u"1") {
+        const bool contains = !v.isEmpty() && containsUpper(f, v);
+        return op == u"0" ? contains : !contains;
+    }
     if (op == u"2")
-        return v == f;
+        return equalsUpper(f, v);
     if (op == u"3")
-        return v != f;
+        return !equalsUpper(f, v);
     return false;
 }
 

@@ -132,6 +132,13 @@ QString SqliteStatement::columnText(int column) const
     return text ? QString::fromUtf16(static_cast<const char16_t*>(text), bytes / 2) : QString();
 }
 
+QStringView SqliteStatement::columnTextView(int column) const
+{
+    const void* text = sqlite3_column_text16(FStmt, column);
+    const int bytes = sqlite3_column_bytes16(FStmt, column);
+    return text ? QStringView(static_cast<const char16_t*>(text), bytes / 2) : QStringView();
+}
+
 qint64 SqliteStatement::columnInt64(int column) const
 {
     return sqlite3_column_int64(FStmt, column);
@@ -253,6 +260,36 @@ void SqliteConnection::writeBlob(const char* table, const char* column, qint64 r
     }
     if (closeRc != SQLITE_OK) {
         throw EngineError(messageOf(FDb, closeRc));
+    }
+}
+
+void SqliteConnection::writeBlob(const char* table,
+                                 const char* column,
+                                 qint64 rowId,
+                                 const std::function<void(const ByteSink&)>& write)
+{
+    sqlite3_blob* opened = nullptr;
+    const int rc = sqlite3_blob_open(handle(), "main", table, column, rowId, 1, &opened);
+    // Closed on every way out, a failed piece included.
+    const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)> blob(opened, &sqlite3_blob_close);
+    if (rc != SQLITE_OK) {
+        throw EngineError(messageOf(FDb, rc));
+    }
+    const qint64 length = sqlite3_blob_bytes(blob.get());
+    qint64 offset = 0;
+    write([&](QByteArrayView piece) {
+        // A piece past the end fails here; SQLite would refuse it as well.
+        if (piece.size() > length - offset) {
+            throw EngineError(QStringLiteral("Content longer than its row"));
+        }
+        const int pieceRc = sqlite3_blob_write(blob.get(), piece.data(), int(piece.size()), int(offset));
+        if (pieceRc != SQLITE_OK) {
+            throw EngineError(messageOf(FDb, pieceRc));
+        }
+        offset += piece.size();
+    });
+    if (offset != length) {
+        throw EngineError(QStringLiteral("Content shorter than its row"));
     }
 }
 

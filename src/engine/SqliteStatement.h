@@ -1,8 +1,11 @@
 #pragma once
 // RAII over SQLite connections and statements; every failure throws EngineError with SQLite's message.
 
+#include "ByteSink.h"
+
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -41,6 +44,8 @@ public:
     QString columnName(int column) const;
     bool columnIsNull(int column) const;
     QString columnText(int column) const;
+    // The text without a copy: valid until the next step or reset.
+    QStringView columnTextView(int column) const;
     qint64 columnInt64(int column) const;
     QByteArray columnBlob(int column) const;
 
@@ -86,6 +91,9 @@ public:
     qint64 lastInsertRowId();
     // Writes bytes into an existing blob in place (incremental blob I/O).
     void writeBlob(const char* table, const char* column, qint64 rowId, const QByteArray& bytes);
+    // Writes what write() gives to its sink, piece after piece, into an existing blob of that length.
+    void
+    writeBlob(const char* table, const char* column, qint64 rowId, const std::function<void(const ByteSink&)>& write);
     QString errorMessage() const;
     sqlite3* handle();
     // True while an explicit transaction is open.

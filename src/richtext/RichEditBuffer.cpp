@@ -9,6 +9,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
+#include <cstring>
 
 namespace {
 
@@ -104,6 +105,58 @@ QString normalisedLines(const QString& text)
     return t;
 }
 
+// Most characters of a text are neither a paragraph end nor U+2028.
+bool isOrdinary(char16_t c)
+{
+    return c >= 0x20 && c < 0x2028;
+}
+
+// The text with each paragraph end as CR LF, as Text() gives it; the text itself when it already is.
+QString crLfParagraphs(const QString& text, bool& lineSeparators)
+{
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype grown = 0;
+    bool changed = false;
+    lineSeparators = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (isOrdinary(c)) {
+            continue;
+        }
+        if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n') {
+            ++i;
+        } else if (RichText::isParagraphEnd(c)) {
+            changed = true;
+            ++grown;
+        } else if (c == QChar::LineSeparator) {
+            lineSeparators = true;
+        }
+    }
+    if (!changed) {
+        return text;
+    }
+    QString out(n + grown, Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (isOrdinary(c) || !RichText::isParagraphEnd(c)) {
+            continue;
+        }
+        std::memcpy(to, s + run, size_t(i - run) * sizeof(char16_t));
+        to += i - run;
+        *to++ = u'\r';
+        *to++ = u'\n';
+        if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n') {
+            ++i;
+        }
+        run = i + 1;
+    }
+    std::memcpy(to, s + run, size_t(n - run) * sizeof(char16_t));
+    return out;
+}
+
 } // namespace
 
 namespace RichText {
@@ -155,32 +208,51 @@ RichEditBuffer::RichEditBuffer()
     FDocument.setUndoRedoEnabled(false);
 }
 
-void RichEditBuffer::Clear()
+QTextDocument& RichEditBuffer::document()
 {
-    FDocument.clear();
-    FCursor = QTextCursor(&FDocument);
+    buildDocument();
+    return FDocument;
 }
 
-void RichEditBuffer::setPlain(const QString& text)
+const QTextDocument& RichEditBuffer::document() const
 {
+    buildDocument();
+    return FDocument;
+}
+
+void RichEditBuffer::buildDocument() const
+{
+    if (!FHasText) {
+        return;
+    }
+    FHasText = false;
+    const QString text = std::exchange(FText, QString());
+    FCursor.setBlockCharFormat(FTextFormat);
+    FCursor.insertText(normalisedLines(text), FTextFormat);
+}
+
+void RichEditBuffer::Clear()
+{
+    FHasText = false;
+    FText.clear();
     FDocument.clear();
     FCursor = QTextCursor(&FDocument);
-    FCursor.setBlockCharFormat(FFormat);
-    FCursor.insertText(normalisedLines(text), FFormat);
 }
 
 void RichEditBuffer::LoadFromStream(QByteArrayView bytes)
 {
     if (RtfReader::isRtfDocument(bytes)) {
+        FHasText = false;
+        FText.clear();
         RtfReader::read(bytes, FDocument);
         FCursor = QTextCursor(&FDocument);
         FCursor.movePosition(QTextCursor::End);
         if (FPlainText) {
-            setPlain(Text());
+            SetText(Text());
         }
         return;
     }
-    setPlain(AnsiCodePage::toUnicode(bytes));
+    SetText(AnsiCodePage::toUnicode(bytes));
 }
 
 QByteArray RichEditBuffer::SaveToStream() const
@@ -188,24 +260,66 @@ QByteArray RichEditBuffer::SaveToStream() const
     if (FPlainText) {
         return AnsiCodePage::fromUnicode(Text());
     }
+    if (FHasText) {
+        return RtfWriter::writePlainText(FText, FTextFormat, FDocument.defaultFont());
+    }
     return RtfWriter::write(FDocument);
+}
+
+qint64 RichEditBuffer::SaveToStream(const ByteSink& sink) const
+{
+    if (FHasText && !FPlainText) {
+        return RtfWriter::writePlainText(FText, FTextFormat, FDocument.defaultFont(), sink);
+    }
+    // Plain text and documents are written whole.
+    const QByteArray bytes = SaveToStream();
+    sink(bytes);
+    return bytes.size();
+}
+
+qint64 RichEditBuffer::SavedSize() const
+{
+    if (!FHasText || FPlainText) {
+        return SaveToStream().size();
+    }
+    if (FTextRtfSize < 0) {
+        FTextRtfSize = SaveToStream([](QByteArrayView) {});
+    }
+    return FTextRtfSize;
+}
+
+QString RichEditBuffer::Text() const
+{
+    if (!FHasText) {
+        return RichText::plainText(FDocument);
+    }
+    if (!FTextHasLineSeparators) {
+        return FText;
+    }
+    QString text = FText;
+    return text.replace(QChar::LineSeparator, kCrLf);
 }
 
 void RichEditBuffer::SetText(const QString& text)
 {
-    setPlain(text);
+    Clear();
+    FText = crLfParagraphs(text, FTextHasLineSeparators);
+    FTextFormat = FFormat;
+    FTextRtfSize = -1;
+    FHasText = true;
 }
 
 QStringList RichEditBuffer::Lines() const
 {
-    QString text = Text();
+    const QString text = Text();
     if (text.isEmpty()) {
         return {};
     }
+    QStringList lines = text.split(kCrLf);
     if (text.endsWith(kCrLf)) {
-        text.chop(2); // a final line end starts no line of its own
+        lines.removeLast(); // a final line end starts no line of its own
     }
-    return text.split(kCrLf);
+    return lines;
 }
 
 void RichEditBuffer::SetFont(const QString& name, int pointSize, const QColor& color)
@@ -221,11 +335,13 @@ void RichEditBuffer::SetFont(const QString& name, int pointSize, const QColor& c
 
 void RichEditBuffer::SelectAll()
 {
+    buildDocument();
     FCursor.select(QTextCursor::Document);
 }
 
 bool RichEditBuffer::PasteFromClipboard(const RichTextPayload& payload)
 {
+    buildDocument();
     if (!FPlainText && RtfReader::isRtfDocument(payload.rtf)) {
         if (FDocument.isEmpty()) {
             RtfReader::read(payload.rtf, FDocument);

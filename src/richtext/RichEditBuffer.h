@@ -1,6 +1,10 @@
 #pragma once
 // The hidden rich edit the engine converts every text clip through (the main window's EditCache):
 // a QTextDocument with the rich edit's two stream modes, its plain text and its clipboard forms.
+// A plain text given to it stays text until something needs the document, so a large copied text
+// goes in and out without one.
+
+#include "ByteSink.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -33,6 +37,12 @@ QString withCrLf(QStringView text);
 bool isCellStart(const QTextTable& table, int row, int column);
 // True for the empty block the document keeps in front of a table that starts a frame.
 bool isPlaceholderBeforeTable(const QTextFrame::iterator& it, bool firstInFrame);
+// Where text inserted into the document starts a new paragraph: CR, LF (CR LF is one end), U+2029
+// and the frame marks U+FDD0 and U+FDD1.
+constexpr bool isParagraphEnd(char16_t c)
+{
+    return c == u'\r' || c == u'\n' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
 
 } // namespace RichText
 
@@ -43,8 +53,10 @@ public:
     RichEditBuffer(const RichEditBuffer&) = delete;
     RichEditBuffer& operator=(const RichEditBuffer&) = delete;
 
-    QTextDocument& document() { return FDocument; }
-    const QTextDocument& document() const { return FDocument; }
+    // The content as a document, built here when it was given as plain text. After SetText or
+    // LoadFromStream the document is empty until this is asked again: ask each time, keep no reference.
+    QTextDocument& document();
+    const QTextDocument& document() const;
 
     // Plain-text mode streams the text in the ANSI code page; rich-text mode streams RTF. The mode
     // changes nothing in the content. A new buffer is in plain-text mode.
@@ -56,8 +68,13 @@ public:
     // anything else loads as plain text in the ANSI code page.
     void LoadFromStream(QByteArrayView bytes);
     QByteArray SaveToStream() const;
+    // The same bytes given to the sink in pieces (a rich-text mode text given as text), so a large
+    // text is never held twice; returns their length.
+    qint64 SaveToStream(const ByteSink& sink) const;
+    // The length of SaveToStream's bytes, without holding them; a text given as text is measured once.
+    qint64 SavedSize() const;
 
-    QString Text() const { return RichText::plainText(FDocument); }
+    QString Text() const;
     // Replaces the content by the text as plain text in the current font (CR LF, CR or LF end lines).
     void SetText(const QString& text);
     QStringList Lines() const;
@@ -75,10 +92,18 @@ public:
     RichTextPayload CopyToClipboard() const;
 
 private:
-    void setPlain(const QString& text);
+    // Lays a text given as text into the (empty) document, as inserting it would have.
+    void buildDocument() const;
 
-    QTextDocument FDocument;
-    QTextCursor FCursor;
+    mutable QTextDocument FDocument;
+    mutable QTextCursor FCursor;
     QTextCharFormat FFormat;
     bool FPlainText = true;
+    // The content while it is a plain text not yet in the document (which is empty meanwhile): the
+    // text with its paragraphs ended by CR LF, and the format it was given in.
+    mutable bool FHasText = false;
+    mutable QString FText;
+    mutable QTextCharFormat FTextFormat;
+    bool FTextHasLineSeparators = false; // U+2028, a line end in Text() but none of a paragraph
+    mutable qint64 FTextRtfSize = -1;    // its RTF's length, once measured
 };

@@ -15,6 +15,8 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +24,8 @@ namespace {
 
 constexpr int kTableWidth = 9360; // twips: a page of text at one-inch margins
 constexpr int kListLevels = 9;
+// A writer that hands its output on gives it in pieces of about this size.
+constexpr qsizetype kSinkPiece = qsizetype(1) << 20;
 
 struct WChar
 {
@@ -37,6 +41,12 @@ struct WChar
     bool operator==(const WChar&) const = default;
 };
 
+// Printable ASCII other than the backslash and the braces: written as it is.
+bool standsForItself(char16_t c)
+{
+    return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}';
+}
+
 int twips(qreal pixels)
 {
     return int(std::lround(pixels * 15.0));
@@ -50,15 +60,18 @@ bool hasColor(const QBrush& brush)
 class Writer
 {
 public:
-    explicit Writer(const QTextDocument& doc)
+    Writer(const QTextDocument* doc, const QFont& defaultFont, const ByteSink* sink = nullptr)
         : FDoc(doc)
+        , FSink(sink ? *sink : ByteSink())
     {
-        const QFont font = doc.defaultFont();
-        FDefaultFamily = font.family();
-        FDefaultSize = font.pointSizeF() > 0 ? font.pointSizeF() : 12.0;
+        FDefaultFamily = defaultFont.family();
+        FDefaultSize = defaultFont.pointSizeF() > 0 ? defaultFont.pointSizeF() : 12.0;
     }
 
     QByteArray run();
+    QByteArray runPlain(QStringView text, const QTextCharFormat& format);
+    // What went to the sink.
+    qint64 written() const { return FWritten; }
 
 private:
     QString familyOf(const QTextCharFormat& f) const;
@@ -81,7 +94,10 @@ private:
     void writeBlock(const QTextBlock& block, bool inTable);
     void writeParagraphProps(const QTextBlock& block, bool inTable);
     void writeCharProps(const WChar& p);
-    void writeText(QStringView text);
+    // With paragraphs, each paragraph end of the text (CR LF as one) ends a paragraph of the RTF.
+    void writeText(QStringView text, bool paragraphs = false);
+    void flushIfFull();
+    void flush();
     void writeImage(const QTextImageFormat& f);
     void openField(const QString& href);
     void closeField();
@@ -92,7 +108,9 @@ private:
         number(n);
     }
 
-    const QTextDocument& FDoc;
+    const QTextDocument* FDoc; // none for a plain text
+    ByteSink FSink;            // when set, the output goes there in pieces
+    qint64 FWritten = 0;
     QByteArray FOut;
     QString FDefaultFamily;
     qreal FDefaultSize;
@@ -183,7 +201,7 @@ const Writer::RunFormat& Writer::runFormat(const QTextFragment& fragment)
 void Writer::collect()
 {
     fontId(FDefaultFamily);
-    for (QTextBlock block = FDoc.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = FDoc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             runFormat(it.fragment());
         }
@@ -197,10 +215,41 @@ void Writer::collect()
 QByteArray Writer::run()
 {
     collect();
-    FOut.reserve(qsizetype(FDoc.characterCount()) * 11 / 10 + 1024);
+    FOut.reserve(qsizetype(FDoc->characterCount()) * 11 / 10 + 1024);
     writeHeader();
-    writeFrame(FDoc.rootFrame());
+    writeFrame(FDoc->rootFrame());
     FOut.append("}\r\n");
+    return FOut;
+}
+
+// The paragraphs the document would hold, each in the default block format, all in one format:
+// what writeFrame gives for them, written in one run over the text.
+QByteArray Writer::runPlain(QStringView text, const QTextCharFormat& format)
+{
+    fontId(FDefaultFamily);
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype n = text.size();
+    // The paragraphs before the first character are empty. A paragraph without characters has no
+    // run, so the format (its font, its colour) is listed only when some paragraph holds one.
+    qsizetype first = 0;
+    while (first < n && RichText::isParagraphEnd(s[first])) {
+        ++first;
+    }
+    const WChar run = first < n ? props(format) : WChar();
+    FOut.reserve(FSink ? kSinkPiece + kSinkPiece / 8 : text.size() * 11 / 10 + 1024);
+    writeHeader();
+    FOut.append("\\pard ");
+    if (first < n) {
+        writeText(text.first(first), true);
+        writeCharProps(run);
+        writeText(text.sliced(first), true);
+    } else {
+        writeText(text, true);
+    }
+    FOut.append("\\par\r\n}\r\n");
+    if (FSink) {
+        flush();
+    }
     return FOut;
 }
 
@@ -494,48 +543,81 @@ void Writer::writeCharProps(const WChar& p)
     FCurValid = true;
 }
 
-void Writer::writeText(QStringView text)
+void Writer::writeText(QStringView text, bool paragraphs)
 {
     static const char hex[] = "0123456789abcdef";
-    const qsizetype n = text.size();
+    // The longest form of one UTF-16 unit: a paragraph end, "\par" CR LF "\pard ".
+    constexpr qsizetype kWidest = 12;
+    constexpr qsizetype kPiece = 4096;
     const char16_t* s = reinterpret_cast<const char16_t*>(text.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c < 0x80) {
-            if (c >= 0x20) {
-                if (c == '\\' || c == '{' || c == '}') {
-                    FOut.append('\\');
-                }
-                FOut.append(char(c));
-            } else if (c == '\t') {
-                FOut.append("\\tab ");
-            } else if (c == '\n' || c == '\r') {
-                FOut.append("\\line ");
-            } else {
-                // Other control characters (a form feed, an escape) are text the clip holds.
-                const char esc[4] = {'\\', '\'', hex[c >> 4], hex[c & 15]};
-                FOut.append(esc, 4);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype to = std::min(n, i + kPiece);
+        const qsizetype start = FOut.size();
+        FOut.resize(start + (to - i) * kWidest);
+        char* out = FOut.data() + start;
+        // Returns the new end, so that out stays in a register.
+        const auto put = [](char* at, const char* literal, qsizetype length) {
+            std::memcpy(at, literal, size_t(length));
+            return at + length;
+        };
+        while (i < to) {
+            // A run of characters that stand for themselves, narrowed in one go.
+            qsizetype end = i;
+            while (end < to && standsForItself(s[end])) {
+                ++end;
             }
-            continue;
+            for (; i < end; ++i) {
+                *out++ = char(s[i]);
+            }
+            if (i == to) {
+                break;
+            }
+            const char16_t c = s[i++];
+            if (c >= 0x20 && c < 0x80) {
+                *out++ = '\\'; // a backslash or a brace
+                *out++ = char(c);
+            } else if (c == '\t') {
+                out = put(out, "\\tab ", 5);
+            } else if (paragraphs && RichText::isParagraphEnd(c)) {
+                out = put(out, "\\par\r\n\\pard ", 12);
+                if (c == '\r' && i < n && s[i] == '\n') {
+                    ++i;
+                }
+            } else if (c == '\n' || c == '\r' || c == QChar::LineSeparator) {
+                out = put(out, "\\line ", 6);
+            } else if (c == QChar::Nbsp) {
+                out = put(out, "\\~", 2);
+            } else if (const int b = c < 0x20 ? c : AnsiCodePage::byteFor(c); b >= 0) {
+                // Other control characters (a form feed, an escape) are text the clip holds.
+                const char esc[4] = {'\\', '\'', hex[b >> 4], hex[b & 15]};
+                out = put(out, esc, 4);
+            } else {
+                // \uN takes a signed 16-bit number; each half of a surrogate pair is written on its own,
+                // each with its own fallback as word processors write them.
+                out = put(out, "\\u", 2);
+                out = std::to_chars(out, out + 6, int(qint16(c))).ptr;
+                *out++ = '?';
+            }
         }
-        if (c == QChar::LineSeparator) {
-            FOut.append("\\line ");
-            continue;
-        }
-        if (c == QChar::Nbsp) {
-            FOut.append("\\~");
-            continue;
-        }
-        const int b = AnsiCodePage::byteFor(c);
-        if (b >= 0) {
-            const char esc[4] = {'\\', '\'', hex[b >> 4], hex[b & 15]};
-            FOut.append(esc, 4);
-            continue;
-        }
-        // \uN takes a signed 16-bit number; each half of a surrogate pair is written on its own,
-        // each with its own fallback as word processors write them.
-        word("\\u", int(qint16(c)));
-        FOut.append('?');
+        FOut.resize(out - FOut.data());
+        flushIfFull();
+    }
+}
+
+void Writer::flushIfFull()
+{
+    if (FSink && FOut.size() >= kSinkPiece) {
+        flush();
+    }
+}
+
+void Writer::flush()
+{
+    if (!FOut.isEmpty()) {
+        FSink(FOut);
+        FWritten += FOut.size();
+        FOut.resize(0);
     }
 }
 
@@ -546,8 +628,8 @@ void Writer::writeImage(const QTextImageFormat& f)
     const char* blip = "\\pngblip";
     QSize pixels;
     const QVariant metafile =
-        FDoc.resource(RichTextResources::MetafileResource, RichTextResources::metafileName(f.name()));
-    const QVariant resource = FDoc.resource(QTextDocument::ImageResource, url);
+        FDoc->resource(RichTextResources::MetafileResource, RichTextResources::metafileName(f.name()));
+    const QVariant resource = FDoc->resource(QTextDocument::ImageResource, url);
     if (metafile.typeId() == QMetaType::QByteArray) {
         data = metafile.toByteArray();
         blip = "\\emfblip";
@@ -622,7 +704,19 @@ namespace RtfWriter {
 
 QByteArray write(const QTextDocument& document)
 {
-    return Writer(document).run();
+    return Writer(&document, document.defaultFont()).run();
+}
+
+QByteArray writePlainText(QStringView text, const QTextCharFormat& format, const QFont& defaultFont)
+{
+    return Writer(nullptr, defaultFont).runPlain(text, format);
+}
+
+qint64 writePlainText(QStringView text, const QTextCharFormat& format, const QFont& defaultFont, const ByteSink& sink)
+{
+    Writer writer(nullptr, defaultFont, &sink);
+    writer.runPlain(text, format);
+    return writer.written();
 }
 
 } // namespace RtfWriter

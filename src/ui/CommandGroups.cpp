@@ -2,6 +2,7 @@
 
 #include "CategoryModel.h"
 #include "ClipVault.h"
+#include "ClipViewerOperations.h"
 #include "Command.h"
 #include "MainActions.h"
 #include "Platform.h"
@@ -66,11 +67,12 @@ EditCommands::EditCommands(ClipVault& vault, MainActions& actions)
     : FVault(vault)
 {
     actions.connectCommand(Command::mnuCopy, this, &EditCommands::mnuCopyClick);
+    actions.connectCommand(Command::popCopy, this, &EditCommands::mnuCopyClick);
 }
 
 void EditCommands::mnuCopyClick()
 {
-    FVault.mnuCopyClick();
+    FVault.viewerOps().mnuCopyClick();
 }
 
 CategoryCommands::CategoryCommands(ClipVault& vault, MainActions& actions)
@@ -125,8 +127,10 @@ ToolsCommands::ToolsCommands(ClipVault& vault, MainActions& actions)
     actions.connectCommand(Command::mnuGlimoPaste, this, &ToolsCommands::mnuGlimoPasteClick);
     actions.connectCommand(Command::mnuAppend, this, &ToolsCommands::mnuAppendClick);
     actions.connectCommand(Command::EmptyTrash1, this, &ToolsCommands::EmptyTrash1Click);
+    actions.connectCommand(Command::mnuURLOnSelect, this, &ToolsCommands::mnuURLOnSelectClick);
     connect(&vault.switches(), &Switches::changed, this, &ToolsCommands::showSwitch);
-    for (Switch which : {Switch::CaptureOn, Switch::RulesEnabled, Switch::GlimoPaste, Switch::AppendClips}) {
+    for (Switch which :
+         {Switch::CaptureOn, Switch::RulesEnabled, Switch::GlimoPaste, Switch::AppendClips, Switch::URLOnSelect}) {
         showSwitch(which, vault.switches().isOn(which));
     }
 }
@@ -155,6 +159,11 @@ void ToolsCommands::mnuRulesOnClick()
 void ToolsCommands::mnuAppendClick()
 {
     switchClicked(Switch::AppendClips);
+}
+
+void ToolsCommands::mnuURLOnSelectClick()
+{
+    switchClicked(Switch::URLOnSelect);
 }
 
 void ToolsCommands::mnuGlimoPasteClick()

@@ -64,6 +64,7 @@ public:
     void mnuRulesOnClick();
     void mnuGlimoPasteClick();
     void mnuAppendClick();
+    void mnuURLOnSelectClick();
     void EmptyTrash1Click();
 
 private:

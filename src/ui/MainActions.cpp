@@ -12,7 +12,10 @@ MainActions::MainActions(QMenuBar& menuBar, QToolBar& toolBar, QObject* parent)
 {
     buildMenus(menuBar);
     buildToolBar(toolBar);
+    buildPopups();
 }
+
+MainActions::~MainActions() = default;
 
 void MainActions::buildMenus(QMenuBar& menuBar)
 {
@@ -22,38 +25,60 @@ void MainActions::buildMenus(QMenuBar& menuBar)
         FMenus.insert(menu->objectName(), menu);
     }
     for (const MenuCommand& c : menuCommands()) {
-        QMenu* menu = FMenus.value(QString::fromLatin1(c.menu));
-        if (c.separator) {
-            QAction* separator = menu->addSeparator();
-            if (c.id) {
-                separator->setObjectName(QString::fromLatin1(commandName(*c.id)));
-                FActions[std::size_t(*c.id)] = separator;
-            }
-            continue;
-        }
-        const Command id = *c.id;
-        const QString name = QString::fromLatin1(commandName(id));
-        QAction* item = nullptr;
-        if (c.submenu) {
-            QMenu* sub = menu->addMenu(QString::fromUtf8(c.caption));
-            sub->setObjectName(name);
-            FMenus.insert(name, sub);
-            item = sub->menuAction();
-        } else {
-            item = menu->addAction(QString::fromUtf8(c.caption));
-        }
-        item->setObjectName(name);
-        item->setStatusTip(QString::fromUtf8(c.hint));
-        if (*c.shortcut) {
-            item->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
-        }
-        item->setCheckable(c.checkable);
-        item->setChecked(c.checked);
-        // A sub-menu opens as designed; a command waits for its code.
-        item->setEnabled(c.submenu && c.startsEnabled);
-        FStartsEnabled[std::size_t(id)] = c.startsEnabled;
-        FActions[std::size_t(id)] = item;
+        addMenuCommand(c);
     }
+}
+
+void MainActions::buildPopups()
+{
+    for (const char* name : {"DetPop", "ViewerPop"}) {
+        auto popup = std::make_unique<QMenu>();
+        popup->setObjectName(QString::fromLatin1(name));
+        FMenus.insert(popup->objectName(), popup.get());
+        FPopups.push_back(std::move(popup));
+    }
+    for (const MenuCommand& c : popupCommands()) {
+        addMenuCommand(c);
+        if (c.id && *c.shortcut) {
+            action(*c.id)->setShortcutVisibleInContextMenu(true);
+        }
+    }
+}
+
+void MainActions::addMenuCommand(const MenuCommand& c)
+{
+    QMenu* menu = FMenus.value(QString::fromLatin1(c.menu));
+    if (c.separator) {
+        QAction* separator = menu->addSeparator();
+        if (c.id) {
+            separator->setObjectName(QString::fromLatin1(commandName(*c.id)));
+            FActions[std::size_t(*c.id)] = separator;
+        }
+        return;
+    }
+    const Command id = *c.id;
+    const QString name = QString::fromLatin1(commandName(id));
+    QAction* item = nullptr;
+    if (c.submenu) {
+        QMenu* sub = menu->addMenu(QString::fromUtf8(c.caption));
+        sub->setObjectName(name);
+        FMenus.insert(name, sub);
+        item = sub->menuAction();
+    } else {
+        item = menu->addAction(QString::fromUtf8(c.caption));
+    }
+    item->setObjectName(name);
+    item->setIcon(commandIcon(id));
+    item->setStatusTip(QString::fromUtf8(c.hint));
+    if (*c.shortcut) {
+        item->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+    }
+    item->setCheckable(c.checkable);
+    item->setChecked(c.checked);
+    // A sub-menu opens as designed; a command waits for its code.
+    item->setEnabled(c.submenu && c.startsEnabled);
+    FStartsEnabled[std::size_t(id)] = c.startsEnabled;
+    FActions[std::size_t(id)] = item;
 }
 
 void MainActions::buildToolBar(QToolBar& toolBar)
@@ -105,4 +130,11 @@ bool MainActions::isCommandEnabled(Command command) const
 void MainActions::setCommandChecked(Command command, bool checked)
 {
     action(command)->setChecked(checked);
+}
+
+void MainActions::runCommand(Command command)
+{
+    if (action(command)->isEnabled()) {
+        action(command)->trigger();
+    }
 }

@@ -8,10 +8,13 @@
 #include <QHash>
 #include <QObject>
 #include <array>
+#include <memory>
+#include <vector>
 
 class QMenu;
 class QMenuBar;
 class QToolBar;
+struct MenuCommand;
 
 class MainActions : public QObject, public CommandView
 {
@@ -19,6 +22,7 @@ class MainActions : public QObject, public CommandView
 public:
     // Builds the menus into menuBar and the buttons into toolBar.
     MainActions(QMenuBar& menuBar, QToolBar& toolBar, QObject* parent = nullptr);
+    ~MainActions() override;
 
     QAction* action(Command command) const { return FActions[std::size_t(command)]; }
     QAction* operator[](Command command) const { return action(command); }
@@ -35,14 +39,20 @@ public:
     void setCommandEnabled(Command command, bool enabled) override;
     bool isCommandEnabled(Command command) const override;
     void setCommandChecked(Command command, bool checked) override;
+    void runCommand(Command command) override;
 
 private:
     void buildMenus(QMenuBar& menuBar);
     void buildToolBar(QToolBar& toolBar);
+    void buildPopups();
+    // One entry of a menu table into the menu it names.
+    void addMenuCommand(const MenuCommand& c);
     void markWired(Command command);
 
     std::array<QAction*, CommandCount> FActions{};
     std::array<bool, CommandCount> FStartsEnabled{};
     std::array<bool, CommandCount> FWired{};
     QHash<QString, QMenu*> FMenus;
+    // The pop-up menus, which no menu bar owns.
+    std::vector<std::unique_ptr<QMenu>> FPopups;
 };

@@ -143,3 +143,32 @@ const std::vector<ToolCommand>& toolCommands()
     };
     return tools;
 }
+
+const std::vector<MenuCommand>& popupCommands()
+{
+    static const std::vector<MenuCommand> commands = {
+        {"DetPop", Command::popCopy, "&Copy Clip", "Ctrl+C", "", false},
+        {"DetPop", Command::popDetDel, "&Delete Clip", "Shift+Del", "", false},
+        {"DetPop", Command::popEdit, "&Item Properties", "", "", false},
+        {"DetPop", Command::popPrint, "Print", "", "", false},
+        {"DetPop", Command::popSaveAs, "Save As", "", "", false},
+        {"DetPop", Command::MergetoClip1, "&Merge to Clip", "", "", false},
+        {"DetPop", Command::MergetoFile1, "Merge to &File", "", "", false},
+        {"DetPop", Command::popSMTP, "Send Clip by &Email", "", "", false},
+        {"DetPop", Command::popSelectAll, "Se&lect All", "", ""},
+
+        {"ViewerPop", Command::vpCopy, "&Copy", "Ctrl+C", ""},
+        {"ViewerPop", Command::Paste1, "&Paste", "Ctrl+V", ""},
+        {"ViewerPop", Command::Undo1, "&Undo", "Ctrl+Z", ""},
+        {"ViewerPop", Command::Format1, "&Reformat", "", ""},
+        {"ViewerPop", Command::ConvertCase1, "Change Ca&se...", "", "", true, false, false, true},
+        {"ConvertCase1", Command::UpperCase2, "&Upper Case", "", ""},
+        {"ConvertCase1", Command::LowerCase2, "&Lower Case", "", ""},
+        {"ConvertCase1", Command::MixedCase2, "&Mixed Case", "", ""},
+        {"ConvertCase1", Command::ToggleCase1, "&Toggle Case", "", ""},
+        {"ViewerPop", Command::mnuWordWrap, "&Word Wrap", "", "", true, true, true},
+        {"ViewerPop", Command::SaveAs2, "Save &As...", "", "", false},
+        {"ViewerPop", Command::popViewasHTML, "View as &HTML", "", "", false},
+    };
+    return commands;
+}

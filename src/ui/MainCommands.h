@@ -40,3 +40,6 @@ struct TopMenu
 const std::vector<TopMenu>& mainMenus();
 const std::vector<MenuCommand>& menuCommands();
 const std::vector<ToolCommand>& toolCommands();
+// The pop-up menus DetPop (the clip list's) and ViewerPop (the editor's and the picture's); an
+// entry's menu is the pop-up's name or its sub-menu's command.
+const std::vector<MenuCommand>& popupCommands();

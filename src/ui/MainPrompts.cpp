@@ -4,7 +4,9 @@
 #include "TfrmCategoryName.h"
 #include "TfrmGetComments.h"
 
+#include <QInputDialog>
 #include <QWidget>
+#include <deque>
 
 namespace {
 
@@ -23,6 +25,12 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+std::deque<std::optional<QString>>& nextTexts()
+{
+    static std::deque<std::optional<QString>> texts;
+    return texts;
 }
 
 // A box over a window that is not shown (still off screen at start, hidden to the tray) would sit
@@ -58,4 +66,27 @@ bool MainPrompts::askComments(QString& comments)
         return false;
     comments = form.comments();
     return true;
+}
+
+bool MainPrompts::askText(const QString& caption, const QString& prompt, const QString& startText, QString& text)
+{
+    if (!nextTexts().empty()) {
+        const std::optional<QString> answer = nextTexts().front();
+        nextTexts().pop_front();
+        if (answer) {
+            text = *answer;
+        }
+        return answer.has_value();
+    }
+    bool ok = false;
+    const QString typed = QInputDialog::getText(FOwner, caption, prompt, QLineEdit::Normal, startText, &ok);
+    if (ok) {
+        text = typed;
+    }
+    return ok;
+}
+
+void MainPrompts::setNextText(std::optional<QString> text)
+{
+    nextTexts().push_back(std::move(text));
 }

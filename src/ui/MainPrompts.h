@@ -4,6 +4,8 @@
 
 #include "Prompts.h"
 
+#include <optional>
+
 class QWidget;
 
 class MainPrompts : public Prompts
@@ -17,6 +19,10 @@ public:
     bool askYesNo(MessageIcon icon, const QString& text) override;
     QString ShowCategoryNameDialog(const QString& startText) override;
     bool askComments(QString& comments) override;
+    bool askText(const QString& caption, const QString& prompt, const QString& startText, QString& text) override;
+
+    // Tests: the next input box is answered at once with this text (none: cancelled).
+    static void setNextText(std::optional<QString> text);
 
 private:
     QWidget* FOwner;

@@ -4,3 +4,8 @@
 #include <QIcon>
 
 QIcon menuImage(int index);
+
+#include "Command.h"
+
+// The icon of a menu or pop-up item; a null icon for an item that shows none.
+QIcon commandIcon(Command command);

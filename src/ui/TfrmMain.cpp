@@ -1,7 +1,9 @@
 #include "TfrmMain.h"
 
+#include "ClipListCommands.h"
 #include "ClipListControl.h"
 #include "ClipVault.h"
+#include "ClipViewerCommands.h"
 #include "ClipViewerControl.h"
 #include "CommandGroups.h"
 #include "DialogCommands.h"
@@ -38,6 +40,10 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FVault = std::make_unique<ClipVault>(
         platform, VaultViews{*FTree, *lstDetails, *tc1, *StatusBar1, *FPrompts, *this, *FActions});
     FTree->attach(FVault.get());
+    lstDetails->attach(FVault.get());
+    tc1->attach(FVault.get());
+    lstDetails->setPopupMenu(FActions->menu(QStringLiteral("DetPop")));
+    tc1->setPopupMenu(FActions->menu(QStringLiteral("ViewerPop")));
     connect(FVault.get(), &ClipVault::settingsLoaded, lstDetails, &ClipListControl::applySettings);
     connect(FVault.get(), &ClipVault::settingsLoaded, tc1, &ClipViewerControl::applySettings);
     connect(FVault.get(), &ClipVault::settingsLoaded, FTree, &etCategories::applySettings);
@@ -50,6 +56,8 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FCategoryCommands = std::make_unique<CategoryCommands>(*FVault, *FActions);
     FToolsCommands = std::make_unique<ToolsCommands>(*FVault, *FActions);
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
+    FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
+    FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
@@ -78,7 +86,7 @@ void TfrmMain::buildControls()
     HSplit->setHandleWidth(3);
     HSplit->setChildrenCollapsible(false);
     panelLayout->addWidget(HSplit);
-    lstDetails = new ClipListControl(*FImages, *FActions, HSplit);
+    lstDetails = new ClipListControl(*FImages, HSplit);
     tc1 = new ClipViewerControl(HSplit);
     HSplit->setStretchFactor(1, 1);
     Splitter1->setStretchFactor(1, 1);
@@ -134,6 +142,12 @@ void TfrmMain::applyLayout(const WindowLayout& layout)
     for (int i = 0; i < 7; ++i) {
         lstDetails->setColumnWidth(i, layout.columns[std::size_t(i)]);
     }
+}
+
+int TfrmMain::designColumnWidth(int column) const
+{
+    const int designed = FrameView::designColumnWidth(column);
+    return column == 2 ? std::max(designed, lstDetails->dateColumnWidth()) : designed;
 }
 
 void TfrmMain::RePosition()
@@ -222,6 +236,7 @@ void TfrmMain::FormActivate()
         TrayIcon1->show();
     }
     state.FirstActivation = false;
+    lstDetails->lstDetailsClick();
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event)

@@ -11,8 +11,10 @@ class QSplitter;
 class QSystemTrayIcon;
 class QToolBar;
 class CategoryCommands;
+class ClipListCommands;
 class ClipListControl;
 class ClipVault;
+class ClipViewerCommands;
 class ClipViewerControl;
 class DialogCommands;
 class EditCommands;
@@ -45,6 +47,7 @@ public:
     WindowLayout windowLayout() const override;
     int designLeft() const override { return DesignLeft; }
     void applyLayout(const WindowLayout& layout) override;
+    int designColumnWidth(int column) const override;
     void RePosition() override;
     void startupProgress(int position) override;
     void bringToFront() override;
@@ -89,5 +92,7 @@ private:
     std::unique_ptr<CategoryCommands> FCategoryCommands;
     std::unique_ptr<ToolsCommands> FToolsCommands;
     std::unique_ptr<HelpCommands> FHelpCommands;
+    std::unique_ptr<ClipListCommands> FClipListCommands;
+    std::unique_ptr<ClipViewerCommands> FClipViewerCommands;
     std::unique_ptr<DialogCommands> FDialogCommands;
 };

@@ -333,6 +333,30 @@ TEST_F(CaptureTest, TheNameIsTheStoredTextForTextAndRichText)
     EXPECT_EQ(back.Text(), QStringLiteral("rich\r\ntwo\fthree"));
 }
 
+// No text limit is set by default: a copy of megabytes is stored whole, with the name of any text.
+TEST_F(CaptureTest, ALargeTextWithNoLimitIsStoredWithItsExactText)
+{
+    capture->StartNotification();
+    QString text;
+    for (int i = 0; text.size() < 4 << 20; ++i) {
+        text += QStringLiteral("%1\tline {of} a \\large copy: caf\u00e9 \u03ba \U0001F600\x0c\n").arg(i);
+    }
+    copyText(text);
+    ASSERT_EQ(clips(), 1);
+    const QString stored = RichText::withCrLf(text);
+    EXPECT_EQ(newest("Type"), QStringLiteral("Text"));
+    EXPECT_EQ(newest("Name"), stored.left(200));
+    const QByteArray content = newestContent();
+    EXPECT_EQ(newest("Size").toLongLong(), content.size());
+    RichEditBuffer back;
+    back.SetPlainText(false);
+    back.LoadFromStream(content);
+    EXPECT_TRUE(back.Text() == stored) << "the text read back differs";
+    EXPECT_TRUE(capture->LastClipText == stored);
+    copyText(text);
+    EXPECT_EQ(clips(), 1) << "the same copy again is a duplicate";
+}
+
 TEST_F(CaptureTest, AFileListKeepsWholePathsAndGetsAPrintableName)
 {
     capture->StartNotification();

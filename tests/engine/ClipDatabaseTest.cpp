@@ -78,16 +78,32 @@ TEST_F(ClipDatabaseTest, BlobsStoredEitherWayLoadBackExactly)
     for (int i = 0; i < bytes.size(); ++i) {
         bytes[i] = char(i * 7);
     }
+    enum class Way
+    {
+        Incremental,
+        InPieces,
+        Bound
+    };
     struct Case
     {
         QByteArray content;
-        bool incremental;
+        Way way;
     };
-    const Case cases[] = {{bytes, true}, {bytes, false}, {{}, true}, {{}, false}};
+    const Case cases[] = {{bytes, Way::Incremental}, {bytes, Way::InPieces}, {bytes, Way::Bound},
+                          {{}, Way::Incremental},    {{}, Way::InPieces},    {{}, Way::Bound}};
+    const auto inPieces = [](const QByteArray& content) {
+        return [&content](const ByteSink& sink) {
+            for (qsizetype at = 0; at < content.size(); at += 30000) {
+                sink(QByteArrayView(content).sliced(at, std::min<qsizetype>(30000, content.size() - at)));
+            }
+        };
+    };
     qint64 clipId = 100;
     for (const Case& c : cases) {
-        const qint64 blobId =
-            c.incremental ? db->StoreClipBlobIncremental(c.content, clipId) : db->StoreClipBlob(c.content, clipId);
+        const qint64 blobId = c.way == Way::Incremental ? db->StoreClipBlobIncremental(c.content, clipId)
+                              : c.way == Way::InPieces
+                                  ? db->StoreClipBlobIncremental(c.content.size(), inPieces(c.content), clipId)
+                                  : db->StoreClipBlob(c.content, clipId);
         EXPECT_EQ(count(QStringLiteral("SELECT ClipID FROM BLOBS WHERE ROWID = %1").arg(blobId)), clipId);
         QByteArray loaded;
         db->LoadClipBlob(loaded, clipId);
@@ -97,6 +113,19 @@ TEST_F(ClipDatabaseTest, BlobsStoredEitherWayLoadBackExactly)
     QByteArray untouched("keep");
     db->LoadClipBlob(untouched, 999);
     EXPECT_EQ(untouched, QByteArray("keep"));
+}
+
+// A row left half zeros (or a piece cut off) would be content nobody copied.
+TEST_F(ClipDatabaseTest, ContentInPiecesMustFillItsRowExactly)
+{
+    for (const qsizetype given : {3, 5}) {
+        SqliteTransaction transaction(db->FDb());
+        EXPECT_THROW(db->StoreClipBlobIncremental(
+                         4, [given](const ByteSink& sink) { sink(QByteArray(given, 'x')); }, 1),
+                     EngineError)
+            << given << " bytes for a row of 4";
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BLOBS")), 0) << "rolled back with the clip";
 }
 
 TEST_F(ClipDatabaseTest, MoveClipToCategoryChangesOnlyTheCategory)

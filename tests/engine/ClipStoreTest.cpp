@@ -25,7 +25,7 @@ protected:
     {
         VaultFixture::SetUp();
         open();
-        FStore = std::make_unique<ClipStore>(db(), FEdit, FImage, FList, views.prompts, vault->switches(),
+        FStore = std::make_unique<ClipStore>(db(), FEdit, FImage, FList, views.status, views.prompts, vault->switches(),
                                              [this] { return FNow; });
         FCat = addCategory(QStringLiteral("A"));
     }
@@ -149,7 +149,7 @@ TEST_F(ClipStoreTest, PromptStoresTypedLinesOrNothing)
 TEST_F(ClipStoreTest, NewClipTopsTheListOnlyWhenItsCategoryIsShown)
 {
     addText(QStringLiteral("hidden"));
-    EXPECT_TRUE(FList.FRows.empty());
+    EXPECT_TRUE(FList.FRows.isEmpty());
     EXPECT_EQ(FList.FShows, 0);
 
     FList.FShown = FCat;
@@ -157,20 +157,22 @@ TEST_F(ClipStoreTest, NewClipTopsTheListOnlyWhenItsCategoryIsShown)
     const qint64 id = FStore->AddClip(QStringLiteral("  Name "), QStringLiteral("12"), QStringLiteral("Win"),
                                       QStringLiteral("Drop Files"), QStringLiteral("http://a"), QString::number(FCat),
                                       QString(), false);
-    ASSERT_EQ(FList.FRows.size(), 1u);
-    const ClipListItem& item = FList.FRows[0];
-    EXPECT_EQ(item.caption, QStringLiteral("Name"));
-    EXPECT_EQ(item.subItems,
-              (QStringList{QStringLiteral("12"), ClipDate::displayText(FNow, QLocale()), QStringLiteral("Win"),
-                           QStringLiteral("Drop Files"), QStringLiteral("http://a"), QString(), QString::number(id)}));
-    EXPECT_EQ(item.imageIndex, 10);
+    ASSERT_EQ(FList.FRows.count(), 1);
+    const ClipListItem item = FList.FRows.item(0);
+    EXPECT_EQ(item.name, QStringLiteral("Name"));
+    EXPECT_EQ(QStringList({item.size, item.date, item.window, item.type, item.url, item.hotkey}),
+              (QStringList{QStringLiteral("12"), ClipDate::format(FNow), QStringLiteral("Win"),
+                           QStringLiteral("Drop Files"), QStringLiteral("http://a"), QString()}));
+    EXPECT_EQ(item.id, id);
+    EXPECT_EQ(FList.FRows.imageIndex(0), 10);
+    EXPECT_EQ(views.status.FPanels[2], QStringLiteral(" - 1 items     ")) << "the list's count follows the new row";
     EXPECT_EQ(FList.FDeselects, 1);
     EXPECT_EQ(FList.FShows, 1);
 
     // An appended clip is shown again but gets no second row.
     appendClips();
     addText(QStringLiteral("more"));
-    EXPECT_EQ(FList.FRows.size(), 1u);
+    EXPECT_EQ(FList.FRows.count(), 1);
     EXPECT_EQ(FList.FShows, 2);
 }
 
@@ -320,7 +322,7 @@ TEST_F(ClipStoreFullDiskTest, NoRowWithoutContentAndTheEarlierClipsIntact)
         ClipPicture image;
         FakeViews views;
         Switches switches;
-        ClipStore store(db, edit, image, views.list, views.prompts, switches);
+        ClipStore store(db, edit, image, views.list, views.status, views.prompts, switches);
         edit.SetPlainText(false);
         QRandomGenerator random(11);
         for (int i = 0; i < 200 && errors.size() < 5; ++i) {

@@ -212,7 +212,7 @@ TEST_P(ReadOnlyDatabaseTest, ShowsTheClipsRecordsNothingAndWritesNothing)
     vault->FormShow();
     EXPECT_EQ(views.list.shownCategoryId(), vault->categories().FDefaultCat.toLongLong());
     ASSERT_EQ(views.list.clipListCount(), 1);
-    EXPECT_EQ(views.list.FRows.front().caption, QStringLiteral("Welcome to Snipvault"));
+    EXPECT_EQ(views.list.FRows.name(0), QStringLiteral("Welcome to Snipvault"));
     CategoryNode* keptNode = views.tree.findByColumn0(QString::number(kept));
     ASSERT_NE(keptNode, nullptr);
     EXPECT_NE(views.tree.findByColumn0(vault->categories().FTrashCat), nullptr);

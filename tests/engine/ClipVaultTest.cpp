@@ -51,7 +51,7 @@ TEST_F(ClipVaultTest, StartRunsItsStepsInTheDesignedOrder)
     EXPECT_EQ(views.frame.FLayoutsApplied, 1) << "the layout is restored at start";
     EXPECT_EQ(views.frame.FProgress, (std::vector<int>{10, 90, 100}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE ROWID = %1").arg(old)), 0);
-    EXPECT_EQ(views.list.shownCategoryId(), -1) << "no node is focused before the first show";
+    EXPECT_EQ(views.list.shownCategoryId(), 0) << "no node is focused before the first show: the top node's clips";
     vault->LoadClipList();
     EXPECT_TRUE(vault->timer().isActive());
 
@@ -61,7 +61,7 @@ TEST_F(ClipVaultTest, StartRunsItsStepsInTheDesignedOrder)
     const int before = views.list.clipListCount();
     copyText(QStringLiteral("after the start"));
     EXPECT_EQ(views.list.clipListCount(), before + 1);
-    EXPECT_EQ(views.list.FRows.front().caption, QStringLiteral("after the start"));
+    EXPECT_EQ(views.list.FRows.name(0), QStringLiteral("after the start"));
 }
 
 TEST_F(ClipVaultTest, CloseSavesTheTreeTheLayoutAndTheCounterBeforeTheBackup)
@@ -200,17 +200,16 @@ TEST_F(ClipVaultTest, TheListShowsTheCategorysClipsNewestFirstInTheColumnOrder)
     }
     vault->store().LoadClipList(cat);
     ASSERT_EQ(views.list.clipListCount(), 3);
-    EXPECT_EQ(views.list.FRows[0].caption, QStringLiteral("newest"));
-    EXPECT_EQ(views.list.FRows[2].caption, QStringLiteral("oldest"));
-    const QStringList cells = views.list.FRows[0].subItems;
-    ASSERT_EQ(cells.size(), 7);
-    EXPECT_EQ(cells[0], QStringLiteral("12"));
-    EXPECT_EQ(cells[1], ClipDate::displayText(QStringLiteral("02/03/2026 09:05:07")));
-    EXPECT_EQ(cells[2], QStringLiteral("Editor")) << "Window before Type";
-    EXPECT_EQ(cells[3], QStringLiteral("RTF"));
-    EXPECT_EQ(cells[4], QStringLiteral("http://a"));
-    EXPECT_EQ(cells[6], QString::number(cat + 2)) << "the ROWID is the seventh sub-item";
-    EXPECT_EQ(views.list.FRows[0].imageIndex, 10);
+    const ClipRows& rows = views.list.FRows;
+    EXPECT_EQ(rows.name(0), QStringLiteral("newest"));
+    EXPECT_EQ(rows.name(2), QStringLiteral("oldest"));
+    EXPECT_EQ(rows.size(0), QStringLiteral("12"));
+    EXPECT_EQ(rows.date(0), QStringLiteral("02/03/2026 09:05:07"));
+    EXPECT_EQ(rows.window(0), QStringLiteral("Editor"));
+    EXPECT_EQ(rows.type(0), QStringLiteral("RTF"));
+    EXPECT_EQ(rows.url(0), QStringLiteral("http://a"));
+    EXPECT_EQ(rows.id(0), cat + 2);
+    EXPECT_EQ(rows.imageIndex(0), 10);
     EXPECT_EQ(views.list.shownCategoryId(), cat);
 
     vault->store().LoadClipList(-1);

@@ -131,7 +131,9 @@ TEST_F(PurgeTest, EmptyTrashAskedNoChangesNothing)
     EXPECT_TRUE(emptyTrashEnabled());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")), 2);
 
-    views.list.showClips(trash, {ClipListItem{}});
+    ClipRows shown;
+    shown.append(ClipListItem{});
+    views.list.showClips(trash, std::move(shown));
     views.prompts.FAnswers = {true};
     commands.EmptyTrash1Click(QString::number(trash));
     EXPECT_FALSE(emptyTrashEnabled());

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -187,4 +188,104 @@ TEST(RichEditBuffer, ControlCharactersAreStoredAsTextAndShown)
     RichEditBuffer plain;
     plain.SetText(controlCharacters());
     EXPECT_EQ(plain.SaveToStream(), controlCharacters().toLatin1());
+}
+
+namespace {
+
+// Texts as other programs copy them, and every character the writer treats apart.
+QStringList textsOfEveryKind()
+{
+    QString controls;
+    for (char16_t c = 0; c < 0x20; ++c) {
+        controls += QChar(c);
+    }
+    QString manyLines;
+    for (int i = 0; i < 40000; ++i) {
+        manyLines += QStringLiteral("line %1 of a long copy, with a tab\there and an accent: caf\u00e9\n").arg(i);
+    }
+    QStringList texts = {QString(),
+                         QStringLiteral("x"),
+                         QStringLiteral("one line without a break"),
+                         QStringLiteral("CR LF\r\nends\r\n"),
+                         QStringLiteral("LF\nends\n"),
+                         QStringLiteral("CR\rends\r"),
+                         QStringLiteral("mixed\r\n\n\r\r\nends"),
+                         QStringLiteral("\r\n"),
+                         QStringLiteral("\n\n\nthree empty lines first"),
+                         QStringLiteral("\ttabs\tbetween\t"),
+                         QStringLiteral("caf\u00e9 \u2013 na\u00efve \u20ac \u0152 \u00ff \u00a0nbsp"),
+                         QStringLiteral("outside the code page: \u03ba\u03cc\u03c3\u03bc\u03b5 \u4e2d\u6587 \u0100"),
+                         QStringLiteral("pairs \U0001F600 and \U0001D11E"),
+                         QString(QChar(0xD800)) + u'a' + QChar(0xDC00) + QChar(0xDBFF),
+                         controls,
+                         QStringLiteral("\x1b[0m \x7f \u0081 \u008d \u00ad \ufffc \ufeff"),
+                         QStringLiteral("{braces} and \\back\\slashes\\ }{"),
+                         QStringLiteral("\u2028line separator\u2029paragraph separator\ufdd0frame\ufdd1"),
+                         QString(100000, u'w') + u'\n' + QString(70000, u'z'),
+                         manyLines};
+    // Short texts made of those characters in every order.
+    const char16_t alphabet[] = {u'a',   u' ',   u'\r',  u'\n',  u'\t', 0,      0x1b,   u'{',
+                                 u'}',   u'\\',  0xe9,   0x20ac, 0x3ba, 0xd83d, 0xde00, 0x2028,
+                                 0x2029, 0xfdd0, 0xfdd1, 0xa0,   0x7f,  0x81,   0xfffc, 0xffff};
+    QRandomGenerator random(11);
+    for (int i = 0; i < 200; ++i) {
+        QString text;
+        for (int n = random.bounded(30); n > 0; --n) {
+            text += QChar(alphabet[random.bounded(int(std::size(alphabet)))]);
+        }
+        texts << text;
+    }
+    return texts;
+}
+
+QString escaped(const QString& text)
+{
+    QString out;
+    for (const QChar c : text.left(60)) {
+        out += c.unicode() >= 0x20 && c.unicode() < 0x7f ? QString(c) : QStringLiteral("\\x%1").arg(c.unicode(), 0, 16);
+    }
+    return out;
+}
+
+} // namespace
+
+// Stored clips and their readers see the same bytes whether a text went through a document or not.
+TEST(RichEditBuffer, ATextGivenAsTextSavesWhatItsDocumentSaves)
+{
+    struct Font
+    {
+        QString name;
+        int size;
+        QColor color;
+    };
+    const Font fonts[] = {
+        {}, {QStringLiteral("Arial"), 10, Qt::black}, {QStringLiteral("Br{ace} \\ F\u00f6nt \u03ba"), 0, Qt::red}};
+    for (const QString& text : textsOfEveryKind()) {
+        for (const Font& font : fonts) {
+            SCOPED_TRACE(escaped(text).toStdString() + " in " + font.name.toStdString());
+            RichEditBuffer direct;
+            RichEditBuffer viaDocument;
+            for (RichEditBuffer* buffer : {&direct, &viaDocument}) {
+                buffer->SetPlainText(false);
+                if (!font.name.isEmpty()) {
+                    buffer->SetFont(font.name, font.size, font.color);
+                }
+                buffer->SetText(text);
+                buffer->SetFont(QStringLiteral("Later"), 14, Qt::blue); // for what comes next, not for the text
+            }
+            viaDocument.document(); // what the saved form was written from before
+            for (const bool plain : {false, true}) {
+                direct.SetPlainText(plain);
+                viaDocument.SetPlainText(plain);
+                const QByteArray expected = viaDocument.SaveToStream();
+                EXPECT_EQ(direct.SaveToStream(), expected);
+                EXPECT_EQ(direct.SavedSize(), expected.size());
+                QByteArray pieces;
+                EXPECT_EQ(direct.SaveToStream([&pieces](QByteArrayView piece) { pieces += piece; }), expected.size());
+                EXPECT_EQ(pieces, expected);
+            }
+            EXPECT_EQ(direct.Text(), viaDocument.Text());
+            EXPECT_EQ(direct.Lines(), viaDocument.Lines());
+        }
+    }
 }

@@ -1,8 +1,12 @@
 #include "FakeViews.h"
 
-void FakeClipList::showClips(qint64 categoryId, const std::vector<ClipListItem>& rows)
+#include "ClipListOperations.h"
+#include "ClipViewerOperations.h"
+#include "RichEditBuffer.h"
+
+void FakeClipList::showClips(qint64 categoryId, ClipRows rows)
 {
-    FRows = rows;
+    FRows = std::move(rows);
     FShown = categoryId;
     FSelected.clear();
     FLastShown = -1;
@@ -20,7 +24,7 @@ void FakeClipList::clearClipList()
 
 void FakeClipList::insertClipItem(int position, const ClipListItem& item)
 {
-    FRows.insert(FRows.begin() + position, item);
+    FRows.insert(position, item);
     for (int& row : FSelected) {
         if (row >= position) {
             ++row;
@@ -28,12 +32,44 @@ void FakeClipList::insertClipItem(int position, const ClipListItem& item)
     }
 }
 
+void FakeClipList::removeClipRows(const std::vector<int>& rows)
+{
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        FRows.remove(*it);
+        std::vector<int> kept;
+        for (int row : FSelected) {
+            if (row != *it) {
+                kept.push_back(row > *it ? row - 1 : row);
+            }
+        }
+        FSelected = kept;
+    }
+}
+
+void FakeClipList::sortClipRows(const std::vector<int>& order, int column, bool descending)
+{
+    FRows.reorder(order);
+    FSortColumn = column;
+    FSortDescending = descending;
+    FSelected.clear();
+}
+
+void FakeClipList::selectAllClips()
+{
+    FSelected.clear();
+    for (int i = 0; i < FRows.count(); ++i) {
+        FSelected.push_back(i);
+    }
+}
+
 void FakeClipList::selectFirstClip()
 {
     ++FFirstSelected;
-    if (!FRows.empty()) {
+    if (!FRows.isEmpty()) {
         FSelected = {0};
-        FLastShown = 0;
+        if (FOnShowSelected) {
+            FOnShowSelected();
+        }
     }
 }
 
@@ -42,24 +78,49 @@ void FakeClipList::showFirstClip()
     ++FShows;
     FLastShown = -1;
     FSelected.clear();
-    selectFirstClip();
-}
-
-QString FakeClipList::selectedClipId() const
-{
-    if (FSelected.empty() || FSelected.front() >= int(FRows.size())) {
-        return {};
+    if (!FRows.isEmpty()) {
+        FSelected = {0};
+        if (FOnClick) {
+            FOnClick();
+        }
     }
-    return FRows[std::size_t(FSelected.front())].subItems.value(6);
 }
 
 QStringList FakeClipList::ids() const
 {
     QStringList ids;
-    for (const ClipListItem& row : FRows) {
-        ids << row.subItems.value(6);
+    for (int i = 0; i < FRows.count(); ++i) {
+        ids << QString::number(FRows.id(i));
     }
     return ids;
+}
+
+QStringList FakeClipList::names() const
+{
+    QStringList names;
+    for (int i = 0; i < FRows.count(); ++i) {
+        names << FRows.name(i);
+    }
+    return names;
+}
+
+void FakeViewer::loadEditor(const QByteArray& content)
+{
+    RichEditBuffer buffer;
+    buffer.SetPlainText(false);
+    buffer.LoadFromStream(content);
+    FEditorText = buffer.Text();
+}
+
+void FakeViewer::loadPicture(const ClipPicture& picture)
+{
+    FPicture = picture.toImage();
+}
+
+void FakeViews::attach(ClipVault& vault)
+{
+    list.FOnClick = [&vault] { vault.listOps().lstDetailsClick(); };
+    list.FOnShowSelected = [&vault] { vault.viewerOps().ShowSelectedClip(); };
 }
 
 void FakeViewer::setEditorsReadOnly(bool readOnly)
@@ -113,6 +174,17 @@ QString FakePrompts::ShowCategoryNameDialog(const QString& startText)
     const QString name = FNames.front();
     FNames.pop_front();
     return name;
+}
+
+bool FakePrompts::askText(const QString& caption, const QString& prompt, const QString& startText, QString& text)
+{
+    FTextPrompts << caption + u'|' + prompt + u'|' + startText;
+    if (FTexts.empty()) {
+        return false;
+    }
+    text = FTexts.front();
+    FTexts.pop_front();
+    return true;
 }
 
 bool FakePrompts::askComments(QString& comments)

@@ -2,6 +2,7 @@
 // The engine's views in memory: what the engine showed, asked and enabled, for tests to read.
 
 #include "ClipListView.h"
+#include "ClipPicture.h"
 #include "ClipVault.h"
 #include "ClipViewerView.h"
 #include "Command.h"
@@ -18,27 +19,39 @@
 class FakeClipList : public ClipListView
 {
 public:
-    void showClips(qint64 categoryId, const std::vector<ClipListItem>& rows) override;
+    void showClips(qint64 categoryId, ClipRows rows) override;
     qint64 shownCategoryId() const override { return FShown; }
-    int clipListCount() const override { return int(FRows.size()); }
+    int clipListCount() const override { return FRows.count(); }
+    const ClipRows& clipRows() const override { return FRows; }
     void clearClipList() override;
     void insertClipItem(int position, const ClipListItem& item) override;
-    void selectFirstClip() override;
+    void removeClipRows(const std::vector<int>& rows) override;
+    void sortClipRows(const std::vector<int>& order, int column, bool descending) override;
+    std::vector<int> selectedRows() const override { return FSelected; }
+    int selectedRow() const override { return FSelected.empty() ? -1 : FSelected.front(); }
+    void selectClipRow(int row) override { FSelected = {row}; }
+    void selectAllClips() override;
     void DeselectAllClips() override
     {
         FSelected.clear();
         ++FDeselects;
     }
+    void selectFirstClip() override;
     void showFirstClip() override;
-    void resetLastShownIndex() override { FLastShown = -1; }
-    QString selectedClipId() const override;
+    int lastShownIndex() const override { return FLastShown; }
+    void setLastShownIndex(int row) override { FLastShown = row; }
 
-    // Test control: select rows by index.
+    // Test control: select rows by index (ascending).
     void select(std::initializer_list<int> rows) { FSelected.assign(rows); }
     // The ROWIDs of the rows, top first.
     QStringList ids() const;
+    QStringList names() const;
 
-    std::vector<ClipListItem> FRows;
+    // What the list on screen runs: the click handler and the viewer's ShowSelectedClip.
+    std::function<void()> FOnClick;
+    std::function<void()> FOnShowSelected;
+
+    ClipRows FRows;
     qint64 FShown = -1;
     std::vector<int> FSelected;
     int FLastShown = -1;
@@ -47,8 +60,11 @@ public:
     int FCleared = 0;
     int FDeselects = 0;
     int FShows = 0;
+    int FSortColumn = -1;
+    bool FSortDescending = false;
 };
 
+// The viewer in memory: what it shows, as text for tests to compare.
 class FakeViewer : public ClipViewerView
 {
 public:
@@ -57,11 +73,40 @@ public:
     QString browserLocation() const override { return FLocation; }
     void setEditorsReadOnly(bool readOnly) override;
 
+    int tabIndex() const override { return FTab; }
+    void setTabIndex(int index) override { FTab = index; }
+    ClipPane clipPane() const override { return FPane; }
+    void setClipPane(ClipPane pane) override { FPane = pane; }
+    void loadEditor(const QByteArray& content) override;
+    void clearEditor() override { FEditorText.clear(); }
+    void loadPicture(const ClipPicture& picture) override;
+    void FitImageToView() override { ++FFits; }
+    QString commentsText() const override { return FComments; }
+    void setCommentsText(const QString& text) override { FComments = text; }
+    bool editorHasFocus() const override { return FEditorFocus; }
+    RichTextPayload editorSelection() const override { return FSelection; }
+    QImage pictureImage() const override { return FPicture; }
+    void focusEditorSelectAll() override
+    {
+        FEditorFocus = true;
+        ++FSelectAlls;
+    }
+
     bool FWebTab = false;
     QString FLocation;
     // "readOnly@n" / "editable@n", n from FKeyCount when it is set.
     QStringList FLog;
     std::function<int()> FKeyCount;
+
+    int FTab = 0;
+    ClipPane FPane = ClipPane::Editor;
+    QString FEditorText; // the plain text of what the editor shows
+    QImage FPicture;
+    int FFits = 0;
+    QString FComments;
+    bool FEditorFocus = false;
+    RichTextPayload FSelection;
+    int FSelectAlls = 0;
 };
 
 class FakeStatus : public StatusView
@@ -97,6 +142,10 @@ public:
     QStringList FNameStarts;
     std::deque<QString> FComments; // each answered with OK
     int FCommentPrompts = 0;
+    bool askText(const QString& caption, const QString& prompt, const QString& startText, QString& text) override;
+    // "caption|prompt|start" of every input box; answers from FTexts, an empty queue cancels.
+    QStringList FTextPrompts;
+    std::deque<QString> FTexts;
 };
 
 class FakeFrame : public FrameView
@@ -131,7 +180,9 @@ public:
     void setCommandEnabled(Command command, bool enabled) override { FEnabled[std::size_t(command)] = enabled; }
     bool isCommandEnabled(Command command) const override { return FEnabled[std::size_t(command)]; }
     void setCommandChecked(Command command, bool checked) override { FChecked[std::size_t(command)] = checked; }
+    void runCommand(Command command) override { FRun << QString::fromLatin1(commandName(command)); }
 
+    QStringList FRun;
     std::array<bool, CommandCount> FEnabled{};
     std::array<bool, CommandCount> FChecked{};
 };
@@ -140,6 +191,8 @@ public:
 struct FakeViews
 {
     VaultViews views() { return VaultViews{tree, list, viewer, status, prompts, frame, commands}; }
+    // The list's click and show run the vault's handlers, as the list on screen does.
+    void attach(ClipVault& vault);
 
     MemoryCategoryTree tree;
     FakeClipList list;

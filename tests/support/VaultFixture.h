@@ -27,6 +27,7 @@ protected:
     {
         vault.reset();
         vault = std::make_unique<ClipVault>(fake.platform, views.views());
+        views.attach(*vault);
         vault->open();
         return *vault;
     }
@@ -35,6 +36,7 @@ protected:
     {
         vault.reset();
         vault = std::make_unique<ClipVault>(fake.platform, views.views());
+        views.attach(*vault);
         return vault->start();
     }
 

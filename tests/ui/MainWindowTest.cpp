@@ -1,11 +1,19 @@
 #include "CategoryModel.h"
 #include "ClipDatabase.h"
+#include "ClipListControl.h"
+#include "ClipListModel.h"
+#include "ClipPicture.h"
 #include "ClipVault.h"
+#include "ClipViewerControl.h"
 #include "DataFolder.h"
 #include "FakePlatform.h"
 #include "MainActions.h"
+#include "MainPrompts.h"
 #include "MessageBox.h"
 #include "ReadOnlyMount.h"
+#include "RichEditBuffer.h"
+#include "RtfReader.h"
+#include "SaveFileDialog.h"
 #include "SettingsTable.h"
 #include "StatusPanels.h"
 #include "TfrmCategoryName.h"
@@ -15,14 +23,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -46,7 +58,7 @@ protected:
         return w;
     }
     static int treeWidth(TfrmMain& w) { return w.findChild<QTreeWidget*>(QStringLiteral("etCategories"))->width(); }
-    static QTreeWidget* list(TfrmMain& w) { return w.findChild<QTreeWidget*>(QStringLiteral("lstDetails")); }
+    static QTreeView* list(TfrmMain& w) { return w.findChild<QTreeView*>(QStringLiteral("lstDetails")); }
 
     QTemporaryDir dir;
     FakePlatform fake;
@@ -63,10 +75,12 @@ TEST_F(MainWindowTest, AFirstStartHasTheDefaultLayoutAndAWorkingDatabase)
     EXPECT_EQ(w->height(), 480);
     EXPECT_EQ(w->x(), w->DesignLeft);
     EXPECT_EQ(treeWidth(*w), 105);
-    const int widths[] = {200, 50, 75, 100, 50, 200, 50};
+    auto* clips = w->findChild<ClipListControl*>(QStringLiteral("lstDetails"));
+    const int widths[] = {200, 50, std::max(75, clips->dateColumnWidth()), 100, 50, 200, 50};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(list(*w)->columnWidth(i), widths[i]) << "column " << i;
     }
+    EXPECT_GE(clips->columnWidth(2), clips->dateColumnWidth()) << "a date of the user's locale shows whole";
     EXPECT_TRUE(list(*w)->isColumnHidden(7));
     auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("tc1"));
     ASSERT_EQ(tabs->count(), 2) << "no browser: the Web Browser tab goes";
@@ -92,8 +106,9 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
         {Command::mnuCapOn, "Capture O&n", "", true},
         {Command::Find1, "&Search Clips...", "Ctrl+Alt+F", false},
         {Command::mnuCategory, "New &Category", "Ctrl+Ins", true},
-        {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", false},
-        {Command::mnuDel, "&Delete", "Shift+Del", false},
+        {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", true},
+        {Command::mnuDel, "&Delete", "Shift+Del", true},
+        {Command::mnuCut, "Cu&t", "", false},
         {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", false},
     };
     for (const Case& c : cases) {
@@ -105,7 +120,8 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
     }
     EXPECT_TRUE(w->actions()[Command::mnuCapOn]->isChecked());
     EXPECT_TRUE(w->actions()[Command::ToolbarButton975]->isEnabled());
-    EXPECT_FALSE(w->actions()[Command::tbDelete]->isEnabled());
+    EXPECT_TRUE(w->actions()[Command::tbDelete]->isEnabled()) << "the welcome clip is selected";
+    EXPECT_FALSE(w->actions()[Command::tbPrint]->isEnabled());
 }
 
 TEST_F(MainWindowTest, HintsShowTheirLongPartInPanelZero)
@@ -217,8 +233,8 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeWrittenIsShownAndSaysNothingIsRecord
         EXPECT_EQ(w->statusPanels().statusText(1), VaultTexts::ReadOnlyStatus);
         EXPECT_FALSE(w->actions()[Command::mnuCapOn]->isChecked());
         EXPECT_FALSE(w->actions()[Command::mnuCapOn]->isEnabled());
-        ASSERT_EQ(list(*w)->topLevelItemCount(), 1);
-        EXPECT_EQ(list(*w)->topLevelItem(0)->text(0), QStringLiteral("Welcome to Snipvault"));
+        ASSERT_EQ(list(*w)->model()->rowCount(), 1);
+        EXPECT_EQ(list(*w)->model()->index(0, 0).data().toString(), QStringLiteral("Welcome to Snipvault"));
         w->close();
     }
     EXPECT_EQ(MessageBox::shownCount(), boxes) << MessageBox::lastText().toStdString();
@@ -258,13 +274,13 @@ TEST_F(MainWindowTest, AfterDeleteCategoryTheListFollowsTheFocusAndF5ReadsTreeAn
     const qint64 next = etCategories::nodeOf(root->child(3))->Tag();
     addClip(next, QStringLiteral("in Next"));
     tree->setCurrentItem(root->child(2));
-    ASSERT_EQ(list(*w)->topLevelItemCount(), 0);
+    ASSERT_EQ(list(*w)->model()->rowCount(), 0);
 
     w->actions()[Command::DeleteCategory1]->trigger();
     ASSERT_EQ(tree->currentItem(), root->child(2));
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Next"));
-    ASSERT_EQ(list(*w)->topLevelItemCount(), 1) << "the list shows the category that took the focus";
-    EXPECT_EQ(list(*w)->topLevelItem(0)->text(0), QStringLiteral("in Next"));
+    ASSERT_EQ(list(*w)->model()->rowCount(), 1) << "the list shows the category that took the focus";
+    EXPECT_EQ(list(*w)->model()->index(0, 0).data().toString(), QStringLiteral("in Next"));
 
     // F5: the tree is stored and read again, the default category and its newest clip are shown.
     addClip(vault.categories().FDefaultCat.toLongLong(), QStringLiteral("newest"));
@@ -274,9 +290,9 @@ TEST_F(MainWindowTest, AfterDeleteCategoryTheListFollowsTheFocusAndF5ReadsTreeAn
     QTest::keyClick(w.get(), Qt::Key_F5);
     ASSERT_NE(tree->currentItem(), nullptr);
     EXPECT_EQ(QString::number(etCategories::nodeOf(tree->currentItem())->Tag()), vault.categories().FDefaultCat);
-    ASSERT_EQ(list(*w)->topLevelItemCount(), 2);
-    EXPECT_EQ(list(*w)->topLevelItem(0)->text(0), QStringLiteral("newest"));
-    EXPECT_TRUE(list(*w)->topLevelItem(0)->isSelected());
+    ASSERT_EQ(list(*w)->model()->rowCount(), 2);
+    EXPECT_EQ(list(*w)->model()->index(0, 0).data().toString(), QStringLiteral("newest"));
+    EXPECT_TRUE(list(*w)->selectionModel()->isRowSelected(0, QModelIndex()));
     EXPECT_EQ(tree->topLevelItem(0)->child(2)->text(0), QStringLiteral("Renamed here"));
 }
 
@@ -307,8 +323,8 @@ TEST_F(MainWindowTest, ANewDatabaseShowsTheDefaultCategoryWithItsWelcomeClip)
     auto* tree = w->findChild<QTreeWidget*>(QStringLiteral("etCategories"));
     ASSERT_NE(tree->currentItem(), nullptr);
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Snipvault"));
-    ASSERT_EQ(list(*w)->topLevelItemCount(), 1);
-    EXPECT_EQ(list(*w)->topLevelItem(0)->text(0), QStringLiteral("Welcome to Snipvault"));
+    ASSERT_EQ(list(*w)->model()->rowCount(), 1);
+    EXPECT_EQ(list(*w)->model()->index(0, 0).data().toString(), QStringLiteral("Welcome to Snipvault"));
     EXPECT_TRUE(w->actions()[Command::mnuCopy]->isEnabled()) << "a clip is selected";
 }
 
@@ -385,4 +401,170 @@ TEST_F(MainWindowTest, SwitchCommandsSetTheSwitchesAndTheirCheckMarksFollow)
         switches.set(c.which, c.startsOn);
         EXPECT_EQ(item->isChecked(), c.startsOn);
     }
+}
+
+namespace {
+
+// The main window with clips of each kind in the default category, listed newest first.
+class ClipBrowserTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        w = start();
+        ClipVault& vault = w->vault();
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(QColor(10, 120, 200));
+        FBitmap = BmpImage::write(picture);
+        QFile emf(QStringLiteral(SNIPVAULT_TEST_DATA "/emf/lo_drawing.emf"));
+        ASSERT_TRUE(emf.open(QIODevice::ReadOnly));
+        FMetafile = emf.readAll();
+        FText = QStringLiteral(u"Gr\u00fc\u00dfe \u2013 \u2713 \U0001F600\r\nzweite Zeile");
+        RichEditBuffer rich;
+        rich.SetPlainText(false);
+        rich.SetText(FText);
+        const qint64 cat = vault.categories().FDefaultCat.toLongLong();
+        FTextId = add(cat, QStringLiteral("text"), QStringLiteral("RTF"), rich.SaveToStream());
+        FMetafileId = add(cat, QStringLiteral("drawing"), QStringLiteral("Metafile"), FMetafile);
+        FBitmapId = add(cat, QStringLiteral("picture"), QStringLiteral("Bitmap"), FBitmap);
+        vault.LoadClipList(); // picture, drawing, text, welcome
+        clips = w->findChild<ClipListControl*>(QStringLiteral("lstDetails"));
+        viewer = w->findChild<ClipViewerControl*>(QStringLiteral("tc1"));
+    }
+    qint64 add(qint64 cat, const QString& name, const QString& type, const QByteArray& content)
+    {
+        SqliteConnection& db = w->vault().database().FDb();
+        db.prepare(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Type) VALUES (?, ?, 1, "
+                                  "'02/03/2026 09:05:07', ?)"))
+            .bindInt64(1, cat)
+            .bindText(2, name)
+            .bindText(3, type)
+            .step();
+        const qint64 id = db.lastInsertRowId();
+        w->vault().database().StoreClipBlob(content, id);
+        return id;
+    }
+    void click(int row)
+    {
+        clips->selectClipRow(row);
+        clips->lstDetailsClick();
+    }
+    // Save As into the file; its bytes.
+    QByteArray saveAs(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        SaveFileDialog::setNextFileName(path);
+        w->actions()[Command::SaveAs1]->trigger();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QByteArray format(const QByteArray& bytes)
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        return QImageReader(&buffer).format();
+    }
+    QString notes(qint64 id)
+    {
+        SqliteStatement s = w->vault().database().FDb().prepare(
+            QStringLiteral("SELECT IFNULL(Notes, 'NULL') FROM CLIPDATA WHERE ROWID = ?"));
+        s.bindInt64(1, id).step();
+        return s.columnText(0);
+    }
+
+    std::unique_ptr<TfrmMain> w;
+    ClipListControl* clips = nullptr;
+    ClipViewerControl* viewer = nullptr;
+    QByteArray FBitmap;
+    QByteArray FMetafile;
+    QString FText;
+    qint64 FTextId = 0;
+    qint64 FMetafileId = 0;
+    qint64 FBitmapId = 0;
+};
+
+} // namespace
+
+TEST_F(ClipBrowserTest, SaveAsWritesEachKindAsItsExtensionSays)
+{
+    ASSERT_EQ(clips->clipListCount(), 4);
+    click(0);
+    ASSERT_TRUE(viewer->imageViewVisible());
+    EXPECT_EQ(BmpImage::read(saveAs(QStringLiteral("p.bmp"))), BmpImage::read(FBitmap));
+    EXPECT_EQ(SaveFileDialog::lastFilter(), QStringLiteral("Bitmap (*.bmp *.BMP);;JPEG (*.jpg *.JPG);;All Files (*)"));
+    EXPECT_EQ(format(saveAs(QStringLiteral("p.jpg"))), QByteArray("jpeg"));
+    EXPECT_EQ(format(saveAs(QStringLiteral("p.JPG"))), QByteArray("jpeg"));
+    EXPECT_TRUE(saveAs(QStringLiteral("p.jpeg")).startsWith("BM")) << "only .JPG writes a JPEG";
+    QImage saved;
+    saved.loadFromData(saveAs(QStringLiteral("p2.JpG")));
+    EXPECT_EQ(saved.size(), QSize(40, 30));
+
+    click(1);
+    EXPECT_EQ(saveAs(QStringLiteral("d.emf")), FMetafile) << "a metafile keeps its own bytes";
+    EXPECT_EQ(saveAs(QStringLiteral("d.bmp")), FMetafile) << "whatever the extension";
+    EXPECT_EQ(format(saveAs(QStringLiteral("d.jpg"))), QByteArray("jpeg")) << "drawn, then written as JPEG";
+
+    click(2);
+    ASSERT_TRUE(viewer->editViewVisible());
+    const QByteArray text = saveAs(QStringLiteral("t.txt"));
+    EXPECT_EQ(text, QByteArray("\xEF\xBB\xBF") + (FText + QStringLiteral("\r\n")).toUtf8())
+        << "UTF-8 with a byte-order mark: every character is kept";
+    EXPECT_EQ(saveAs(QStringLiteral("t")), text) << "any other extension is text";
+    for (const char* name : {"t.rtf", "t.RTF"}) {
+        const QByteArray rtf = saveAs(QString::fromLatin1(name));
+        ASSERT_TRUE(RtfReader::isRtfDocument(rtf)) << name;
+        RichEditBuffer back;
+        back.SetPlainText(false);
+        back.LoadFromStream(rtf);
+        EXPECT_EQ(back.Text(), FText) << name;
+    }
+    EXPECT_EQ(SaveFileDialog::lastFilter(),
+              QStringLiteral("Rich Text Files (*.rtf *.RTF);;Text Files (*.txt *.TXT);;All Files (*)"));
+
+    viewer->setCurrentIndex(ViewerTab::Comments);
+    EXPECT_TRUE(saveAs(QStringLiteral("c.txt")).isEmpty()) << "nothing to save on the Comments tab";
+}
+
+TEST_F(ClipBrowserTest, CommentsGoBackToTheClipTheyWereLoadedFrom)
+{
+    click(2);
+    viewer->setCurrentIndex(ViewerTab::Comments); // the user picks the tab
+    EXPECT_EQ(viewer->tabIndex(), ViewerTab::Comments);
+    viewer->memoComments->setPlainText(QStringLiteral("first line\nsecond line"));
+    click(1); // another clip selected before the memo was left
+    EXPECT_EQ(viewer->tabIndex(), ViewerTab::Comments) << "the user stays on the Comments tab";
+    EXPECT_EQ(notes(FTextId), QStringLiteral("first line\r\nsecond line\r\n"));
+    EXPECT_EQ(notes(FMetafileId), QStringLiteral("NULL"));
+    EXPECT_TRUE(viewer->memoComments->toPlainText().isEmpty());
+    viewer->memoCommentsExit();
+    EXPECT_EQ(notes(FMetafileId), QStringLiteral("NULL")) << "unchanged comments are not written";
+
+    viewer->setCurrentIndex(ViewerTab::Clip);
+    EXPECT_TRUE(viewer->imageViewVisible()) << "the Clip tab shows the picture of the selected clip";
+}
+
+TEST_F(ClipBrowserTest, TheSelectedClipShowsInTheViewerAndDeleteGoesToTheTrash)
+{
+    click(2);
+    EXPECT_TRUE(viewer->editViewVisible());
+    EXPECT_EQ(RichText::plainText(viewer->editorDocument()), FText);
+    EXPECT_TRUE(w->actions()[Command::mnuDel]->isEnabled());
+    click(0);
+    EXPECT_EQ(viewer->pictureImage().size(), QSize(40, 30));
+    w->actions()[Command::tbDelete]->trigger();
+    SqliteStatement cat =
+        w->vault().database().FDb().prepare(QStringLiteral("SELECT CatID FROM CLIPDATA WHERE ROWID = ?"));
+    cat.bindInt64(1, FBitmapId).step();
+    EXPECT_EQ(QString::number(cat.columnInt64(0)), w->vault().categories().FTrashCat);
+    EXPECT_EQ(clips->clipListCount(), 3);
+    EXPECT_EQ(clips->selectedRow(), 0);
+    EXPECT_TRUE(w->actions()[Command::EmptyTrash1]->isEnabled());
+    EXPECT_EQ(w->statusPanels().statusText(2), QStringLiteral("Snipvault - 3 items     "));
+
+    MainPrompts::setNextText(QStringLiteral("Ideas"));
+    w->actions()[Command::mnuNew]->trigger();
+    EXPECT_EQ(clips->clipModel().index(0, 0).data().toString(), QStringLiteral("Ideas"));
+    EXPECT_EQ(viewer->EditView->textCursor().selectedText(),
+              QStringLiteral("Edit this item. Press the Save button above to save it."));
 }

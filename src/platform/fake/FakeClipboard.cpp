@@ -91,13 +91,36 @@ bool pastLimit(qint64 size, qint64 limit)
     return limit >= 0 && size > limit;
 }
 
+// Past the limit in its UTF-8 form, as another program would send it (that form is not made).
+bool textPastLimit(QStringView text, qint64 limit)
+{
+    if (limit < 0 || text.size() * 3 <= limit) {
+        return false; // no UTF-16 unit takes more than three bytes
+    }
+    qint64 size = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            size += 1;
+        } else if (c < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            size += 4;
+            ++i;
+        } else {
+            size += 3;
+        }
+    }
+    return size > limit;
+}
+
 } // namespace
 
 std::optional<QString> FakeClipboard::text()
 {
     FFailure = {};
     if (!FOpen || (!FContent.text && fails(ClipboardReadError::Missing)) || refused(CF_UNICODETEXT) ||
-        (pastLimit(FContent.text->toUtf8().size(), readLimits().textBytes) && fails(ClipboardReadError::TooLarge))) {
+        (textPastLimit(*FContent.text, readLimits().textBytes) && fails(ClipboardReadError::TooLarge))) {
         return std::nullopt;
     }
     fetched(CF_UNICODETEXT);

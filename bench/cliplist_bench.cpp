@@ -1,0 +1,209 @@
+// The clip browser as a user meets it, in the real main window on the display (scripts/xsession):
+//   BM_ListCategory       selecting a category of N clips in the tree until the window is painted
+//   BM_ListQueryFloor     the floor: the same rows read from the database, nothing shown
+//   BM_ShowRichTextClip   a click on a clip of about 1 MB of rich text until the window is painted
+//   BM_RtfReadFloor       the floor: that clip read into a document, nothing shown
+// Counters: rss_MiB is the program's resident memory with the category listed.
+
+#include "BenchClips.h"
+#include "CategoryTree.h"
+#include "ClipDatabase.h"
+#include "ClipListControl.h"
+#include "ClipVault.h"
+#include "FakePlatform.h"
+#include "RtfReader.h"
+#include "TfrmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kBigClips = 100000;
+
+double residentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// About 1 MB of formatted text: paragraphs of words in bold, italic and colour runs.
+QByteArray richText(qint64 bytes)
+{
+    static const char* const words[] = {"clipboard", "snippet", "category", "window", "capture", "paste",
+                                        "rich",      "text",    "format",   "of",     "the",     "and"};
+    QByteArray out("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+                   "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;}\\pard\\f0\\fs22 ");
+    quint32 seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    while (out.size() < bytes) {
+        for (int w = 0; w < 60; ++w) {
+            const quint32 r = next();
+            const char* style = r % 9 == 0 ? "\\b " : r % 9 == 1 ? "\\i " : r % 9 == 2 ? "\\cf2 " : "";
+            out += *style ? QByteArray("{") + style + words[r % 12] + "} " : QByteArray(words[r % 12]) + ' ';
+        }
+        out += "\\par\r\n";
+    }
+    return out + '}';
+}
+
+// A data folder with the categories of a new database and three more: Big (N clips of the sizes
+// users keep), Small (one clip) and Rich (a short clip and a 1 MB rich-text clip).
+struct BrowserData
+{
+    BrowserData()
+    {
+        dataDir = dir.filePath(QStringLiteral("Snipvault"));
+        QDir().mkpath(dataDir);
+        ClipDatabase db(dataDir);
+        db.createSchema();
+        SqliteConnection& sql = db.FDb();
+        sql.execute(QStringLiteral("BEGIN"));
+        BenchClips::addStartCategories(sql);
+        sql.execute(QStringLiteral(
+            "INSERT INTO CATEGORIES VALUES (0, 'Big', 'N00000'), (0, 'Small', 'N00000'), (0, 'Rich', 'N00000')"));
+        BenchClips::addClips(sql, 3, kBigClips);
+        BenchClips::addClips(sql, 4, 1);
+        // The rich clip between two short ones.
+        rich = richText(1024 * 1024);
+        BenchClips::addClips(sql, 5, 1);
+        sql.prepare(QStringLiteral("UPDATE BLOBS SET ITEM = ? WHERE ClipID = ?"))
+            .bindBlob(1, rich)
+            .bindInt64(2, sql.lastInsertRowId())
+            .step();
+        BenchClips::addClips(sql, 5, 1);
+        sql.execute(QStringLiteral("COMMIT"));
+    }
+    QTemporaryDir dir;
+    QString dataDir;
+    QByteArray rich;
+};
+
+BrowserData* data = nullptr;
+
+// The real main window on the fake platform, started on the data folder.
+struct Browser
+{
+    Browser()
+    {
+        fake.shell.FAppData = data->dir.path() + u'/';
+        fake.shell.FProgramFolder = data->dir.path();
+        window = std::make_unique<TfrmMain>(fake.platform, nullptr);
+        window->resize(1000, 700);
+        window->show();
+        QApplication::processEvents();
+        list = window->findChild<ClipListControl*>(QStringLiteral("lstDetails"));
+    }
+    void select(const QString& category)
+    {
+        CategoryTree& tree = window->vault().views().tree;
+        tree.forEachNode([&](CategoryNode* node) {
+            if (node->Text() != category) {
+                return true;
+            }
+            tree.setFocusedNode(node);
+            return false;
+        });
+    }
+    // Painted on the display, and the display has it.
+    void paint()
+    {
+        window->repaint();
+        QApplication::sync();
+    }
+    FakePlatform fake;
+    std::unique_ptr<TfrmMain> window;
+    ClipListControl* list = nullptr;
+};
+
+void BM_ListCategory(benchmark::State& state)
+{
+    Browser browser;
+    for (auto _ : state) {
+        state.PauseTiming();
+        browser.select(QStringLiteral("Small"));
+        browser.paint();
+        state.ResumeTiming();
+        browser.select(QStringLiteral("Big"));
+        browser.paint();
+    }
+    state.counters["rows"] = browser.list->clipListCount();
+    state.counters["rss_MiB"] = residentMiB();
+}
+
+void BM_ListQueryFloor(benchmark::State& state)
+{
+    ClipDatabase db(data->dataDir);
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        SqliteStatement select = db.FDb().prepare(QStringLiteral(
+            "SELECT ROWID, Name, Size, Date, Window, Type, URL, HotkeyChars FROM CLIPDATA WHERE CatID = ? "
+            "ORDER BY ROWID DESC"));
+        select.bindInt64(1, 3);
+        while (select.step() == StepResult::Row) {
+            for (int c = 1; c < 8; ++c) {
+                benchmark::DoNotOptimize(select.columnTextView(c).size());
+            }
+            ++rows;
+        }
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_ShowRichTextClip(benchmark::State& state)
+{
+    Browser browser;
+    browser.select(QStringLiteral("Rich"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        browser.list->selectClipRow(0); // the short clip
+        browser.list->lstDetailsClick();
+        browser.paint();
+        state.ResumeTiming();
+        browser.list->selectClipRow(1);
+        browser.list->lstDetailsClick();
+        browser.paint();
+    }
+    state.counters["rtf_bytes"] = double(data->rich.size());
+}
+
+void BM_RtfReadFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTextDocument document;
+        RtfReader::read(data->rich, document);
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ListCategory)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ListQueryFloor)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ShowRichTextClip)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RtfReadFloor)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    BrowserData browserData;
+    data = &browserData;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,472 @@
+#include "ClipListOperations.h"
+
+#include "CategoryModel.h"
+#include "CategoryTree.h"
+#include "ClipCapture.h"
+#include "ClipListView.h"
+#include "ClipRows.h"
+#include "ClipStore.h"
+#include "ClipVault.h"
+#include "ClipViewerOperations.h"
+#include "ClipViewerView.h"
+#include "Command.h"
+#include "EngineError.h"
+#include "Platform.h"
+#include "Prompts.h"
+#include "RulesEngine.h"
+#include "Shell.h"
+#include "StatusView.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+bool isPictureKind(QStringView type)
+{
+    const QStringView kind = type.trimmed();
+    return kind == u"Bitmap" || kind == u"Metafile";
+}
+
+// A walk stopped by a database error keeps what it did; the error reaches the user after the list
+// shows it.
+struct StoppedWalk
+{
+    std::optional<EngineError> error;
+    void rethrow()
+    {
+        if (error) {
+            throw *error;
+        }
+    }
+};
+
+} // namespace
+
+void ClipListOperations::lstDetailsClick()
+{
+    const VaultViews& views = FVault.views();
+    if (!FVault.isRunning()) {
+        return;
+    }
+    ClipListView& list = views.clipList;
+    const int row = list.selectedRow();
+    QString address;
+    {
+        ListClickBusy = true;
+        WaitCursor wait(views.status);
+        struct Done
+        {
+            bool& busy;
+            ~Done() { busy = false; }
+        } done{ListClickBusy};
+        if (row >= 0) {
+            address = list.clipRows().url(row);
+        }
+        if (row >= 0 && row != list.lastShownIndex()) {
+            CommandView& commands = views.commands;
+            const bool hasAddress = !address.isEmpty();
+            commands.setCommandEnabled(Command::mnuLaunchURL, hasAddress);
+            commands.setCommandEnabled(Command::tbLaunch, hasAddress);
+            const bool text = !isPictureKind(list.clipRows().type(row));
+            for (Command c :
+                 {Command::tbReformat, Command::MergeClips1, Command::MergetoFile1, Command::MergetoClip1}) {
+                commands.setCommandEnabled(c, text);
+            }
+            // The user stays on the tab they were on.
+            const int tab = views.viewer.tabIndex();
+            FVault.viewerOps().ShowSelectedClip();
+            views.viewer.setTabIndex(tab);
+            FVault.viewerOps().tc1Change(false);
+        }
+        list.setLastShownIndex(row);
+    }
+    if (row >= 0 && !address.isEmpty() && FVault.switches().isOn(Switch::URLOnSelect)) {
+        openClipAddress(address);
+    }
+}
+
+void ClipListOperations::lstDetailsChange()
+{
+    if (!FVault.isRunning() || FVault.state().SuspendListEvents || DeletingClips) {
+        return;
+    }
+    const VaultViews& views = FVault.views();
+    CommandView& commands = views.commands;
+    const int row = views.clipList.selectedRow();
+    const Command clipCommands[] = {
+        Command::tbProperties,   Command::tbDelete, Command::tbCopy,        Command::tbSMTP,
+        Command::mnuCut,         Command::mnuDel,   Command::mnuCopy,       Command::popCopy,
+        Command::popDetDel,      Command::popEdit,  Command::SaveAs1,       Command::SaveAs2,
+        Command::popSaveAs,      Command::mnuProp,  Command::mnuSMTP,       Command::popSMTP,
+        Command::Print1,         Command::popPrint, Command::PrintPreview1, Command::PrintSelectedClips1,
+        Command::mnuProcessRules};
+    const Command textCommands[] = {Command::tbReformat,    Command::MergeClips1,   Command::MergetoFile1,
+                                    Command::MergetoClip1,  Command::mnuFindInClip, Command::mnuReplace,
+                                    Command::ReformatClip1, Command::mnuChangeCase, Command::SpellcheckClip1};
+    if (row < 0) {
+        for (Command c : clipCommands) {
+            commands.setCommandEnabled(c, false);
+        }
+        for (Command c : {Command::MergeClips1, Command::MergetoFile1, Command::MergetoClip1, Command::ReformatClip1,
+                          Command::SpellcheckClip1, Command::mnuFindInClip, Command::mnuReplace, Command::mnuViewHTML,
+                          Command::popViewasHTML}) {
+            commands.setCommandEnabled(c, false);
+        }
+        commands.setCommandEnabled(Command::mnuChangeCase, true);
+        return;
+    }
+    for (Command c : clipCommands) {
+        commands.setCommandEnabled(c, true);
+    }
+    if (isPictureKind(views.clipList.clipRows().type(row))) {
+        return; // the commands for text keep their state
+    }
+    for (Command c : textCommands) {
+        commands.setCommandEnabled(c, true);
+    }
+    if (FVault.browserAvailable()) {
+        commands.setCommandEnabled(Command::mnuViewHTML, true);
+        commands.setCommandEnabled(Command::popViewasHTML, true);
+    }
+}
+
+void ClipListOperations::lstDetailsDblClick()
+{
+    switch (FVault.settings().FDblClick) {
+    case 1:
+        FVault.views().commands.runCommand(Command::mnuProp);
+        break;
+    case 2:
+        FVault.viewerOps().mnuCopyClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void ClipListOperations::setEmptyTrashEnabled(bool enabled)
+{
+    FVault.views().commands.setCommandEnabled(Command::EmptyTrash1, enabled);
+    FVault.views().commands.setCommandEnabled(Command::ToolbarButton979, enabled);
+}
+
+void ClipListOperations::removeRows(const std::vector<int>& rows, std::size_t done)
+{
+    ClipListView& list = FVault.views().clipList;
+    list.removeClipRows(std::vector<int>(rows.begin(), rows.begin() + qsizetype(done)));
+}
+
+void ClipListOperations::popDetDelClick()
+{
+    if (!FVault.isRunning()) {
+        return;
+    }
+    const VaultViews& views = FVault.views();
+    ClipListView& list = views.clipList;
+    const std::vector<int> rows = list.selectedRows();
+    if (rows.empty()) {
+        return;
+    }
+    // Comments typed for the shown clip are kept before it goes.
+    FVault.viewerOps().memoCommentsExit();
+    const int first = rows.front();
+    std::vector<qint64> ids;
+    ids.reserve(rows.size());
+    for (int row : rows) {
+        ids.push_back(list.clipRows().id(row));
+    }
+    const qint64 trashId = FVault.categories().FTrashCat.toLongLong();
+    const bool trashShown = list.shownCategoryId() == trashId;
+
+    StoppedWalk stopped;
+    std::size_t done = 0;
+    std::vector<qint64> deletedForGood;
+    DeletingClips = true;
+    try {
+        FVault.store().deleteToTrash(ids, trashId, trashShown, done, deletedForGood);
+    } catch (const EngineError& e) {
+        stopped.error = e;
+    }
+    removeRows(rows, done);
+    views.viewer.setClipPane(ClipPane::Editor);
+    views.viewer.clearEditor();
+    DeletingClips = false;
+    FVault.viewerOps().forgetShownClip(deletedForGood);
+    FVault.capture().LastClipText.clear(); // the same text copied again is captured again
+    const CategoryNode* node = views.tree.focusedNode();
+    views.status.setStatusText(2, (node ? node->Text() : QString()) + QStringLiteral(" - ") +
+                                      QString::number(list.clipListCount()) + QStringLiteral(" items     "));
+    if (done > deletedForGood.size()) {
+        setEmptyTrashEnabled(true);
+    } else if (trashShown && list.clipListCount() == 0 && !FVault.store().hasClips(trashId)) {
+        setEmptyTrashEnabled(false);
+    }
+
+    if (first < list.clipListCount()) {
+        list.selectClipRow(first);
+        FVault.viewerOps().ShowSelectedClip();
+    } else if (list.clipListCount() > 0) {
+        list.selectClipRow(0);
+        FVault.viewerOps().ShowSelectedClip();
+    }
+    list.resetLastShownIndex();
+    lstDetailsChange();
+    stopped.rethrow();
+}
+
+void ClipListOperations::mnuNewClick()
+{
+    if (!FVault.isRunning()) {
+        return;
+    }
+    const VaultViews& views = FVault.views();
+    QString title;
+    if (!views.prompts.askText(QStringLiteral("Snipvault"), QStringLiteral("Please enter a title for your new entry :"),
+                               QStringLiteral("Snipvault Note"), title)) {
+        return;
+    }
+    RichEditBuffer& edit = FVault.editCache();
+    edit.SetPlainText(false);
+    edit.Clear();
+    edit.SetFont(FVault.settings().FDefFont, FVault.settings().FDefSize, Qt::black);
+    edit.SetText(QStringLiteral("Edit this item. Press the Save button above to save it."));
+    ClipListView& list = views.clipList;
+    if (list.selectedRow() >= 0) {
+        list.DeselectAllClips();
+    }
+    list.resetLastShownIndex();
+    const qint64 category = std::max<qint64>(list.shownCategoryId(), 0);
+    // A manual entry is a clip of its own, also while Append Clips is on.
+    FVault.store().AddOwnClip(title, QStringLiteral("0"), QStringLiteral("Snipvault"), QStringLiteral("Text"),
+                              QString(), QString::number(category));
+    views.viewer.setTabIndex(ViewerTab::Clip);
+    FVault.viewerOps().tc1Change(false);
+    views.viewer.focusEditorSelectAll();
+}
+
+void ClipListOperations::SelectAll1Click()
+{
+    FVault.views().clipList.selectAllClips();
+}
+
+void ClipListOperations::mnuHKsClick()
+{
+    if (!FVault.isRunning()) {
+        return;
+    }
+    ClipStore& store = FVault.store();
+    store.HotkeyItemsOnly = !store.HotkeyItemsOnly;
+    FVault.views().commands.setCommandChecked(Command::mnuHKs, store.HotkeyItemsOnly);
+    WaitCursor wait(FVault.views().status);
+    FVault.LoadClipList();
+}
+
+void ClipListOperations::mnuProcessRulesClick()
+{
+    if (!FVault.isRunning()) {
+        return;
+    }
+    const VaultViews& views = FVault.views();
+    ClipListView& list = views.clipList;
+    const ClipRows& rows = list.clipRows();
+    const QString current = QString::number(list.shownCategoryId());
+    const QString defaultCat = FVault.categories().FDefaultCat;
+    const bool rulesOn = FVault.switches().isOn(Switch::RulesEnabled);
+    std::vector<int> moving;
+    std::vector<qint64> ids;
+    std::vector<qint64> targets;
+    for (int row : list.selectedRows()) {
+        // The content is not loaded: conditions on the clip text see an empty text.
+        const RuleCandidate candidate{rows.name(row), rows.window(row), rows.url(row), QString(),
+                                      ClipKindFromType(rows.type(row))};
+        // Each clip by its own result: nothing found for an earlier row carries over.
+        RuleOutcome outcome;
+        FVault.rules().ApplyRules(candidate, rulesOn, defaultCat, outcome);
+        bool ok = false;
+        const qint64 target = outcome.catId.toLongLong(&ok);
+        // A rule that drops clips, or names a category that is gone, leaves the clip where it is.
+        if (!ok || outcome.drop || outcome.catId == current || outcome.catId == defaultCat ||
+            !FVault.store().categoryExists(target)) {
+            continue;
+        }
+        moving.push_back(row);
+        ids.push_back(rows.id(row));
+        targets.push_back(target);
+    }
+    if (moving.empty()) {
+        return;
+    }
+    StoppedWalk stopped;
+    std::size_t done = 0;
+    try {
+        FVault.store().moveClips(ids, targets, done);
+    } catch (const EngineError& e) {
+        stopped.error = e;
+    }
+    removeRows(moving, done);
+    QCoreApplication::processEvents();
+    FVault.store().showListStatus();
+    stopped.rethrow();
+}
+
+std::vector<int> ClipListOperations::sortOrder(const ClipRows& rows, int key, bool descending)
+{
+    const int n = rows.count();
+    std::vector<int> order(std::size_t(n), 0);
+    std::iota(order.begin(), order.end(), 0);
+    auto sortBy = [&](auto compare) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return descending ? compare(a, b) > 0 : compare(a, b) < 0; });
+    };
+    auto byRank = [&](ClipRows::Shared field) {
+        const std::vector<int> ranks = rows.sharedRanks(field);
+        sortBy([&](int a, int b) { return ranks[rows.sharedIndex(a, field)] - ranks[rows.sharedIndex(b, field)]; });
+    };
+    switch (key) {
+    case 0:
+        sortBy([&](int a, int b) { return rows.compare(a, b, ClipRows::Text::Name); });
+        break;
+    case 1: {
+        // A size that is no whole number sorts before every number.
+        std::vector<std::optional<qint64>> sizes;
+        sizes.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            bool ok = false;
+            const qint64 size = rows.size(i).trimmed().toLongLong(&ok);
+            sizes.push_back(ok ? std::optional<qint64>(size) : std::nullopt);
+        }
+        sortBy([&](int a, int b) {
+            const auto& x = sizes[std::size_t(a)];
+            const auto& y = sizes[std::size_t(b)];
+            if (!x || !y) {
+                return int(bool(x)) - int(bool(y));
+            }
+            return *x < *y ? -1 : *x > *y ? 1 : 0;
+        });
+        break;
+    }
+    case 2: {
+        std::vector<qint64> ids;
+        ids.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            ids.push_back(rows.id(i));
+        }
+        const std::vector<qint64> dates = FVault.store().clipDateKeys(ids);
+        sortBy([&](int a, int b) {
+            const qint64 x = dates[std::size_t(a)];
+            const qint64 y = dates[std::size_t(b)];
+            return x < y ? -1 : x > y ? 1 : 0;
+        });
+        break;
+    }
+    case 3:
+        byRank(ClipRows::Shared::Window);
+        break;
+    case 4:
+        byRank(ClipRows::Shared::Type);
+        break;
+    case 5:
+        sortBy([&](int a, int b) { return rows.compare(a, b, ClipRows::Text::Url); });
+        break;
+    default:
+        byRank(ClipRows::Shared::Hotkey);
+        break;
+    }
+    return order;
+}
+
+void ClipListOperations::lstDetailsColumnClick(int column)
+{
+    if (!FVault.isRunning()) {
+        return;
+    }
+    const int key = std::clamp(column, 0, 6);
+    if (key == SortColumn) {
+        SortDescending = !SortDescending;
+    }
+    SortColumn = key;
+    ClipListView& list = FVault.views().clipList;
+    {
+        WaitCursor wait(FVault.views().status);
+        list.sortClipRows(sortOrder(list.clipRows(), key, SortDescending), key, SortDescending);
+    }
+    lstDetailsSortDone();
+}
+
+void ClipListOperations::lstDetailsSortDone()
+{
+    FVault.views().clipList.resetLastShownIndex();
+}
+
+void ClipListOperations::lstDetailsStartDrag()
+{
+    FVault.state().DragInProgress = true;
+}
+
+void ClipListOperations::lstDetailsEndDrag(std::optional<qint64> target)
+{
+    ViewState& state = FVault.state();
+    ClipListView& list = FVault.views().clipList;
+    struct Ended
+    {
+        ViewState& state;
+        ClipListView& list;
+        ~Ended()
+        {
+            state.DragInProgress = false;
+            list.resetLastShownIndex();
+        }
+    } ended{state, list};
+    const std::vector<int> rows = list.selectedRows();
+    // The root is no category, and the category shown already holds the clips.
+    if (!FVault.isRunning() || !target || *target <= 0 || *target == list.shownCategoryId() || rows.empty()) {
+        return;
+    }
+    std::vector<qint64> ids;
+    for (int row : rows) {
+        ids.push_back(list.clipRows().id(row));
+    }
+    StoppedWalk stopped;
+    std::size_t done = 0;
+    try {
+        FVault.store().moveClips(ids, std::vector<qint64>(ids.size(), *target), done);
+    } catch (const EngineError& e) {
+        stopped.error = e;
+    }
+    removeRows(rows, done);
+    QCoreApplication::processEvents();
+    FVault.views().viewer.setClipPane(ClipPane::Editor);
+    FVault.views().viewer.clearEditor();
+    FVault.store().showListStatus();
+    stopped.rethrow();
+}
+
+void ClipListOperations::lstDetailsAnchorClick(const QString& link)
+{
+    if (link.contains(QStringLiteral("://"))) {
+        openClipAddress(link);
+    }
+}
+
+bool ClipListOperations::isOpenableAddress(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative()) {
+        return false;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"mailto") {
+        return !url.path().isEmpty();
+    }
+    return (scheme == u"http" || scheme == u"https" || scheme == u"ftp") && !url.host().isEmpty();
+}
+
+void ClipListOperations::openClipAddress(const QString& address)
+{
+    if (isOpenableAddress(address)) {
+        FVault.LaunchURL(address.trimmed());
+    }
+}

@@ -1,0 +1,171 @@
+#include "ClipViewerOperations.h"
+
+#include "ClipListView.h"
+#include "ClipPicture.h"
+#include "ClipStore.h"
+#include "ClipVault.h"
+#include "ClipViewerView.h"
+#include "Command.h"
+#include "CopyBack.h"
+#include "TextLines.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isPictureKind(const QString& type)
+{
+    return type == u"Bitmap" || type == u"Metafile";
+}
+
+} // namespace
+
+bool ClipViewerOperations::pictureShown() const
+{
+    const ClipViewerView& viewer = FVault.views().viewer;
+    return viewer.tabIndex() == ViewerTab::Clip && viewer.clipPane() == ClipPane::Picture;
+}
+
+void ClipViewerOperations::setTextCommands(bool enabled)
+{
+    CommandView& commands = FVault.views().commands;
+    for (Command c : {Command::Format1, Command::ConvertCase1, Command::Undo1, Command::Paste1, Command::ReformatClip1,
+                      Command::mnuChangeCase, Command::SpellcheckClip1, Command::mnuPaste, Command::tbSpellCheck}) {
+        commands.setCommandEnabled(c, enabled);
+    }
+    const bool html = enabled && FVault.browserAvailable();
+    commands.setCommandEnabled(Command::mnuViewHTML, html);
+    commands.setCommandEnabled(Command::popViewasHTML, html);
+}
+
+void ClipViewerOperations::ShowSelectedClip()
+{
+    if (!FVault.isRunning()) {
+        return;
+    }
+    const VaultViews& views = FVault.views();
+    // Comments typed for the clip shown so far belong to that clip.
+    memoCommentsExit();
+    const int row = views.clipList.selectedRow();
+    if (row < 0 || FVault.state().DragInProgress) {
+        views.commands.setCommandEnabled(Command::mnuProp, false);
+        return;
+    }
+    const ClipRows& rows = views.clipList.clipRows();
+    const qint64 id = rows.id(row);
+    const QString type = rows.type(row);
+    const QByteArray content = FVault.store().clipContent(id);
+    ClipViewerView& viewer = views.viewer;
+    if (isPictureKind(type)) {
+        ClipPicture picture;
+        if (type == u"Metafile") {
+            picture.LoadMetafileFromStream(content);
+        } else {
+            picture.LoadBitmapFromStream(content); // a picture that does not load shows nothing
+        }
+        viewer.loadPicture(picture);
+        if (viewer.tabIndex() != ViewerTab::Comments) {
+            viewer.setClipPane(ClipPane::Picture);
+        }
+        viewer.FitImageToView();
+    } else {
+        TextClipShown = true;
+        if (viewer.tabIndex() != ViewerTab::Comments) {
+            viewer.setClipPane(ClipPane::Editor);
+        }
+        viewer.loadEditor(content);
+        FVault.editCache().Clear();
+    }
+    viewer.setTabIndex(ViewerTab::Clip);
+    tc1Change(false);
+    setTextCommands(!pictureShown());
+
+    QString notes;
+    FVault.store().loadNotes(id, notes);
+    viewer.setCommentsText(SplitLines(notes).join(u'\n'));
+    FShownClipId = id;
+    FShownComments = viewer.commentsText();
+    views.commands.setCommandEnabled(Command::mnuProp, true);
+}
+
+void ClipViewerOperations::tc1Change(bool byTabControl)
+{
+    const VaultViews& views = FVault.views();
+    ClipViewerView& viewer = views.viewer;
+    CommandView& commands = views.commands;
+    if (viewer.tabIndex() != ViewerTab::Clip) {
+        for (Command c : {Command::tbFont, Command::mnuFont, Command::tbReformat}) {
+            commands.setCommandEnabled(c, false);
+        }
+        return;
+    }
+    const int row = views.clipList.selectedRow();
+    bool text = true;
+    if (row < 0) {
+        viewer.clearEditor();
+    } else {
+        text = !isPictureKind(views.clipList.clipRows().type(row));
+    }
+    viewer.setClipPane(text ? ClipPane::Editor : ClipPane::Picture);
+    for (Command c : {Command::tbFont, Command::mnuFont, Command::tbReformat}) {
+        commands.setCommandEnabled(c, text);
+    }
+    if (row >= 0 && byTabControl) {
+        ShowSelectedClip();
+    }
+}
+
+void ClipViewerOperations::memoCommentsExit()
+{
+    if (FShownClipId < 0 || !FVault.isRunning()) {
+        return;
+    }
+    const QString text = FVault.views().viewer.commentsText();
+    if (text == FShownComments) {
+        return;
+    }
+    FVault.store().saveNotes(FShownClipId, JoinLines(SplitLines(text)));
+    FShownComments = text;
+}
+
+void ClipViewerOperations::forgetShownClip(const std::vector<qint64>& deletedIds)
+{
+    if (std::find(deletedIds.begin(), deletedIds.end(), FShownClipId) != deletedIds.end()) {
+        FShownClipId = -1;
+    }
+}
+
+void ClipViewerOperations::mnuCopyClick()
+{
+    const VaultViews& views = FVault.views();
+    if (!FVault.isRunning()) {
+        return;
+    }
+    if (views.viewer.editorHasFocus()) {
+        FVault.copyBack().PutRichTextOnClipboard(views.viewer.editorSelection());
+        return;
+    }
+    const QString id = views.clipList.selectedClipId();
+    if (!id.isEmpty()) {
+        FVault.copyBack().CopyClipToClipboard(id);
+    }
+}
+
+void ClipViewerOperations::vpCopyClick()
+{
+    const VaultViews& views = FVault.views();
+    if (!FVault.isRunning()) {
+        return;
+    }
+    ClipViewerView& viewer = views.viewer;
+    if (viewer.tabIndex() == ViewerTab::Clip && viewer.clipPane() == ClipPane::Editor) {
+        const RichTextPayload selection = viewer.editorSelection();
+        if (!selection.isEmpty()) {
+            FVault.copyBack().PutRichTextOnClipboard(selection);
+        } else if (const QString id = views.clipList.selectedClipId(); !id.isEmpty()) {
+            FVault.copyBack().CopyClipToClipboard(id);
+        }
+        return;
+    }
+    FVault.copyBack().PutImageOnClipboard(viewer.pictureImage());
+}

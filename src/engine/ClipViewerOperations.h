@@ -1,0 +1,43 @@
+#pragma once
+// The clip viewer's behaviour: showing the selected clip, switching tabs, keeping its comments and
+// the copy commands of the viewer.
+
+#include <QString>
+#include <vector>
+
+class ClipVault;
+
+class ClipViewerOperations
+{
+public:
+    explicit ClipViewerOperations(ClipVault& vault)
+        : FVault(vault)
+    {}
+
+    // Shows the list's selected clip on the Clip tab and loads its comments.
+    void ShowSelectedClip();
+    // Makes the panes and tools of the current tab visible; byTabControl when the user picked the tab.
+    void tc1Change(bool byTabControl);
+    // The comments left the memo: stored into the clip they were loaded from, when they changed.
+    void memoCommentsExit();
+    // The clip whose comments the memo holds is gone: later edits go nowhere.
+    void forgetShownClip(const std::vector<qint64>& deletedIds);
+
+    // Edit > Copy: the editor's selection while the editor has the focus, otherwise the clip.
+    void mnuCopyClick();
+    // ViewerPop > Copy: the editor's selection or the clip, or the picture.
+    void vpCopyClick();
+
+    // The clip the viewer shows and its comments as the memo got them; -1 when none.
+    qint64 shownClipId() const { return FShownClipId; }
+    // A text kind was shown since the start.
+    bool TextClipShown = false;
+
+private:
+    bool pictureShown() const;
+    void setTextCommands(bool enabled);
+
+    ClipVault& FVault;
+    qint64 FShownClipId = -1;
+    QString FShownComments;
+};

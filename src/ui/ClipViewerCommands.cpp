@@ -1,0 +1,42 @@
+#include "ClipViewerCommands.h"
+
+#include "ClipFileWriter.h"
+#include "ClipVault.h"
+#include "ClipViewerControl.h"
+#include "ClipViewerOperations.h"
+#include "MainActions.h"
+#include "SaveFileDialog.h"
+
+ClipViewerCommands::ClipViewerCommands(ClipVault& vault, MainActions& actions, ClipViewerControl& viewer)
+    : FVault(vault)
+    , FViewer(viewer)
+{
+    for (Command c : {Command::SaveAs1, Command::SaveAs2, Command::popSaveAs}) {
+        actions.connectCommand(c, this, &ClipViewerCommands::SaveAs1Click);
+    }
+    actions.connectCommand(Command::vpCopy, this, &ClipViewerCommands::vpCopyClick);
+}
+
+void ClipViewerCommands::SaveAs1Click()
+{
+    if (FViewer.imageViewVisible()) {
+        const QString name = SaveFileDialog::getSaveFileName(
+            &FViewer, QStringLiteral("Bitmap (*.bmp *.BMP);;JPEG (*.jpg *.JPG);;All Files (*)"), QStringLiteral("bmp"));
+        if (!name.isEmpty()) {
+            ClipFileWriter::savePicture(FViewer.shownPicture(), name);
+        }
+    }
+    if (FViewer.editViewVisible()) {
+        const QString name = SaveFileDialog::getSaveFileName(
+            &FViewer, QStringLiteral("Rich Text Files (*.rtf *.RTF);;Text Files (*.txt *.TXT);;All Files (*)"),
+            QString());
+        if (!name.isEmpty()) {
+            ClipFileWriter::saveText(FViewer.editorDocument(), name);
+        }
+    }
+}
+
+void ClipViewerCommands::vpCopyClick()
+{
+    FVault.viewerOps().vpCopyClick();
+}

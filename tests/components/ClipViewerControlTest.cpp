@@ -1,0 +1,77 @@
+// The clip viewer's picture sizes: own size with scroll bars, fitted in steps of one percent, stretched.
+
+#include "ClipViewerControl.h"
+
+#include "AppSettings.h"
+#include "ClipPictureView.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+TEST(FitPicture, ScalesInStepsOfOnePercentAndCentres)
+{
+    struct Case
+    {
+        QSize picture, box;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {{400, 200}, {310, 210}, {2, 27, 300, 150}}, // 75 %
+        {{100, 50}, {310, 210}, {102, 77, 100, 50}}, // fits as it is
+        {{1000, 1000}, {110, 60}, {27, 2, 50, 50}},  // 5 %
+        {{300, 300}, {8, 8}, {0, 0, 3, 3}},          // no scale fits: it ends at 1 %
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitPicture(c.picture, c.box), c.placed) << c.picture.width() << " in " << c.box.width();
+    }
+}
+
+namespace {
+
+ClipPicture picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    return ClipPicture::fromBitmap(image);
+}
+
+void setScale(ClipViewerControl& viewer, int mode)
+{
+    AppSettings settings;
+    settings.FImageScale = mode;
+    viewer.applySettings(settings);
+}
+
+} // namespace
+
+TEST(ClipViewerControl, PicturesTakeTheSizeTheirModeSays)
+{
+    ClipViewerControl viewer;
+    viewer.resize(500, 400);
+    viewer.setClipPane(ClipPane::Picture);
+    viewer.show();
+    QApplication::processEvents();
+
+    setScale(viewer, 1);
+    viewer.loadPicture(picture(1600, 800));
+    QApplication::processEvents();
+    EXPECT_EQ(viewer.ImageViewer->geometry(), FitPicture(QSize(1600, 800), viewer.ImageView->size()));
+    EXPECT_LT(viewer.ImageViewer->width(), viewer.ImageView->width() - 9);
+    viewer.resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(viewer.ImageViewer->geometry(), FitPicture(QSize(1600, 800), viewer.ImageView->size()))
+        << "fitted again when the box changes";
+
+    setScale(viewer, 0);
+    viewer.loadPicture(picture(900, 700));
+    QApplication::processEvents();
+    EXPECT_EQ(viewer.ImageViewer->size(), QSize(900, 700)) << "its own size";
+    EXPECT_GT(viewer.ImageView->horizontalScrollBar()->maximum(), 0) << "the scroll box scrolls";
+
+    setScale(viewer, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(viewer.ImageViewer->size(), viewer.ImageView->viewport()->size()) << "stretched to the box";
+    EXPECT_EQ(viewer.pictureImage().size(), QSize(900, 700));
+}

@@ -1,0 +1,184 @@
+// The clip browser of the real program on the real display: another program's copy tops the list
+// and shows in the Clip tab, a picture shows as the picture, Save As writes the file, Delete moves
+// the clip to the Trash.
+
+#include "ClipDatabase.h"
+#include "X11TestSession.h"
+#include "X11TestSupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Geometry
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class ClipBrowserE2E : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FFiles.isValid());
+        FOther.start(QStringLiteral("xmessage"), {QStringLiteral("other")});
+        ASSERT_TRUE(X11TestSession::waitFor(
+            [] { return !X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).isEmpty(); }));
+        FOtherId = X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).value(0);
+        FProgram = FSession.start();
+        ASSERT_TRUE(X11TestSession::waitFor(
+            [] { return !X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).isEmpty(); }));
+        FMainId = X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).value(0);
+        xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), FMainId, QStringLiteral("900"),
+                 QStringLiteral("650")});
+        FDb = std::make_unique<ClipDatabase>(FSession.dataDir());
+    }
+    void TearDown() override
+    {
+        if (FProgram) {
+            FProgram->terminate();
+            if (!FProgram->waitForFinished(10000)) {
+                FProgram->kill();
+                FProgram->waitForFinished();
+            }
+        }
+        FOther.kill();
+        FOther.waitForFinished();
+    }
+
+    static QString xdotool(const QStringList& arguments)
+    {
+        return X11TestSession::run(QStringLiteral("xdotool"), arguments);
+    }
+    void activate(const QString& id, const QString& title)
+    {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+        ASSERT_TRUE(X11TestSession::waitFor([&] { return X11TestSession::activeWindowName() == title; }));
+    }
+    // The program's window on the screen.
+    Geometry geometry() const
+    {
+        Geometry g;
+        const QStringList lines =
+            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), FMainId}).split(u'\n');
+        for (const QString& line : lines) {
+            const QString value = line.section(u'=', 1);
+            if (line.startsWith(QLatin1String("X="))) {
+                g.x = value.toInt();
+            } else if (line.startsWith(QLatin1String("Y="))) {
+                g.y = value.toInt();
+            } else if (line.startsWith(QLatin1String("WIDTH="))) {
+                g.width = value.toInt();
+            } else if (line.startsWith(QLatin1String("HEIGHT="))) {
+                g.height = value.toInt();
+            }
+        }
+        return g;
+    }
+    void clickAt(int x, int y)
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+                 QStringLiteral("1")});
+        pumpFor(300);
+    }
+    void keys(const QString& sequence)
+    {
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), sequence});
+        pumpFor(300);
+    }
+    // Another program copies; the newest clip once it is stored.
+    qint64 copyFromOther(const QString& type, const QByteArray& content)
+    {
+        activate(FOtherId, QStringLiteral("xmessage"));
+        const qint64 before = newestClip();
+        xclipOffer(type, content);
+        waitFor([&] { return newestClip() > before; }, 10000);
+        return newestClip();
+    }
+    qint64 newestClip()
+    {
+        SqliteStatement q = FDb->FDb().tryPrepare(QStringLiteral("SELECT IFNULL(MAX(ROWID), 0) FROM CLIPDATA"));
+        return q.isValid() && q.step() == StepResult::Row ? q.columnInt64(0) : 0;
+    }
+    QString column(qint64 clip, const char* name)
+    {
+        SqliteStatement q = FDb->FDb().prepare(
+            QStringLiteral("SELECT %1 FROM CLIPDATA WHERE ROWID = ?").arg(QString::fromLatin1(name)));
+        q.bindInt64(1, clip);
+        return q.step() == StepResult::Row ? q.columnText(0) : QString();
+    }
+
+    X11TestSession FSession;
+    QTemporaryDir FFiles;
+    QProcess FOther;
+    QString FOtherId;
+    QString FMainId;
+    std::unique_ptr<QProcess> FProgram;
+    std::unique_ptr<ClipDatabase> FDb;
+};
+
+} // namespace
+
+TEST_F(ClipBrowserE2E, ACopyIsShownSavedAndDeletedToTheTrash)
+{
+    const QString text = QStringLiteral("Copied by xclip for the clip browser");
+    const qint64 textClip = copyFromOther(QStringLiteral("UTF8_STRING"), text.toUtf8());
+    ASSERT_EQ(column(textClip, "Name"), text);
+
+    // The new clip is on top and shown: the editor holds its text.
+    activate(FMainId, QStringLiteral("Snipvault"));
+    const Geometry g = geometry();
+    clickAt(g.x + g.width / 2, g.y + g.height - 60); // inside the editor
+    keys(QStringLiteral("ctrl+a"));
+    keys(QStringLiteral("ctrl+c"));
+    EXPECT_EQ(QString::fromUtf8(xclipRead(QStringLiteral("UTF8_STRING"))), text);
+
+    // File > Save As from the editor writes its text.
+    const QString saved = FFiles.filePath(QStringLiteral("saved.txt"));
+    keys(QStringLiteral("alt+f"));
+    keys(QStringLiteral("a"));
+    ASSERT_TRUE(waitFor([] { return !X11TestSession::visibleWindows(QStringLiteral("^Save As$")).isEmpty(); }));
+    pumpFor(500);
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), saved});
+    keys(QStringLiteral("Return"));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(saved); }, 5000));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") + text.toUtf8() + "\r\n");
+
+    // A picture copied next is shown as the picture.
+    QImage red(160, 120, QImage::Format_RGB32);
+    red.fill(QColor(220, 20, 20));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    const qint64 pictureClip = copyFromOther(QStringLiteral("image/png"), png);
+    ASSERT_EQ(column(pictureClip, "Type"), QStringLiteral("Bitmap"));
+    activate(FMainId, QStringLiteral("Snipvault"));
+    pumpFor(500);
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, g.x, g.y, g.width, g.height).toImage();
+    int redPixels = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            redPixels += c.red() > 200 && c.green() < 50 && c.blue() < 50;
+        }
+    }
+    EXPECT_GE(redPixels, 160 * 120 * 9 / 10) << "the picture is shown at its own size";
+
+    // Delete in the list moves the selected clip, the picture on top, to the Trash.
+    clickAt(g.x + 105 + 100, g.y + 100); // a row of the list, right of the tree
+    keys(QStringLiteral("Home"));        // the first row
+    keys(QStringLiteral("Delete"));
+    const QString trash = FDb->GetSetting(QStringLiteral("TrashCat40"));
+    EXPECT_TRUE(waitFor([&] { return column(pictureClip, "CatID") == trash; }, 5000))
+        << column(pictureClip, "CatID").toStdString();
+    EXPECT_NE(column(textClip, "CatID"), trash);
+}
