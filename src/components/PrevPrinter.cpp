@@ -69,15 +69,21 @@ TPreviewPrinter::TPreviewPrinter(Registry& registry, Prompts& prompts, QObject* 
     : QObject(parent)
     , FRegistry(registry)
     , FPrompts(prompts)
-    , FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{}
+
+QPrinter& TPreviewPrinter::Printer() const
 {
-    if (FPrinter->printerName().isEmpty()) {
-        // No default queue: the first one the print system lists is the printer.
-        const QStringList names = QPrinterInfo::availablePrinterNames();
-        if (!names.isEmpty()) {
-            FPrinter->setPrinterName(names.first());
+    if (!FPrinter) {
+        FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (FPrinter->printerName().isEmpty()) {
+            // No default queue: the first one the print system lists is the printer.
+            const QStringList names = QPrinterInfo::availablePrinterNames();
+            if (!names.isEmpty()) {
+                FPrinter->setPrinterName(names.first());
+            }
         }
     }
+    return *FPrinter;
 }
 
 TPreviewPrinter::~TPreviewPrinter()
@@ -106,16 +112,16 @@ void TPreviewPrinter::setUnits(TUnits units)
 
 bool TPreviewPrinter::hasPrinter() const
 {
-    if (!FPrinter->outputFileName().isEmpty()) {
+    if (!Printer().outputFileName().isEmpty()) {
         return true;
     }
-    return FPrinter->outputFormat() == QPrinter::NativeFormat && FPrinter->isValid() &&
-           !FPrinter->printerName().isEmpty();
+    return Printer().outputFormat() == QPrinter::NativeFormat && Printer().isValid() &&
+           !Printer().printerName().isEmpty();
 }
 
 void TPreviewPrinter::applyOrientation()
 {
-    FPrinter->setPageOrientation(FOrientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    Printer().setPageOrientation(FOrientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void TPreviewPrinter::ReadPageMetrics(const QPaintDevice& device)
@@ -143,7 +149,7 @@ void TPreviewPrinter::UpdatePageMetrics()
 {
     if (hasPrinter()) {
         applyOrientation();
-        ReadPageMetrics(*FPrinter);
+        ReadPageMetrics(Printer());
         if (FPageWidth > 0 && FPixelsPerInchX > 0) {
             return;
         }
@@ -162,7 +168,7 @@ void TPreviewPrinter::NewPage()
     FReferenceIsPrinter = false;
     if (hasPrinter()) {
         applyOrientation();
-        ReadPageMetrics(*FPrinter);
+        ReadPageMetrics(Printer());
         FReferenceIsPrinter = FPageWidth > 0 && FPageHeight > 0 && FPixelsPerInchX > 0 && FPixelsPerInchY > 0;
     }
     if (!FReferenceIsPrinter) {
@@ -319,7 +325,7 @@ void TPreviewPrinter::PrintRichText(const QTextDocument& document, const QRect& 
     // Margins that leave no body lay nothing out: the page keeps its frame.
     std::unique_ptr<RichTextPages> layout;
     if (!body.isEmpty()) {
-        layout = std::make_unique<RichTextPages>(document, FReferenceIsPrinter ? FPrinter.get() : nullptr, body.size());
+        layout = std::make_unique<RichTextPages>(document, FReferenceIsPrinter ? &Printer() : nullptr, body.size());
     }
     int page = 0;
     bool more = true;
@@ -379,25 +385,25 @@ void TPreviewPrinter::Preview()
 bool TPreviewPrinter::Print()
 {
     const int count = PageCount();
-    QPrintDialog dialog(FPrinter.get(), QApplication::activeWindow());
+    QPrintDialog dialog(&Printer(), QApplication::activeWindow());
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
                       QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, std::max(1, count));
-    FPrinter->setPrintRange(QPrinter::AllPages);
-    FPrinter->setFromTo(1, std::max(1, count));
+    Printer().setPrintRange(QPrinter::AllPages);
+    Printer().setFromTo(1, std::max(1, count));
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
     int first = 0;
     int last = count - 1;
-    if (FPrinter->printRange() == QPrinter::PageRange) {
-        first = FPrinter->fromPage() - 1;
-        last = FPrinter->toPage() - 1;
+    if (Printer().printRange() == QPrinter::PageRange) {
+        first = Printer().fromPage() - 1;
+        last = Printer().toPage() - 1;
     }
-    const int copies = FPrinter->copyCount();
-    FPrinter->setCopyCount(1);
+    const int copies = Printer().copyCount();
+    Printer().setCopyCount(1);
     try {
-        if (!FPrinter->outputFileName().isEmpty()) {
+        if (!Printer().outputFileName().isEmpty()) {
             // Every copy goes into the one file; a job per copy would write over the last.
             if (copies > 0) {
                 printJob(first, last, copies);
@@ -408,10 +414,10 @@ bool TPreviewPrinter::Print()
             }
         }
     } catch (...) {
-        FPrinter->setCopyCount(copies);
+        Printer().setCopyCount(copies);
         throw;
     }
-    FPrinter->setCopyCount(copies);
+    Printer().setCopyCount(copies);
     return true;
 }
 
@@ -428,17 +434,17 @@ void TPreviewPrinter::printJob(int first, int last, int repeats)
     }
     WaitCursor cursor;
     applyOrientation();
-    FPrinter->setDocName(FTitle);
+    Printer().setDocName(FTitle);
     QPainter painter;
-    if (!painter.begin(FPrinter.get())) {
+    if (!painter.begin(&Printer())) {
         throw EngineError(PrinterTexts::JobNotStarted);
     }
-    ReadPageMetrics(*FPrinter);
+    ReadPageMetrics(Printer());
     bool firstSheet = true;
     for (int repeat = 0; repeat < repeats; ++repeat) {
         for (int i = first; i <= last; ++i) {
             if (!firstSheet) {
-                FPrinter->newPage();
+                Printer().newPage();
             }
             firstSheet = false;
             Q_EMIT OnStatus(PrinterTexts::Printing.arg(i + 1), i + 1, stPrinting);
@@ -449,7 +455,7 @@ void TPreviewPrinter::printJob(int first, int last, int repeats)
             page.drawInto(painter, QRectF(QPointF(-FOffsetX, -FOffsetY), size));
         }
     }
-    if (!painter.end() || FPrinter->printerState() == QPrinter::Error) {
+    if (!painter.end() || Printer().printerState() == QPrinter::Error) {
         throw EngineError(PrinterTexts::JobFailed);
     }
     Q_EMIT OnStatus(PrinterTexts::PrintJobComplete, -1, stPrintFinished);

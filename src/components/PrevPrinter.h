@@ -150,8 +150,9 @@ public:
     int ZoomVal() const { return FZoomVal; }
     void setZoomVal(int value) { FZoomVal = value; }
 
-    // The printer pages are made against and printed on; its dialogs change it.
-    QPrinter& Printer() { return *FPrinter; }
+    // The printer pages are made against and printed on; its dialogs change it. Made on first use:
+    // asking the print system for its printers can take a while.
+    QPrinter& Printer() const;
     // A printer is installed (or a file is named to print to); without one pages are US Letter at
     // the screen's resolution.
     bool hasPrinter() const;
@@ -215,7 +216,7 @@ private:
 
     Registry& FRegistry;
     Prompts& FPrompts;
-    std::unique_ptr<QPrinter> FPrinter;
+    mutable std::unique_ptr<QPrinter> FPrinter;
 
     TPrinterOrientation FOrientation = poPortrait;
     QString FTitle;

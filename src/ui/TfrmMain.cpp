@@ -10,6 +10,7 @@
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
+#include "PrintCommands.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
 #include "etCategories.h"
@@ -59,6 +60,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
+    FPrintCommands = std::make_unique<PrintCommands>(*FVault, *FActions, *tc1);
     resize(813, 479);
     FormCreate();
 }

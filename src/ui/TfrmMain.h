@@ -23,6 +23,7 @@ class HelpCommands;
 class ImageList;
 class MainActions;
 class MainPrompts;
+class PrintCommands;
 class StatusPanels;
 class TfrmSplash;
 class ToolsCommands;
@@ -42,6 +43,7 @@ public:
     bool started() const { return FStarted; }
     MainActions& actions() { return *FActions; }
     StatusPanels& statusPanels() { return *StatusBar1; }
+    PrintCommands& printCommands() { return *FPrintCommands; }
 
     bool isMainWindow(WindowHandle window) const override;
     WindowLayout windowLayout() const override;
@@ -95,4 +97,5 @@ private:
     std::unique_ptr<ClipListCommands> FClipListCommands;
     std::unique_ptr<ClipViewerCommands> FClipViewerCommands;
     std::unique_ptr<DialogCommands> FDialogCommands;
+    std::unique_ptr<PrintCommands> FPrintCommands;
 };

@@ -37,7 +37,9 @@ void answer(QAbstractPrintDialog* dialog, const PrintDialogAnswer& a)
         FOffer.minPage = from->minimum();
         FOffer.maxPage = from->maximum();
     }
-    FOffer.rangeEnabled = range && range->isEnabled();
+    // The range is offered when its group is there and its choice can be made.
+    auto* rangeGroup = dialog->findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+    FOffer.rangeEnabled = range && range->isEnabled() && rangeGroup && !rangeGroup->isHidden();
     if (printers) {
         for (int i = 0; i < printers->count(); ++i) {
             FOffer.printers << printers->itemText(i);
