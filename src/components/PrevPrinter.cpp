@@ -82,6 +82,12 @@ QPrinter& TPreviewPrinter::Printer() const
                 FPrinter->setPrinterName(names.first());
             }
         }
+        // Qt keeps its own default sheet (A4) whatever the queue holds; the print dialog then offers
+        // the queue's, and pages made for one would be printed on the other.
+        const QPrinterInfo queue(*FPrinter);
+        if (!queue.isNull() && queue.defaultPageSize().isValid()) {
+            FPrinter->setPageSize(queue.defaultPageSize());
+        }
     }
     return *FPrinter;
 }

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 #include <csignal>
 #include <sys/prctl.h>
@@ -14,10 +15,62 @@
 namespace {
 
 const char* const Daemon = "/usr/sbin/cupsd";
-const char* const Backend = "/usr/lib/cups/backend/cups-pdf";
-const char* const Driver = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd";
-// cups-pdf reads a queue's settings from here, whichever server runs it.
-const char* const PdfConfigFolder = "/etc/cups";
+const char* const Filters = "/usr/lib/cups/filter";
+// cups-exec, through which the print server starts every filter and backend.
+const char* const Helpers = "/usr/lib/cups/daemon";
+const char* const Backend = "snipvault-pdf";
+
+// A printer that takes PDF as it is and makes copies itself: the job reaches the backend as the
+// PDF the print system's own pdftopdf wrote, every copy in it. It has one sheet, so the sheet the
+// pages are made for and the one they print on cannot differ.
+const char* const Driver = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "SVPDF.PPD"
+*Manufacturer: "Snipvault"
+*Product: "(Test PDF)"
+*ModelName: "Snipvault Test PDF"
+*ShortNickName: "Snipvault Test PDF"
+*NickName: "Snipvault Test PDF"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsManualCopies: True
+*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: Letter
+*PageSize Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: Letter
+*PageRegion Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: Letter
+*ImageableArea Letter/US Letter: "18 18 594 774"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter/US Letter: "612 792"
+)ppd";
+
+// The backend writes each job's file as job_<id>.pdf into the folder its device address names.
+const char* const BackendScript = R"sh(#!/bin/sh
+if [ $# -eq 0 ]; then
+    echo 'direct snipvault-pdf "Unknown" "Snipvault test PDF"'
+    exit 0
+fi
+umask 022
+folder=${DEVICE_URI#snipvault-pdf:}
+if [ -n "$6" ]; then cat "$6"; else cat; fi >"$folder/job_$1.pdf.part" || exit 1
+mv "$folder/job_$1.pdf.part" "$folder/job_$1.pdf"
+)sh";
 
 bool writeFile(const QString& path, const QByteArray& text)
 {
@@ -25,21 +78,31 @@ bool writeFile(const QString& path, const QByteArray& text)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
+bool onPath(const char* program)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
 } // namespace
 
 QString CupsQueue::unavailableReason()
 {
-    if (geteuid() != 0) {
-        return QStringLiteral("the print queue test runs cupsd and cups-pdf as root; this user is not root");
+    if (!QFileInfo::exists(QString::fromLatin1(Daemon))) {
+        return QStringLiteral("%1 is missing: scripts/setup installs cups-daemon").arg(QString::fromLatin1(Daemon));
     }
-    for (const char* file : {Daemon, Backend, Driver}) {
-        if (!QFileInfo::exists(QString::fromLatin1(file))) {
-            return QStringLiteral("%1 is missing: scripts/setup installs cups and printer-driver-cups-pdf")
-                .arg(QString::fromLatin1(file));
+    if (!QFileInfo::exists(QString::fromLatin1(Helpers) + QStringLiteral("/cups-exec"))) {
+        return QStringLiteral("%1/cups-exec is missing: scripts/setup installs cups-daemon")
+            .arg(QString::fromLatin1(Helpers));
+    }
+    if (!QFileInfo::exists(QString::fromLatin1(Filters) + QStringLiteral("/pdftopdf"))) {
+        return QStringLiteral("%1/pdftopdf is missing: scripts/setup installs cups-filters")
+            .arg(QString::fromLatin1(Filters));
+    }
+    for (const char* program : {"lpadmin", "lpstat"}) {
+        if (!onPath(program)) {
+            return QStringLiteral("%1 is missing: scripts/setup installs cups-client")
+                .arg(QString::fromLatin1(program));
         }
-    }
-    if (!QFileInfo(QString::fromLatin1(PdfConfigFolder)).isWritable()) {
-        return QStringLiteral("%1 cannot be written").arg(QString::fromLatin1(PdfConfigFolder));
     }
     return {};
 }
@@ -57,9 +120,6 @@ CupsQueue::~CupsQueue()
             FDaemon.waitForFinished(2000);
         }
     }
-    if (!FPdfConfig.isEmpty()) {
-        QFile::remove(FPdfConfig);
-    }
 }
 
 bool CupsQueue::run(const QString& program, const QStringList& arguments, QString& error) const
@@ -74,37 +134,59 @@ bool CupsQueue::run(const QString& program, const QStringList& arguments, QStrin
     return true;
 }
 
+QString CupsQueue::log() const
+{
+    QFile file(path("log/error_log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
 bool CupsQueue::start(QString& error)
 {
     if (!FDir.isValid()) {
         error = QStringLiteral("no temporary folder");
         return false;
     }
-    // The filters run as the print system's own user: they must reach the folders.
-    QFile::setPermissions(FDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                           QFileDevice::ExeOther);
-    for (const char* folder : {"conf", "spool", "cache", "state", "log", "out", "tmp"}) {
+    if (path("cups.sock").size() > 100) {
+        error = QStringLiteral("the temporary folder's path is too long for the print server's socket: ") + FDir.path();
+        return false;
+    }
+    // Started as root, the print system runs filters and backend as its own user: they must reach
+    // the folders and write the jobs' files.
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(FDir.path(), open);
+    for (const char* folder : {"conf", "spool", "cache", "state", "log", "out", "tmp", "bin/backend"}) {
         QDir(FDir.path()).mkpath(QString::fromLatin1(folder));
     }
+    for (const char* folder : {"bin", "bin/backend"}) {
+        QFile::setPermissions(path(folder), open);
+    }
     ::chmod(QFile::encodeName(path("tmp")).constData(), 01777);
+    ::chmod(QFile::encodeName(path("out")).constData(), 01777);
+    // The system's filters, and a backend of the test's own, which needs no privileges.
+    if (!QFile::link(QString::fromLatin1(Filters), path("bin/filter")) ||
+        !QFile::link(QString::fromLatin1(Helpers), path("bin/daemon")) ||
+        !writeFile(path("bin/backend/") + QString::fromLatin1(Backend), BackendScript) ||
+        !QFile::setPermissions(path("bin/backend/") + QString::fromLatin1(Backend), open) ||
+        !writeFile(path("conf/driver.ppd"), Driver) ||
+        // A copy of the daemon: the confinement the system may keep for its own print server (an
+        // AppArmor profile follows the program's path) would not let it run programs from here.
+        !QFile::copy(QString::fromLatin1(Daemon), path("bin/cupsd"))) {
+        error = QStringLiteral("the print server's programs cannot be set up");
+        return false;
+    }
 
-    const QByteArray files = "ServerRoot " + path("conf").toUtf8() + "\nRequestRoot " + path("spool").toUtf8() +
-                             "\nCacheDir " + path("cache").toUtf8() + "\nStateDir " + path("state").toUtf8() +
-                             "\nTempDir " + path("tmp").toUtf8() + "\nAccessLog " + path("log/access_log").toUtf8() +
-                             "\nErrorLog " + path("log/error_log").toUtf8() + "\nPageLog " +
-                             path("log/page_log").toUtf8() + "\nFileDevice No\n";
+    const QByteArray files =
+        "ServerRoot " + path("conf").toUtf8() + "\nServerBin " + path("bin").toUtf8() + "\nRequestRoot " +
+        path("spool").toUtf8() + "\nCacheDir " + path("cache").toUtf8() + "\nStateDir " + path("state").toUtf8() +
+        "\nTempDir " + path("tmp").toUtf8() + "\nAccessLog " + path("log/access_log").toUtf8() + "\nErrorLog " +
+        path("log/error_log").toUtf8() + "\nPageLog " + path("log/page_log").toUtf8() + "\nFileDevice No\n";
     const QByteArray daemon = "Listen " + path("cups.sock").toUtf8() +
                               "\nBrowsing Off\nWebInterface No\nDefaultAuthType None\nLogLevel warn\n"
                               "PageLogFormat \"%j|%{copies}|%P|%C|%{job-name}\"\n"
                               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                               "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
-    FPdfConfig = QString::fromLatin1(PdfConfigFolder) + QStringLiteral("/cups-pdf-") + FName + QStringLiteral(".conf");
-    // Label 2: every file is named after its job, so jobs with one title do not share a file.
-    const QByteArray pdf = "Out " + path("out").toUtf8() + "\nAnonDirName " + path("out").toUtf8() +
-                           "\nLabel 2\nGrp root\nUserUMask 0022\n";
-    if (!writeFile(path("conf/cups-files.conf"), files) || !writeFile(path("conf/cupsd.conf"), daemon) ||
-        !writeFile(FPdfConfig, pdf)) {
+    if (!writeFile(path("conf/cups-files.conf"), files) || !writeFile(path("conf/cupsd.conf"), daemon)) {
         error = QStringLiteral("the print server's settings cannot be written");
         return false;
     }
@@ -112,8 +194,8 @@ bool CupsQueue::start(QString& error)
     FDaemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A test that dies takes its print server with it.
     FDaemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    FDaemon.start(QString::fromLatin1(Daemon), {QStringLiteral("-f"), QStringLiteral("-c"), path("conf/cupsd.conf"),
-                                                QStringLiteral("-s"), path("conf/cups-files.conf")});
+    FDaemon.start(path("bin/cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), path("conf/cupsd.conf"),
+                                      QStringLiteral("-s"), path("conf/cups-files.conf")});
     if (!FDaemon.waitForStarted(5000)) {
         error = QStringLiteral("cupsd does not start");
         return false;
@@ -122,18 +204,15 @@ bool CupsQueue::start(QString& error)
     waited.start();
     while (!QFileInfo::exists(path("cups.sock"))) {
         if (waited.elapsed() > 10000 || FDaemon.state() == QProcess::NotRunning) {
-            error = QStringLiteral("cupsd does not listen on its socket");
+            error = QStringLiteral("cupsd does not listen on its socket: ") + log();
             return false;
         }
         QThread::msleep(20);
     }
     qputenv("CUPS_SERVER", path("cups.sock").toUtf8());
-    // cups-pdf takes PostScript; made by pdftocairo the text of the PDF it writes still reads back
-    // (Ghostscript's PostScript loses the fonts' character map).
     return run(QStringLiteral("lpadmin"),
                {QStringLiteral("-p"), FName, QStringLiteral("-E"), QStringLiteral("-v"),
-                QStringLiteral("cups-pdf:/") + FName, QStringLiteral("-P"), QString::fromLatin1(Driver),
-                QStringLiteral("-o"), QStringLiteral("pdftops-renderer-default=pdftocairo")},
+                QString::fromLatin1(Backend) + u':' + path("out"), QStringLiteral("-P"), path("conf/driver.ppd")},
                error) &&
            run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), FName}, error);
 }
@@ -160,7 +239,6 @@ std::vector<CupsQueue::Job> CupsQueue::completedJobs() const
     if (!log.open(QIODevice::ReadOnly)) {
         return jobs;
     }
-    const QStringList files = QDir(path("out")).entryList({QStringLiteral("*.pdf")});
     for (const QByteArray& raw : log.readAll().split('\n')) {
         QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(u'"') && line.endsWith(u'"')) {
@@ -176,11 +254,9 @@ std::vector<CupsQueue::Job> CupsQueue::completedJobs() const
         job.copies = fields[1] == u"-" ? 1 : fields[1].toInt(); // a job that names no copies has one
         job.impressions = fields[3].toInt();
         job.title = fields.mid(4).join(u'|');
-        const QString suffix = QStringLiteral("-job_%1.pdf").arg(job.id);
-        for (const QString& file : files) {
-            if (file.endsWith(suffix)) {
-                job.file = QDir(path("out")).filePath(file);
-            }
+        const QString file = path("out/job_") + QString::number(job.id) + QStringLiteral(".pdf");
+        if (QFileInfo::exists(file)) {
+            job.file = file;
         }
         jobs.push_back(job);
     }

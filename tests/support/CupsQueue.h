@@ -1,7 +1,7 @@
 #pragma once
 // A print server of the test's own: cupsd on a socket in a temporary folder with one PDF queue
-// (cups-pdf) that writes each job's PDF into that folder. The process talks to it through
-// CUPS_SERVER, so start it before anything in the process asks for printers.
+// whose backend writes each job's PDF into that folder; it runs as any user. The process talks to
+// it through CUPS_SERVER, so start it before anything in the process asks for printers.
 
 #include <QProcess>
 #include <QString>
@@ -11,7 +11,7 @@
 class CupsQueue
 {
 public:
-    // Why the queue cannot run here (not root, cupsd or cups-pdf missing); empty when it can.
+    // Why the queue cannot run here (cupsd, its filters or its client programs missing); empty when it can.
     static QString unavailableReason();
 
     CupsQueue();
@@ -39,10 +39,11 @@ public:
 
 private:
     bool run(const QString& program, const QStringList& arguments, QString& error) const;
+    // The print server's error log, for a start that fails.
+    QString log() const;
     QString path(const char* name) const { return FDir.filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir FDir;
     QString FName;
-    QString FPdfConfig; // the queue's cups-pdf settings, beside the system's
     QProcess FDaemon;
 };
