@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -38,6 +39,52 @@ QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback)
         return QIcon::fromTheme(themeName);
     }
     return QApplication::style()->standardIcon(fallback);
+}
+
+const QColor IconInk(46, 52, 54);
+
+// A sheet with a double arrow across it: from side to side (fit to width) or top to bottom (fit to page).
+QIcon makeFitIcon(bool width)
+{
+    QPixmap sheet(24, 24);
+    sheet.fill(Qt::transparent);
+    {
+        QPainter p(&sheet);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(IconInk, 1.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 2.5, 13, 19));
+        p.setPen(QPen(QColor(32, 74, 135), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (width) {
+            p.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
+            p.drawPolyline(QPolygonF({QPointF(10, 9.5), QPointF(7.5, 12), QPointF(10, 14.5)}));
+            p.drawPolyline(QPolygonF({QPointF(14, 9.5), QPointF(16.5, 12), QPointF(14, 14.5)}));
+        } else {
+            p.drawLine(QPointF(12, 4.5), QPointF(12, 19.5));
+            p.drawPolyline(QPolygonF({QPointF(9.5, 7), QPointF(12, 4.5), QPointF(14.5, 7)}));
+            p.drawPolyline(QPolygonF({QPointF(9.5, 17), QPointF(12, 19.5), QPointF(14.5, 17)}));
+        }
+    }
+    return QIcon(sheet);
+}
+
+// The hand tool's picture: arrows to the four sides.
+QIcon makePanIcon()
+{
+    QPixmap arrows(24, 24);
+    arrows.fill(Qt::transparent);
+    {
+        QPainter p(&arrows);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(IconInk, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(12, 3, 12, 21);
+        p.drawLine(3, 12, 21, 12);
+        p.drawPolyline(QPolygon({QPoint(9, 6), QPoint(12, 3), QPoint(15, 6)}));
+        p.drawPolyline(QPolygon({QPoint(9, 18), QPoint(12, 21), QPoint(15, 18)}));
+        p.drawPolyline(QPolygon({QPoint(6, 9), QPoint(3, 12), QPoint(6, 15)}));
+        p.drawPolyline(QPolygon({QPoint(18, 9), QPoint(21, 12), QPoint(18, 15)}));
+    }
+    return QIcon(arrows);
 }
 
 // A magnifying glass with its hot spot in the middle of the lens.
@@ -181,10 +228,10 @@ void TPreviewForm::buildToolBar()
                        QStringLiteral("400%")});
     ZoomBox->setFixedWidth(97);
     FitPageBut = speedButton(ToolBarPanel, "FitPageBut", QStringLiteral("Fit to Page"));
-    FitPageBut->setIcon(themeIcon("zoom-fit-best", QStyle::SP_TitleBarMaxButton));
+    FitPageBut->setIcon(makeFitIcon(false));
     FitPageBut->setCheckable(true);
     FitWidthBut = speedButton(ToolBarPanel, "FitWidthBut", QStringLiteral("Fit to Width"));
-    FitWidthBut->setIcon(themeIcon("format-justify-fill", QStyle::SP_ToolBarHorizontalExtensionButton));
+    FitWidthBut->setIcon(makeFitIcon(true));
     FitWidthBut->setCheckable(true);
     GridBut = speedButton(ToolBarPanel, "GridBut", QStringLiteral("Turns Grid On/Off"));
     GridBut->setText(QStringLiteral("Grid"));
@@ -197,7 +244,7 @@ void TPreviewForm::buildToolBar()
     ZoomCursorBut->setChecked(true);
     HandCursorBut =
         speedButton(ToolBarPanel, "HandCursorBut", QStringLiteral("Selects the Hand Tool to pan across the Page"));
-    HandCursorBut->setIcon(themeIcon("object-select", QStyle::SP_ArrowUp));
+    HandCursorBut->setIcon(makePanIcon());
     HandCursorBut->setCheckable(true);
     auto* tools = new QButtonGroup(this);
     tools->addButton(ZoomCursorBut);
@@ -382,7 +429,8 @@ void TPreviewForm::FormShow()
 
 void TPreviewForm::ShowAppHint(const QString& hint)
 {
-    HintLabel->setText(hint);
+    // The hint texts are written for a label that shows "&&" as one "&".
+    HintLabel->setText(QString(hint).replace(QLatin1String("&&"), QLatin1String("&")));
 }
 
 int TPreviewForm::screenPixelsPerInch() const

@@ -248,7 +248,8 @@ TEST_F(PreviewWindow, HintOfTheControlUnderTheMouseShowsInTheStatusBar)
     EXPECT_EQ(f.HintLabel->text(), QStringLiteral("Print the Current Document"));
     QStatusTipEvent page(f.PB1->statusTip());
     QApplication::sendEvent(f.PB1, &page);
-    EXPECT_TRUE(f.HintLabel->text().startsWith(QLatin1String("Page View.")));
+    EXPECT_EQ(f.HintLabel->text(), QStringLiteral("Page View.  With Zoom Tool, left or right click to zoom in/out.  "
+                                                  "Click & drag with Hand Tool to pan."));
 }
 
 } // namespace
