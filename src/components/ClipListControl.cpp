@@ -99,6 +99,14 @@ void ClipListControl::insertClipItem(int position, const ClipListItem& item)
     FModel->insertClip(position, item);
 }
 
+void ClipListControl::setClipKind(qint64 clipId, const QString& kind)
+{
+    const int row = FModel->rows().rowOf(clipId);
+    if (row >= 0) {
+        FModel->setClipType(row, kind);
+    }
+}
+
 void ClipListControl::removeClipRows(const std::vector<int>& rows)
 {
     FModel->removeClips(rows);

@@ -64,6 +64,9 @@ public:
     void append(const ClipListItem& item);
     void insert(int position, const ClipListItem& item);
     void remove(int first, int count = 1);
+    void setType(int row, QStringView type);
+    // The row of the clip; -1 when none has its id.
+    int rowOf(qint64 id) const;
     // order[i] is the row that goes to position i; every row appears once.
     void reorder(const std::vector<int>& order);
 

@@ -2,7 +2,11 @@
 
 #include "CategoryModel.h"
 #include "CategoryTree.h"
+#include "CategoryTreeOperations.h"
 #include "ClipDatabase.h"
+#include "ClipEditor.h"
+#include "ClipEditorView.h"
+#include "ClipFindReplace.h"
 #include "ClipListOperations.h"
 #include "ClipListView.h"
 #include "ClipPurge.h"
@@ -16,6 +20,7 @@
 #include "DatabaseBackup.h"
 #include "EngineError.h"
 #include "FrameView.h"
+#include "LiveSpelling.h"
 #include "Platform.h"
 #include "Prompts.h"
 #include "RuleStore.h"
@@ -24,6 +29,7 @@
 #include "SettingsTable.h"
 #include "Shell.h"
 #include "SingleInstance.h"
+#include "SpellChecker.h"
 #include "StatusView.h"
 #include "TrashCommands.h"
 #include "WindowLookup.h"
@@ -164,6 +170,7 @@ ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
     : QObject(parent)
     , FPlatform(platform)
     , FViews(views)
+    , FTreeOps(std::make_unique<CategoryTreeOperations>(*this))
 {
     FListOps = std::make_unique<ClipListOperations>(*this);
     FViewerOps = std::make_unique<ClipViewerOperations>(*this);
@@ -281,6 +288,38 @@ void ClipVault::createEngine()
     FCopyBackHost = std::make_unique<CopyBackHost>(*this);
     FCopyBack = std::make_unique<CopyBack>(db, FPlatform.clipboard, FPlatform.windows, *SendKeys1, EditCache,
                                            ImageCache, *FCopyBackHost, FFlags.IgnoreClipChange);
+    ClipEditorView& editorView = FViews.viewer.editor();
+    FEditor = std::make_unique<ClipEditor>(*FStore, *FSettings, editorView, FViews.clipList, userCacheFolder(),
+                                           [this](const QString& address) { LaunchURL(address); });
+    FFindReplace = std::make_unique<ClipFindReplace>(editorView, FViews.prompts, pump);
+    FSpelling = std::make_unique<SpellChecker>(SpellChecker::systemDictionaryFolders(),
+                                               QDir(userConfigFolder()).filePath(QStringLiteral("custom.dic")));
+    FSpelling->setOptions(SpellingOptions::load(FPlatform.registry));
+    FLiveSpelling = std::make_unique<LiveSpelling>(*FSpelling);
+    // Each clip comes into the editor as a document of its own: live checking follows it.
+    connect(FEditor.get(), &ClipEditor::loadedClipChanged, this, [this] {
+        FLiveSpelling->attach(settings().FLiveSpelling ? &FViews.viewer.editor().editorDocument() : nullptr);
+    });
+}
+
+QString ClipVault::userConfigFolder() const
+{
+    const QString base = FPlatform.shell.specialFolderPath(ShellFolder::UserConfig);
+    return base.isEmpty() ? FDataDir : QDir(base).filePath(QStringLiteral("Snipvault"));
+}
+
+QString ClipVault::userCacheFolder() const
+{
+    const QString base = FPlatform.shell.specialFolderPath(ShellFolder::UserCache);
+    return base.isEmpty() ? FDataDir : QDir(base).filePath(QStringLiteral("Snipvault"));
+}
+
+void ClipVault::setSpellingOptions(const SpellingOptions& options)
+{
+    options.save(FPlatform.registry);
+    if (FSpelling) {
+        FSpelling->setOptions(options);
+    }
 }
 
 void ClipVault::LoadSettings()
@@ -291,6 +330,7 @@ void ClipVault::LoadSettings()
     FSwitches.load(Switch::CaptureOn, !s.FCaptureOff);
     FSwitches.load(Switch::GlimoPaste, s.FGlimoPaste);
     FViews.status.setStatusText(1, s.FGlimoPaste ? kGlimoPasteOn : kGlimoPasteOff);
+    FLiveSpelling->attach(s.FLiveSpelling ? &FViews.viewer.editor().editorDocument() : nullptr);
     Q_EMIT settingsLoaded(s);
 }
 
@@ -378,14 +418,32 @@ void ClipVault::close(CloseReason reason)
     // After a failed start the program ends at once, and a read-only database takes no writes.
     if (FDatabase && !FStartFailed && !FDatabase->readOnly()) {
         try {
+            // An edit still in the editor is kept, not lost with the window.
+            if (FEditor) {
+                FEditor->savePendingEdit();
+            }
+        } catch (const EngineError& e) {
+            if (reason == CloseReason::User) {
+                showError(e.message());
+            } else {
+                qWarning("Snipvault: %s", qPrintable(e.message()));
+            }
+        }
+        try {
             if (FCategoriesLoaded) {
                 FCategories->SaveCategoryTree();
+            }
+            // The layout saved is the normal one, not the full pane's.
+            if (FState.FullPaneOn) {
+                FViews.frame.FullPane();
             }
             // A layout never restored (a hidden start without activation) is not the user's: keep the stored one.
             if (FLayoutRestored) {
                 saveLayout();
             }
-            QFile::remove(QDir(FPlatform.shell.programFolder()).filePath(QStringLiteral("bak.tmp")));
+            if (FEditor) {
+                FEditor->deleteUndoFile();
+            }
             if (FSettingsLoaded) {
                 // This start counts: the stored number grows by one per start.
                 FSettings->set(QStringLiteral("&H001E"), QString::number(settings().FStartCount));

@@ -4,6 +4,7 @@
 #include "ClipVault.h"
 #include "ClipViewerOperations.h"
 #include "Command.h"
+#include "FrameView.h"
 #include "MainActions.h"
 #include "Platform.h"
 #include "Prompts.h"
@@ -54,8 +55,7 @@ void FileCommands::mnuExitClick()
 
 void FileCommands::mnuHideClick()
 {
-    FWindow.hide();
-    FVault.state().AppHidden = true;
+    FVault.views().frame.mnuHideClick();
 }
 
 void FileCommands::BackupDatabase1Click()

@@ -7,6 +7,7 @@
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
 #include "ClipViewerOperations.h"
+#include "EditToolBar.h"
 #include "EngineError.h"
 #include "MainActions.h"
 #include "PagePicture.h"
@@ -83,6 +84,8 @@ PrintCommands::PrintCommands(ClipVault& vault, MainActions& actions, ClipViewerC
     actions.connectCommand(Command::Print1, this, &PrintCommands::Print1Click);
     actions.connectCommand(Command::PrintSelectedClips1, this, &PrintCommands::PrintSelectedClips1Click);
     actions.connectCommand(Command::popPrint, this, &PrintCommands::PrintSelectedClips1Click);
+    // The editor's own print button prints the clip being edited, selected in the list or not.
+    connect(FViewer.EditBar->tbEVPrint, &QAction::triggered, this, &PrintCommands::Print1Click);
 }
 
 PrintCommands::~PrintCommands() = default;

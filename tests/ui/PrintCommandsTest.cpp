@@ -1,5 +1,6 @@
 // The print commands on the main window, printing to PDF files read back with pdftotext: the shown
 // clip through the page setup, the Comments tab, a picture, and the selected clips job by job.
+#include "EditToolBar.h"
 #include "MessageBox.h"
 #include "PagePicture.h"
 #include "PrevForm.h"
@@ -106,6 +107,22 @@ TEST_F(PrintCommandsTest, PrintOfTheShownTextClipHasThePageSetupsFrameOnEveryPag
     }
     EXPECT_NEAR(pages[0].word(QStringLiteral("Line001")).box.left(), PointsPerInch, 0.5);
     EXPECT_TRUE(text.contains(QLatin1String("Line149 Line150")));
+}
+
+TEST_F(PrintCommandsTest, EditorsPrintButtonPrintsTheClipBeingEdited)
+{
+    const qint64 id = addClip(QStringLiteral("edited"), QStringLiteral("RTF"), richText(QStringLiteral("EditedText")));
+    listClips();
+    show(id);
+    auto* bar = FWindow->findChild<EditToolBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->tbEVPrint->isEnabled());
+    const QString out = file("edited.pdf");
+    answerNextPrintDialog({QString(), out, 0, 0, 1});
+    bar->tbEVPrint->trigger();
+    const std::vector<PdfPage> pages = readPdf(out);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].text(), QStringLiteral("EditedText Page 1"));
 }
 
 TEST_F(PrintCommandsTest, PreviewOfTheCommentsTabHasTheNotesInchesFromTheCornerWithoutFrame)
