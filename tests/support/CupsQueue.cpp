@@ -197,7 +197,8 @@ bool CupsQueue::start(QString& error)
     FDaemon.start(path("bin/cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), path("conf/cupsd.conf"),
                                       QStringLiteral("-s"), path("conf/cups-files.conf")});
     if (!FDaemon.waitForStarted(5000)) {
-        error = QStringLiteral("cupsd does not start");
+        error = QStringLiteral("cupsd does not start from %1 (a temporary folder that allows no programs?)")
+                    .arg(path("bin/cupsd"));
         return false;
     }
     QElapsedTimer waited;

@@ -21,10 +21,10 @@ class PrintQueueTest : public PrintWindow
 protected:
     static void SetUpTestSuite()
     {
-        FReason = CupsQueue::unavailableReason();
-        if (FReason.isEmpty()) {
+        FMissing = CupsQueue::unavailableReason();
+        if (FMissing.isEmpty()) {
             FQueue = new CupsQueue;
-            if (!FQueue->start(FReason)) {
+            if (!FQueue->start(FStartError)) {
                 delete FQueue;
                 FQueue = nullptr;
             }
@@ -38,9 +38,11 @@ protected:
 
     void SetUp() override
     {
-        if (!FQueue) {
-            GTEST_SKIP() << "no print queue: " << FReason.toStdString();
+        // Skipped only where the print system is not installed; a queue that does not come up fails.
+        if (!FMissing.isEmpty()) {
+            GTEST_SKIP() << "no print queue: " << FMissing.toStdString();
         }
+        ASSERT_TRUE(FQueue) << "the print queue does not start: " << FStartError.toStdString();
         PrintWindow::SetUp();
         MessageBox::clearAnswers();
         FJobsBefore = FQueue->completedJobs().size();
@@ -64,7 +66,8 @@ protected:
         return pages.join(QStringLiteral(" / "));
     }
 
-    static inline QString FReason;
+    static inline QString FMissing;
+    static inline QString FStartError;
     static inline CupsQueue* FQueue = nullptr;
     std::size_t FJobsBefore = 0;
 };
