@@ -24,6 +24,7 @@ class ClipFindReplace;
 class ClipListOperations;
 class CategoryTreeOperations;
 class ClipListView;
+class ClipSearch;
 class ClipStore;
 class ClipViewerOperations;
 class ClipViewerView;
@@ -129,6 +130,8 @@ public:
     // The behaviour of the clip list and the clip viewer; they exist for the vault's whole life.
     ClipListOperations& listOps() { return *FListOps; }
     ClipViewerOperations& viewerOps() { return *FViewerOps; }
+    // The Find dialog's search.
+    ClipSearch& search() { return *FSearch; }
     RulesEngine& rules() { return *FRules; }
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
@@ -232,4 +235,5 @@ private:
     std::unique_ptr<LiveSpelling> FLiveSpelling;
     std::unique_ptr<ClipListOperations> FListOps;
     std::unique_ptr<ClipViewerOperations> FViewerOps;
+    std::unique_ptr<ClipSearch> FSearch;
 };

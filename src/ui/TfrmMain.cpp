@@ -13,6 +13,7 @@
 #include "DropWrap.h"
 #include "EditToolBar.h"
 #include "EditorCommands.h"
+#include "FindCommands.h"
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
@@ -76,12 +77,15 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FEditorCommands = std::make_unique<EditorCommands>(*FVault, *FActions, *tc1, *this);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     FPrintCommands = std::make_unique<PrintCommands>(*FVault, *FActions, *tc1);
+    FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
 }
 
 TfrmMain::~TfrmMain()
 {
+    // Hidden while the images and the vault are still there: hiding lays the lists out once more.
+    hide();
     FVault->close();
     TrayIcon1->setContextMenu(nullptr); // the menu goes with the tray menu, before the icon
 }

@@ -23,6 +23,7 @@ class EditCommands;
 class EditorCommands;
 class TMyOLEDragDropInterface;
 class FileCommands;
+class FindCommands;
 class HelpCommands;
 class ImageList;
 class MainActions;
@@ -123,4 +124,5 @@ private:
     int SavedListHeight = 0;
     std::unique_ptr<DialogCommands> FDialogCommands;
     std::unique_ptr<PrintCommands> FPrintCommands;
+    std::unique_ptr<FindCommands> FFindCommands;
 };
