@@ -18,6 +18,7 @@
 #include "MainActions.h"
 #include "MainPrompts.h"
 #include "MessageBox.h"
+#include "PrintCommands.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
 #include "TrayMenu.h"
@@ -75,6 +76,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
     FEditorCommands = std::make_unique<EditorCommands>(*FVault, *FActions, *tc1, *this);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
+    FPrintCommands = std::make_unique<PrintCommands>(*FVault, *FActions, *tc1);
     FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();

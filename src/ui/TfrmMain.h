@@ -28,6 +28,7 @@ class HelpCommands;
 class ImageList;
 class MainActions;
 class MainPrompts;
+class PrintCommands;
 class StatusPanels;
 class TfrmSplash;
 class ToolsCommands;
@@ -48,6 +49,7 @@ public:
     bool started() const { return FStarted; }
     MainActions& actions() { return *FActions; }
     StatusPanels& statusPanels() { return *StatusBar1; }
+    PrintCommands& printCommands() { return *FPrintCommands; }
 
     bool isMainWindow(WindowHandle window) const override;
     WindowLayout windowLayout() const override;
@@ -121,5 +123,6 @@ private:
     int SavedTreeWidth = 0;
     int SavedListHeight = 0;
     std::unique_ptr<DialogCommands> FDialogCommands;
+    std::unique_ptr<PrintCommands> FPrintCommands;
     std::unique_ptr<FindCommands> FFindCommands;
 };
