@@ -19,6 +19,7 @@
 #include "MainPrompts.h"
 #include "MergeExportCommands.h"
 #include "MessageBox.h"
+#include "PrintCommands.h"
 #include "ScreenCaptureCommands.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
@@ -79,6 +80,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FEditorCommands = std::make_unique<EditorCommands>(*FVault, *FActions, *tc1, *this);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     FScreenCaptureCommands = std::make_unique<ScreenCaptureCommands>(*FVault, *FActions);
+    FPrintCommands = std::make_unique<PrintCommands>(*FVault, *FActions, *tc1);
     FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();

@@ -29,6 +29,7 @@ class ImageList;
 class MainActions;
 class MainPrompts;
 class MergeExportCommands;
+class PrintCommands;
 class ScreenCaptureCommands;
 class StatusPanels;
 class TfrmSplash;
@@ -50,6 +51,7 @@ public:
     bool started() const { return FStarted; }
     MainActions& actions() { return *FActions; }
     StatusPanels& statusPanels() { return *StatusBar1; }
+    PrintCommands& printCommands() { return *FPrintCommands; }
 
     bool isMainWindow(WindowHandle window) const override;
     WindowLayout windowLayout() const override;
@@ -125,5 +127,6 @@ private:
     int SavedListHeight = 0;
     std::unique_ptr<DialogCommands> FDialogCommands;
     std::unique_ptr<ScreenCaptureCommands> FScreenCaptureCommands;
+    std::unique_ptr<PrintCommands> FPrintCommands;
     std::unique_ptr<FindCommands> FFindCommands;
 };
