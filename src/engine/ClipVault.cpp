@@ -22,6 +22,7 @@
 #include "EngineError.h"
 #include "FrameView.h"
 #include "LiveSpelling.h"
+#include "MergeExport.h"
 #include "Platform.h"
 #include "Prompts.h"
 #include "RuleStore.h"
@@ -175,6 +176,7 @@ ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
 {
     FListOps = std::make_unique<ClipListOperations>(*this);
     FViewerOps = std::make_unique<ClipViewerOperations>(*this);
+    FMergeExport = std::make_unique<MergeExport>(*this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, &ClipVault::Timer1Timer);
