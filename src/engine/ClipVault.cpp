@@ -23,6 +23,7 @@
 #include "EngineError.h"
 #include "FrameView.h"
 #include "LiveSpelling.h"
+#include "MergeExport.h"
 #include "Platform.h"
 #include "Prompts.h"
 #include "RuleStore.h"
@@ -177,6 +178,7 @@ ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
 {
     FListOps = std::make_unique<ClipListOperations>(*this);
     FViewerOps = std::make_unique<ClipViewerOperations>(*this);
+    FMergeExport = std::make_unique<MergeExport>(*this);
     FWeb = std::make_unique<WebBrowserOperations>(*this);
     FMail = std::make_unique<ClipMail>(*this);
     Timer1.setObjectName(QStringLiteral("Timer1"));

@@ -34,6 +34,7 @@ class CopyBack;
 class CopyBackView;
 class FrameView;
 class LiveSpelling;
+class MergeExport;
 class Prompts;
 class RuleStore;
 class RulesEngine;
@@ -115,6 +116,8 @@ public:
     const VaultViews& views() const { return FViews; }
     const QString& dataDir() const { return FDataDir; }
     bool browserAvailable() const { return FBrowserAvailable; }
+    // The embedded browser's version text; empty while there is no browser tab.
+    const QString& browserVersion() const { return FBrowserVersion; }
     // Registered at program start: a second instance posts it to bring this one forward.
     void setActivateMessage(unsigned message) { FActivateMessage = message; }
     unsigned activateMessage() const { return FActivateMessage; }
@@ -132,6 +135,7 @@ public:
     // The behaviour of the clip list and the clip viewer; they exist for the vault's whole life.
     ClipListOperations& listOps() { return *FListOps; }
     ClipViewerOperations& viewerOps() { return *FViewerOps; }
+    MergeExport& mergeExport() { return *FMergeExport; }
     // The Find dialog's search.
     ClipSearch& search() { return *FSearch; }
     // The Web Browser tab's behaviour and Send Clip by Email; they exist for the vault's whole life.
@@ -202,6 +206,7 @@ private:
     VaultViews FViews;
     QString FDataDir;
     bool FBrowserAvailable = false;
+    QString FBrowserVersion;
     unsigned FActivateMessage = 0;
     bool FClosed = false;
     bool FClosing = false;
@@ -240,6 +245,7 @@ private:
     std::unique_ptr<LiveSpelling> FLiveSpelling;
     std::unique_ptr<ClipListOperations> FListOps;
     std::unique_ptr<ClipViewerOperations> FViewerOps;
+    std::unique_ptr<MergeExport> FMergeExport;
     std::unique_ptr<ClipSearch> FSearch;
     std::unique_ptr<WebBrowserOperations> FWeb;
     std::unique_ptr<ClipMail> FMail;

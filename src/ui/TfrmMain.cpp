@@ -18,7 +18,10 @@
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
+#include "MergeExportCommands.h"
 #include "MessageBox.h"
+#include "PrintCommands.h"
+#include "ScreenCaptureCommands.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
 #include "TrayMenu.h"
@@ -76,8 +79,11 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
     FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
+    FMergeExportCommands = std::make_unique<MergeExportCommands>(*FVault, *FActions, *this);
     FEditorCommands = std::make_unique<EditorCommands>(*FVault, *FActions, *tc1, *this);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
+    FScreenCaptureCommands = std::make_unique<ScreenCaptureCommands>(*FVault, *FActions);
+    FPrintCommands = std::make_unique<PrintCommands>(*FVault, *FActions, *tc1);
     FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);
     FWebCommands = std::make_unique<WebCommands>(*FVault, *FActions, *this);
     resize(813, 479);

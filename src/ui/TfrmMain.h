@@ -28,6 +28,9 @@ class HelpCommands;
 class ImageList;
 class MainActions;
 class MainPrompts;
+class MergeExportCommands;
+class PrintCommands;
+class ScreenCaptureCommands;
 class StatusPanels;
 class TfrmSplash;
 class ToolsCommands;
@@ -49,6 +52,7 @@ public:
     bool started() const { return FStarted; }
     MainActions& actions() { return *FActions; }
     StatusPanels& statusPanels() { return *StatusBar1; }
+    PrintCommands& printCommands() { return *FPrintCommands; }
 
     bool isMainWindow(WindowHandle window) const override;
     WindowLayout windowLayout() const override;
@@ -119,11 +123,14 @@ private:
     std::unique_ptr<HelpCommands> FHelpCommands;
     std::unique_ptr<ClipListCommands> FClipListCommands;
     std::unique_ptr<ClipViewerCommands> FClipViewerCommands;
+    std::unique_ptr<MergeExportCommands> FMergeExportCommands;
     std::unique_ptr<EditorCommands> FEditorCommands;
     std::unique_ptr<TMyOLEDragDropInterface> FDropTarget;
     int SavedTreeWidth = 0;
     int SavedListHeight = 0;
     std::unique_ptr<DialogCommands> FDialogCommands;
+    std::unique_ptr<ScreenCaptureCommands> FScreenCaptureCommands;
+    std::unique_ptr<PrintCommands> FPrintCommands;
     std::unique_ptr<FindCommands> FFindCommands;
     std::unique_ptr<WebCommands> FWebCommands;
 };

@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
         {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", true},
         {Command::mnuDel, "&Delete", "Shift+Del", true},
         {Command::mnuCut, "Cu&t", "", true}, // the welcome clip is selected
-        {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", false},
+        {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", true},
     };
     for (const Case& c : cases) {
         QAction* a = w->actions()[c.id];
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
     EXPECT_TRUE(w->actions()[Command::mnuCapOn]->isChecked());
     EXPECT_TRUE(w->actions()[Command::ToolbarButton975]->isEnabled());
     EXPECT_TRUE(w->actions()[Command::tbDelete]->isEnabled()) << "the welcome clip is selected";
-    EXPECT_FALSE(w->actions()[Command::tbPrint]->isEnabled());
+    EXPECT_TRUE(w->actions()[Command::tbPrint]->isEnabled()) << "printing is wired and a clip is selected";
 }
 
 TEST_F(MainWindowTest, HintsShowTheirLongPartInPanelZero)
