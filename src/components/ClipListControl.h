@@ -34,12 +34,14 @@ public:
     const ClipRows& clipRows() const override;
     void clearClipList() override;
     void insertClipItem(int position, const ClipListItem& item) override;
+    void updateClipItem(int row, const ClipListItem& item) override;
     void removeClipRows(const std::vector<int>& rows) override;
     void sortClipRows(const std::vector<int>& order, int column, bool descending) override;
     std::vector<int> selectedRows() const override;
     int selectedRow() const override;
     void selectClipRow(int row) override;
     void selectAllClips() override;
+    void moveClipSelection(int from, int to) override;
     void DeselectAllClips() override;
     void selectFirstClip() override;
     void showFirstClip() override;

@@ -35,6 +35,7 @@ public:
     const ClipRows& rows() const { return FRows; }
     void setRows(ClipRows rows);
     void insertClip(int position, const ClipListItem& item);
+    void updateClip(int row, const ClipListItem& item);
     // Rows by ascending index.
     void removeClips(const std::vector<int>& rows);
     // order[i] is the row that goes to position i; selections and the current row follow their rows.

@@ -63,6 +63,8 @@ public:
                 QStringView hotkey);
     void append(const ClipListItem& item);
     void insert(int position, const ClipListItem& item);
+    // The row takes the item's texts (the old ones stay in the blocks until the rows are cleared).
+    void replace(int row, const ClipListItem& item);
     void remove(int first, int count = 1);
     // order[i] is the row that goes to position i; every row appears once.
     void reorder(const std::vector<int>& order);

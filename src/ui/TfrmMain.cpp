@@ -2,6 +2,7 @@
 
 #include "ClipListCommands.h"
 #include "ClipListControl.h"
+#include "ClipPropertiesCommands.h"
 #include "ClipVault.h"
 #include "ClipViewerCommands.h"
 #include "ClipViewerControl.h"
@@ -10,6 +11,7 @@
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
+#include "PastePickerOperations.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
 #include "etCategories.h"
@@ -59,6 +61,13 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
+    FClipPropertiesCommands = std::make_unique<ClipPropertiesCommands>(*FVault, *FActions, *this);
+    // HandleActivateApp: switching to another program closes the paste picker.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (FVault->isRunning()) {
+            FVault->pastePicker().HandleActivateApp(state == Qt::ApplicationActive);
+        }
+    });
     resize(813, 479);
     FormCreate();
 }

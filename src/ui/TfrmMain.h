@@ -12,6 +12,7 @@ class QSystemTrayIcon;
 class QToolBar;
 class CategoryCommands;
 class ClipListCommands;
+class ClipPropertiesCommands;
 class ClipListControl;
 class ClipVault;
 class ClipViewerCommands;
@@ -95,4 +96,5 @@ private:
     std::unique_ptr<ClipListCommands> FClipListCommands;
     std::unique_ptr<ClipViewerCommands> FClipViewerCommands;
     std::unique_ptr<DialogCommands> FDialogCommands;
+    std::unique_ptr<ClipPropertiesCommands> FClipPropertiesCommands;
 };

@@ -4,6 +4,8 @@
 #include "ClipViewerOperations.h"
 #include "RichEditBuffer.h"
 
+#include <algorithm>
+
 void FakeClipList::showClips(qint64 categoryId, ClipRows rows)
 {
     FRows = std::move(rows);
@@ -60,6 +62,40 @@ void FakeClipList::selectAllClips()
     for (int i = 0; i < FRows.count(); ++i) {
         FSelected.push_back(i);
     }
+}
+
+void FakeClipList::moveClipSelection(int from, int to)
+{
+    std::vector<int> selected;
+    for (int row : FSelected) {
+        if (row != from && row != to) {
+            selected.push_back(row);
+        }
+    }
+    selected.push_back(to);
+    std::sort(selected.begin(), selected.end());
+    FSelected = selected;
+}
+
+int FakePastePicker::showModal(const std::function<void(WindowHandle)>& shown)
+{
+    FShown = true;
+    FLog.push_back({FEntries, FPosition});
+    if (shown) {
+        shown(FWindow);
+    }
+    const int choice = FChoice ? FChoice(*this) : -1;
+    FShown = false;
+    return FCancelled ? -1 : choice;
+}
+
+std::unique_ptr<PastePickerForm> FakePrompts::createPastePicker()
+{
+    auto picker = std::make_unique<FakePastePicker>(FPickerChoice, FPickersShown);
+    picker->FWindow = FPickerWindow;
+    picker->FPointer = FPickerPointer;
+    picker->FAvailable = FPickerAvailable;
+    return picker;
 }
 
 void FakeClipList::selectFirstClip()
