@@ -72,7 +72,7 @@ void GlobalHotkeys::pump()
 std::vector<HotkeyCombination> GlobalHotkeys::reserved() const
 {
     std::vector<HotkeyCombination> combinations = {{MOD_ALT, VirtualKey::Up}, {MOD_ALT, VirtualKey::Down}};
-    if (FPickerCombination) {
+    if (FPickerRegistered) {
         combinations.push_back(*FPickerCombination);
     }
     return combinations;

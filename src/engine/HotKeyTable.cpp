@@ -23,6 +23,7 @@ void HotKeyTable::RegisterClipHotkeys(const std::vector<HotkeyCombination>& rese
         return;
     }
     FRegistered = true;
+    std::vector<HotkeyCombination> earlier; // the combinations of the entries so far
     while (select.step() == StepResult::Row) {
         if (HotKeyCount() >= Capacity) {
             continue;
@@ -33,8 +34,10 @@ void HotKeyTable::RegisterClipHotkeys(const std::vector<HotkeyCombination>& rese
         entry.ClipID = QString::number(select.columnInt64(2));
         entry.Atom = FHotkeys.addAtom(entry.Code);
         const std::optional<HotkeyCombination> combination = HotkeyCode::combinationOf(entry.Code, FKeyboard);
-        const bool shared = std::any_of(FEntries.cbegin(), FEntries.cend(),
-                                        [&](const MyHotKeyInfo& e) { return e.Atom == entry.Atom; });
+        const bool shared = combination && std::find(earlier.cbegin(), earlier.cend(), *combination) != earlier.cend();
+        if (combination) {
+            earlier.push_back(*combination);
+        }
         if (!combination) {
             entry.state = MyHotKeyInfo::State::NoKey;
         } else if (shared) {

@@ -19,7 +19,7 @@ struct MyHotKeyInfo
         Registered,
         Taken,  // the hotkey service refused it: another program holds the combination
         OwnKey, // the combination is one the program keeps for itself (the picker, Alt+Up/Down)
-        Shared, // an earlier entry has the same code and answers it
+        Shared, // an earlier entry has the same code (or the same keys) and answers it
         NoKey   // the code names no key
     };
 
