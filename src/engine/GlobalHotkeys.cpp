@@ -13,6 +13,7 @@
 #include "SendKeys.h"
 #include "SettingsTable.h"
 #include "StatusView.h"
+#include "Switches.h"
 #include "Windows.h"
 
 #include <QCoreApplication>
@@ -222,6 +223,7 @@ void GlobalHotkeys::runClipHotkey(const MyHotKeyInfo& entry)
         return;
     }
     CopyBack& copy = FVault.copyBack();
+    const WindowHandle front = FVault.platform().windows.foregroundWindow();
     // GlimoPaste stays out of it: the action says whether the clip is pasted.
     if (!copy.CopyClipToClipboard(entry.ClipID, false)) {
         return;
@@ -236,7 +238,7 @@ void GlobalHotkeys::runClipHotkey(const MyHotKeyInfo& entry)
     keys.SendKeyString(QString(QChar(TSendKeys::CtrlUp)));
     keys.SendKeyString(QString(QChar(TSendKeys::ShiftUp)));
     pump();
-    if (!activateTarget()) {
+    if (!activateTarget(front)) {
         return;
     }
     if (entry.Action == 2) {
@@ -254,10 +256,16 @@ void GlobalHotkeys::runClipHotkey(const MyHotKeyInfo& entry)
     sendCtrlV();
 }
 
-bool GlobalHotkeys::activateTarget()
+bool GlobalHotkeys::activateTarget(WindowHandle front)
 {
     CopyBack& copy = FVault.copyBack();
-    return copy.MakeWindowActive(copy.GlimoPasteTarget) &&
+    // Without GlimoPaste no window is remembered as it changes: the program the hotkey was pressed
+    // in is the one the user works in, unless it is this one.
+    const bool tracked = FVault.switches().isOn(Switch::GlimoPaste);
+    const bool own =
+        front == 0 || FVault.views().frame.isMainWindow(front) || FVault.platform().windows.isOwnWindow(front);
+    const WindowHandle target = tracked || own ? copy.GlimoPasteTarget : front;
+    return copy.MakeWindowActive(target) &&
            !FVault.views().frame.isMainWindow(FVault.platform().windows.foregroundWindow());
 }
 

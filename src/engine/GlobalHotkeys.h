@@ -3,6 +3,7 @@
 // per-clip hotkeys with their actions, and the paste picker's hotkey; and what a press of each does.
 
 #include "HotKeyTable.h"
+#include "WindowHandle.h"
 
 #include <QString>
 
@@ -74,8 +75,9 @@ private:
     std::vector<HotkeyCombination> reserved() const;
     void stepClip(bool up);
     void runClipHotkey(const MyHotKeyInfo& entry);
-    // Brings the remembered target forward; true when it is in front then (and it is not the main window).
-    bool activateTarget();
+    // Brings the window the keys go to forward (the remembered target, or with GlimoPaste off the
+    // other program that was in front); true when it is in front then (and it is not the main window).
+    bool activateTarget(WindowHandle front);
     void sendCtrlV();
     void pump();
 

@@ -316,6 +316,32 @@ TEST_F(HotkeysTest, TheThreeActionsSendExactlyTheirKeys)
     EXPECT_EQ(clipboardText(), QStringLiteral("Grüße € ÿ")) << "the copy itself still happens";
 }
 
+TEST_F(HotkeysTest, WithGlimoPasteOffTheKeysGoToTheProgramInFront)
+{
+    addClip(QStringLiteral("pasted"), QStringLiteral("11"), 1);
+    addClip(QStringLiteral("typed"), QStringLiteral("12"), 2);
+    startWithEditor(); // the editor remembered while GlimoPaste was on, the terminal in front now
+    const struct
+    {
+        const char* what;
+        char key;
+        WindowHandle front;
+        WindowHandle target;
+    } cases[] = {
+        {"paste into the program in front", '1', FTerminal, FTerminal},
+        {"type into the program in front", '2', FTerminal, FTerminal},
+        {"pressed in the main window: the remembered one", '1', FMain, FEditor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.windows.setForeground(c.front);
+        fake.keyboard.FEvents.clear();
+        EXPECT_TRUE(press(CtrlAlt, quint32(c.key)));
+        EXPECT_EQ(fake.windows.foregroundWindow(), c.target);
+        EXPECT_GT(keys().size(), ReleaseModifiers.size()) << "keys sent";
+    }
+}
+
 TEST_F(HotkeysTest, AltUpAndAltDownCopyTheSelectedClipAndStepTheSelection)
 {
     for (const char* name : {"c", "b", "a"}) {
