@@ -104,6 +104,14 @@ void ClipListControl::updateClipItem(int row, const ClipListItem& item)
     FModel->updateClip(row, item);
 }
 
+void ClipListControl::setClipKind(qint64 clipId, const QString& kind)
+{
+    const int row = FModel->rows().rowOf(clipId);
+    if (row >= 0) {
+        FModel->setClipType(row, kind);
+    }
+}
+
 void ClipListControl::removeClipRows(const std::vector<int>& rows)
 {
     FModel->removeClips(rows);

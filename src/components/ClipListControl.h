@@ -36,6 +36,7 @@ public:
     void insertClipItem(int position, const ClipListItem& item) override;
     void updateClipItem(int row, const ClipListItem& item) override;
     void removeClipRows(const std::vector<int>& rows) override;
+    void setClipKind(qint64 clipId, const QString& kind) override;
     void sortClipRows(const std::vector<int>& order, int column, bool descending) override;
     std::vector<int> selectedRows() const override;
     int selectedRow() const override;

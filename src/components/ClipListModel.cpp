@@ -105,6 +105,12 @@ void ClipListModel::updateClip(int row, const ClipListItem& item)
     Q_EMIT dataChanged(index(row, 0), index(row, ClipColumn::Count - 1));
 }
 
+void ClipListModel::setClipType(int row, const QString& type)
+{
+    FRows.setType(row, type);
+    Q_EMIT dataChanged(index(row, 0), index(row, ClipColumn::Count - 1));
+}
+
 void ClipListModel::removeClips(const std::vector<int>& rows)
 {
     // From the bottom, one run of neighbouring rows at a time.

@@ -38,6 +38,7 @@ public:
     void updateClip(int row, const ClipListItem& item);
     // Rows by ascending index.
     void removeClips(const std::vector<int>& rows);
+    void setClipType(int row, const QString& type);
     // order[i] is the row that goes to position i; selections and the current row follow their rows.
     void reorder(const std::vector<int>& order);
 

@@ -2,8 +2,10 @@
 
 #include "AppSettings.h"
 #include "ClipPictureView.h"
+#include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerOperations.h"
+#include "EditToolBar.h"
 #include "RichEditBuffer.h"
 #include "RichTextResources.h"
 #include "RtfWriter.h"
@@ -69,15 +71,23 @@ ClipViewerControl::ClipViewerControl(QWidget* parent)
     clipLayout->setContentsMargins(0, 0, 0, 0);
     FClipPanes = new QStackedWidget(clipTab);
     clipLayout->addWidget(FClipPanes);
-    EditView = new QTextEdit;
-    EditView->setObjectName(QStringLiteral("EditView"));
-    EditView->setAcceptRichText(true);
-    EditView->setTabChangesFocus(false);
+    // The editor's page: the edit bar over the editor, on view together.
+    auto* editorPage = new QWidget;
+    auto* editorLayout = new QVBoxLayout(editorPage);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->setSpacing(0);
+    EditView = new ClipTextEdit;
     EditView->setContextMenuPolicy(Qt::CustomContextMenu);
     FEditBuffer->SetPlainText(false);
     EditView->setDocument(&FEditBuffer->document());
-    connect(EditView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { showPopup(EditView, position); });
+    EditBar = new EditToolBar(*EditView);
+    editorLayout->addWidget(EditBar);
+    editorLayout->addWidget(EditView);
+    connect(EditView, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        // The spell checker's suggestions for the word there come first.
+        const std::unique_ptr<QMenu> menu(EditView->createPopupMenu(position));
+        menu->exec(EditView->viewport()->mapToGlobal(position));
+    });
     ImageView = new QScrollArea;
     ImageView->setObjectName(QStringLiteral("ImageView"));
     FPictureHost = new PictureHost(*this);
@@ -89,7 +99,7 @@ ClipViewerControl::ClipViewerControl(QWidget* parent)
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint& position) { showPopup(w, position); });
     }
-    FClipPanes->addWidget(EditView);
+    FClipPanes->addWidget(editorPage);
     FClipPanes->addWidget(ImageView);
     addTab(clipTab, QStringLiteral("Clip"));
     memoComments = new QPlainTextEdit;
@@ -106,6 +116,12 @@ ClipViewerControl::~ClipViewerControl()
 {
     // The editor lets go of the buffer's document before the buffer goes.
     EditView->setDocument(new QTextDocument(EditView));
+}
+
+void ClipViewerControl::setPopupMenu(QMenu* menu)
+{
+    ViewerPop = menu;
+    EditView->setPopupMenu(menu);
 }
 
 bool ClipViewerControl::CreateWebBrowser()
@@ -141,7 +157,11 @@ void ClipViewerControl::loadEditor(const QByteArray& content)
     buffer->SetPlainText(false);
     buffer->LoadFromStream(content);
     EditView->setDocument(&buffer->document());
+    // A fresh caret at the start types and shows the first character's attributes (the one setDocument
+    // leaves carries an empty format), and the edit bar follows it.
+    EditView->setTextCursor(QTextCursor(&buffer->document()));
     FEditBuffer = std::move(buffer);
+    EditBar->EditViewSelectionChange();
 }
 
 void ClipViewerControl::clearEditor()
@@ -313,4 +333,41 @@ void ClipViewerControl::showPopup(QWidget* source, const QPoint& position)
     if (ViewerPop) {
         ViewerPop->exec(source->mapToGlobal(position));
     }
+}
+
+QTextDocument& ClipViewerControl::editorDocument()
+{
+    return *EditView->document();
+}
+
+QTextCursor ClipViewerControl::editorCursor() const
+{
+    return EditView->textCursor();
+}
+
+void ClipViewerControl::setEditorCursor(const QTextCursor& cursor)
+{
+    EditView->setTextCursor(cursor);
+    EditView->ensureCursorVisible();
+}
+
+bool ClipViewerControl::editorVisible() const
+{
+    return EditView->isVisible();
+}
+
+void ClipViewerControl::showEditor()
+{
+    setTabIndex(ViewerTab::Clip);
+    if (FVault) {
+        FVault->viewerOps().tc1Change(false);
+    }
+    if (FPane == ClipPane::Editor) {
+        EditView->setFocus();
+    }
+}
+
+void ClipViewerControl::setHandCursor(bool on)
+{
+    EditView->viewport()->setCursor(on ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }

@@ -2,6 +2,7 @@
 // The clip viewer (tc1): the Clip tab with the editor or the picture, the Comments tab and the Web
 // Browser tab when there is a browser.
 
+#include "ClipEditorView.h"
 #include "ClipPicture.h"
 #include "ClipViewerView.h"
 
@@ -10,20 +11,21 @@
 
 struct AppSettings;
 class ClipPictureView;
+class ClipTextEdit;
 class ClipVault;
+class EditToolBar;
 class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
 class QTextDocument;
-class QTextEdit;
 class RichEditBuffer;
 
 // Where a picture goes in the scroll box in the fitting mode: the box's outer size less 10 pixels
 // bounds it, scaled down in steps of one percent (never below 1 %), centred in the box less 5.
 QRect FitPicture(QSize picture, QSize box);
 
-class ClipViewerControl : public QTabWidget, public ClipViewerView
+class ClipViewerControl : public QTabWidget, public ClipViewerView, public ClipEditorView
 {
     Q_OBJECT
 public:
@@ -33,7 +35,7 @@ public:
     // The running program the viewer's handlers act on; until then they do nothing.
     void attach(ClipVault* vault) { FVault = vault; }
     // ViewerPop, the pop-up of the editor and the picture; owned by the caller.
-    void setPopupMenu(QMenu* menu) { ViewerPop = menu; }
+    void setPopupMenu(QMenu* menu);
 
     bool CreateWebBrowser() override;
     bool webTabShown() const override { return false; }
@@ -54,6 +56,17 @@ public:
     RichTextPayload editorSelection() const override;
     QImage pictureImage() const override;
     void focusEditorSelectAll() override;
+    ClipEditorView& editor() override { return *this; }
+
+    // The editor as the engine's editor commands see it.
+    QTextDocument& editorDocument() override;
+    QTextCursor editorCursor() const override;
+    void setEditorCursor(const QTextCursor& cursor) override;
+    bool imageViewShown() const override { return FPane == ClipPane::Picture; }
+    bool editorVisible() const override;
+    void showEditor() override;
+    void applyWordWrap(bool on) override { setWordWrap(on); }
+    void setHandCursor(bool on) override;
 
     void applySettings(const AppSettings& settings);
     // Re-fits the shown picture and repaints the editor.
@@ -69,7 +82,8 @@ public:
     // The picture sizing mode ("ImageScale"): 0 own size, 1 fitted, 2 stretched.
     int imageScale() const { return FImageScale; }
 
-    QTextEdit* EditView = nullptr;
+    ClipTextEdit* EditView = nullptr;
+    EditToolBar* EditBar = nullptr;
     QScrollArea* ImageView = nullptr;
     ClipPictureView* ImageViewer = nullptr;
     QPlainTextEdit* memoComments = nullptr;

@@ -4,13 +4,33 @@
 
 namespace ThemeIcons {
 
-QIcon icon(const char* name, QStyle::StandardPixmap fallback)
+namespace {
+
+void useFallbackTheme()
 {
     static const bool fallbackSet = [] {
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
         return true;
     }();
     Q_UNUSED(fallbackSet);
+}
+
+} // namespace
+
+QIcon firstOf(std::initializer_list<const char*> names)
+{
+    useFallbackTheme();
+    for (const char* name : names) {
+        if (QIcon::hasThemeIcon(QString::fromLatin1(name))) {
+            return QIcon::fromTheme(QString::fromLatin1(name));
+        }
+    }
+    return {};
+}
+
+QIcon icon(const char* name, QStyle::StandardPixmap fallback)
+{
+    useFallbackTheme();
     const QString themeName = QString::fromLatin1(name);
     if (QIcon::hasThemeIcon(themeName)) {
         return QIcon::fromTheme(themeName);

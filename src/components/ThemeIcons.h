@@ -4,10 +4,13 @@
 
 #include <QIcon>
 #include <QStyle>
+#include <initializer_list>
 
 namespace ThemeIcons {
 
 // The theme's icon; the style's standard pixmap when no theme has it.
 QIcon icon(const char* name, QStyle::StandardPixmap fallback = QStyle::SP_FileIcon);
+// The first of the names a theme has; a null icon when none has any.
+QIcon firstOf(std::initializer_list<const char*> names);
 
 } // namespace ThemeIcons

@@ -1,9 +1,21 @@
 #include "etCategories.h"
 
 #include "AppSettings.h"
+#include "CategoryDrag.h"
+#include "CategoryModel.h"
+#include "CategoryTreeOperations.h"
+#include "ClipDragData.h"
 #include "ClipVault.h"
 
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <functional>
+#include <vector>
 
 etCategoryItem::etCategoryItem(const CategoryNodeProps& props, const ImageList* images)
     : FColumnText(props.ColumnText)
@@ -11,6 +23,7 @@ etCategoryItem::etCategoryItem(const CategoryNodeProps& props, const ImageList* 
     , FImages(images)
 {
     QTreeWidgetItem::setText(0, props.Text);
+    setSizeHint(0, QSize(0, 17));
     setImageIndex(props.ImageIndex);
 }
 
@@ -48,6 +61,17 @@ etCategories::etCategories(QWidget* parent)
     connect(header(), &QHeaderView::sectionClicked, this, &etCategories::headerClicked);
 }
 
+void etCategories::attach(ClipVault* vault)
+{
+    FVault = vault;
+    setDragEnabled(vault != nullptr);
+    setAcceptDrops(vault != nullptr);
+    setDragDropMode(vault ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+    setDropIndicatorShown(false); // the node under the pointer is marked instead
+    setAutoExpandDelay(vault ? 600 : -1);
+    viewport()->setMouseTracking(vault != nullptr);
+}
+
 void etCategories::setImages(const ImageList* images)
 {
     FImages = images;
@@ -78,6 +102,45 @@ void etCategories::removeNode(CategoryNode* node)
 {
     // The item's destructor takes it and its children out of the tree.
     delete itemOf(node);
+}
+
+void etCategories::moveNode(CategoryNode* node, CategoryNode* newParent)
+{
+    etCategoryItem* item = itemOf(node);
+    QTreeWidgetItem* target = itemOf(newParent);
+    if (!item) {
+        return;
+    }
+    for (QTreeWidgetItem* above = target; above; above = above->parent()) {
+        if (above == item) {
+            return; // a node cannot go below itself
+        }
+    }
+    // Taking an item out of the view forgets the expanded states below it and moves the focus away.
+    std::vector<std::pair<QTreeWidgetItem*, bool>> expanded;
+    std::function<void(QTreeWidgetItem*)> remember = [&](QTreeWidgetItem* at) {
+        expanded.emplace_back(at, at->isExpanded());
+        for (int i = 0; i < at->childCount(); ++i) {
+            remember(at->child(i));
+        }
+    };
+    remember(item);
+    QTreeWidgetItem* current = currentItem();
+    const QSignalBlocker quiet(this);
+    if (QTreeWidgetItem* parent = item->parent()) {
+        parent->takeChild(parent->indexOfChild(item));
+    } else {
+        takeTopLevelItem(indexOfTopLevelItem(item));
+    }
+    if (target) {
+        target->addChild(item);
+    } else {
+        addTopLevelItem(item);
+    }
+    for (const auto& [at, open] : expanded) {
+        at->setExpanded(open);
+    }
+    setCurrentItem(current);
 }
 
 CategoryNode* etCategories::topLevelNode(int index) const
@@ -128,8 +191,199 @@ void etCategories::applySettings(const AppSettings& settings)
 
 void etCategories::etCategoriesItemSelectedChange()
 {
-    if (FVault && !FVault->state().SuspendListEvents) {
-        FVault->LoadClipList();
+    if (FVault) {
+        FVault->treeOps().etCategoriesItemSelectedChange();
+    }
+}
+
+std::optional<TreeDragSource> etCategories::sourceOf(const QDropEvent* event) const
+{
+    // Only data made in this process is of these classes, whatever types another program offers.
+    const QMimeData* data = event->mimeData();
+    if (!FVault) {
+        return std::nullopt;
+    }
+    if (qobject_cast<const CategoryDragData*>(data)) {
+        return TreeDragSource::Category;
+    }
+    if (qobject_cast<const ClipDragData*>(data)) {
+        return TreeDragSource::Clips;
+    }
+    return std::nullopt;
+}
+
+CategoryNode* etCategories::dropNode() const
+{
+    return FDropIndex.isValid() ? nodeOf(itemFromIndex(FDropIndex)) : nullptr;
+}
+
+void etCategories::setDropNode(CategoryNode* node)
+{
+    const QModelIndex index = node ? indexFromItem(itemOf(node)) : QModelIndex();
+    if (index != FDropIndex) {
+        FDropIndex = index;
+        viewport()->update();
+    }
+}
+
+void etCategories::startDrag(Qt::DropActions supportedActions)
+{
+    Q_UNUSED(supportedActions);
+    CategoryNode* node = focusedNode();
+    if (!FVault || !node || node->Tag() == 0) {
+        return; // the top node stays where it is
+    }
+    auto* data = new CategoryDragData(node->Tag()); // owned by the drag
+    auto* drag = new QDrag(this);                   // Qt deletes it once the drag is over
+    drag->setMimeData(data);
+    drag->setPixmap(itemOf(node)->icon(0).pixmap(16, 16));
+    drag->exec(Qt::MoveAction);
+    setDropNode(nullptr);
+    etCategoriesEndDrag();
+}
+
+void etCategories::etCategoriesEndDrag()
+{
+    if (FVault) {
+        FVault->treeOps().etCategoriesEndDrag();
+    }
+}
+
+void etCategories::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!sourceOf(event)) {
+        event->ignore();
+        return;
+    }
+    // The tree opens collapsed nodes and scrolls only while it knows a drag is over it.
+    setState(QAbstractItemView::DraggingState);
+    etCategoriesDragOver(event);
+}
+
+void etCategories::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!sourceOf(event)) {
+        event->ignore();
+        return;
+    }
+    QTreeWidget::dragMoveEvent(event); // opening collapsed nodes, scrolling at the edges
+    etCategoriesDragOver(event);
+}
+
+void etCategories::etCategoriesDragOver(QDragMoveEvent* event)
+{
+    CategoryNode* target = nodeAt(event->position().toPoint());
+    const bool accepted = FVault->treeOps().etCategoriesDragOver(*sourceOf(event), target);
+    setDropNode(accepted ? target : nullptr);
+    if (accepted) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void etCategories::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropNode(nullptr);
+    QTreeWidget::dragLeaveEvent(event);
+}
+
+void etCategories::dropEvent(QDropEvent* event)
+{
+    setDropNode(nullptr);
+    setState(QAbstractItemView::NoState);
+    stopAutoScroll();
+    if (!sourceOf(event)) {
+        event->ignore();
+        return;
+    }
+    etCategoriesDragDrop(event);
+}
+
+void etCategories::etCategoriesDragDrop(QDropEvent* event)
+{
+    CategoryNode* target = nodeAt(event->position().toPoint());
+    bool taken = false;
+    if (*sourceOf(event) == TreeDragSource::Category) {
+        const CategoryNode* dragged = focusedNode();
+        const auto* data = qobject_cast<const CategoryDragData*>(event->mimeData());
+        taken = dragged && data->categoryId() == dragged->Tag() && FVault->treeOps().etCategoriesDragDrop(target);
+    } else if (FVault->treeOps().etCategoriesDragOver(TreeDragSource::Clips, target)) {
+        // The list moves its clips when its drag ends.
+        qobject_cast<const ClipDragData*>(event->mimeData())->setDropCategory(target->Tag());
+        taken = true;
+    }
+    if (taken) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void etCategories::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    if (FVault && event->button() == Qt::RightButton) {
+        FVault->treeOps().CatPopPopup();
+    }
+}
+
+void etCategories::mouseMoveEvent(QMouseEvent* event)
+{
+    etCategoriesMouseMove(event->position().toPoint());
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void etCategories::etCategoriesMouseMove(const QPoint& point)
+{
+    if (!FVault) {
+        return;
+    }
+    if (itemAt(point)) {
+        viewport()->setCursor(Qt::PointingHandCursor);
+    } else {
+        viewport()->unsetCursor();
+    }
+}
+
+void etCategories::wheelEvent(QWheelEvent* event)
+{
+    if (!FVault) {
+        QTreeWidget::wheelEvent(event);
+        return;
+    }
+    event->accept(); // the tree does not scroll with the wheel
+}
+
+void etCategories::keyReleaseEvent(QKeyEvent* event)
+{
+    if (FVault && FVault->isRunning() && event->key() == Qt::Key_F2 && focusedNode()) {
+        FVault->categories().mnuRenameClick();
+        return;
+    }
+    QTreeWidget::keyReleaseEvent(event);
+}
+
+void etCategories::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (FPopup) {
+        FPopup->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QTreeWidget::contextMenuEvent(event);
+}
+
+void etCategories::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    if (index.isValid() && index == FDropIndex) {
+        painter->save();
+        painter->setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter->drawRect(visualRect(index).adjusted(0, 0, -1, -1));
+        painter->restore();
     }
 }
 

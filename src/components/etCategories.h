@@ -5,6 +5,7 @@
 #include "ImageList.h"
 
 #include <QTreeWidget>
+#include <optional>
 
 class etCategoryItem : public QTreeWidgetItem, public CategoryNode
 {
@@ -39,6 +40,8 @@ private:
 
 struct AppSettings;
 class ClipVault;
+class QMenu;
+enum class TreeDragSource;
 
 class etCategories : public QTreeWidget, public CategoryTree
 {
@@ -47,9 +50,12 @@ class etCategories : public QTreeWidget, public CategoryTree
 public:
     explicit etCategories(QWidget* parent = nullptr);
 
-    // The running program the tree's handlers act on; until then they do nothing.
-    void attach(ClipVault* vault) { FVault = vault; }
+    // The running program the tree's handlers act on; until then they do nothing, and the tree takes
+    // no drags, as the category picker's tree.
+    void attach(ClipVault* vault);
     void applySettings(const AppSettings& settings);
+    // The pop-up menu CatPop; it stays owned by the caller.
+    void setPopupMenu(QMenu* menu) { FPopup = menu; }
     // The focused category changed: its clips are listed (not while list events are suspended).
     void etCategoriesItemSelectedChange();
 
@@ -60,6 +66,7 @@ public:
     void clearNodes() override;
     CategoryNode* addNode(CategoryNode* parent, const CategoryNodeProps& props) override;
     void removeNode(CategoryNode* node) override;
+    void moveNode(CategoryNode* node, CategoryNode* newParent) override;
     int topLevelCount() const override { return topLevelItemCount(); }
     CategoryNode* topLevelNode(int index) const override;
 
@@ -78,11 +85,36 @@ public:
     static etCategoryItem* itemOf(CategoryNode* node) { return dynamic_cast<etCategoryItem*>(node); }
     static CategoryNode* nodeOf(QTreeWidgetItem* item) { return dynamic_cast<etCategoryItem*>(item); }
 
+    // The node a drop would go to now; null while nothing of ours is dragged over the tree.
+    CategoryNode* dropNode() const;
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 private:
     void headerClicked(int section);
+    // Drags of this process only: clips from the list, or a node of this tree.
+    std::optional<TreeDragSource> sourceOf(const QDropEvent* event) const;
+    void setDropNode(CategoryNode* node);
+    void etCategoriesDragOver(QDragMoveEvent* event);
+    void etCategoriesDragDrop(QDropEvent* event);
+    void etCategoriesEndDrag();
+    void etCategoriesMouseMove(const QPoint& point);
 
     const ImageList* FImages = nullptr;
     ClipVault* FVault = nullptr;
+    QMenu* FPopup = nullptr;
+    QPersistentModelIndex FDropIndex;
     TreeSortMode FSortMode = TreeSortMode::smNone;
     int FUpdateDepth = 0;
 };

@@ -10,6 +10,10 @@ namespace {
 
 bool visitSubtree(CategoryNode* node, const std::function<bool(CategoryNode*)>& visit)
 {
+    // A tree on screen moves its focus while a node is being taken out; that node is no longer one.
+    if (!node) {
+        return true;
+    }
     if (!visit(node)) {
         return false;
     }

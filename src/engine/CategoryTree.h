@@ -60,6 +60,9 @@ public:
     virtual CategoryNode* addNode(CategoryNode* parent, const CategoryNodeProps& props) = 0;
     // Removes the node with every node below it.
     virtual void removeNode(CategoryNode* node) = 0;
+    // Makes the node, with every node below it, the last child of newParent; the focus and the
+    // expanded states stay as they were.
+    virtual void moveNode(CategoryNode* node, CategoryNode* newParent) = 0;
     virtual int topLevelCount() const = 0;
     virtual CategoryNode* topLevelNode(int index) const = 0;
 

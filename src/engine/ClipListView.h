@@ -56,4 +56,6 @@ public:
         const int row = selectedRow();
         return row < 0 ? QString() : QString::number(clipRows().id(row));
     }
+    // The kind of the clip's row (its image follows), when the list shows the clip.
+    virtual void setClipKind(qint64 clipId, const QString& kind) = 0;
 };

@@ -266,6 +266,21 @@ void ClipRows::remove(int first, int count)
     FRows.erase(FRows.begin() + first, FRows.begin() + first + count);
 }
 
+void ClipRows::setType(int row, QStringView type)
+{
+    FRows[std::size_t(row)].type = FTypes.add(type);
+}
+
+int ClipRows::rowOf(qint64 id) const
+{
+    for (std::size_t i = 0; i < FRows.size(); ++i) {
+        if (FRows[i].id == id) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
 void ClipRows::reorder(const std::vector<int>& order)
 {
     std::vector<Row> rows;

@@ -66,6 +66,9 @@ public:
     // The row takes the item's texts (the old ones stay in the blocks until the rows are cleared).
     void replace(int row, const ClipListItem& item);
     void remove(int first, int count = 1);
+    void setType(int row, QStringView type);
+    // The row of the clip; -1 when none has its id.
+    int rowOf(qint64 id) const;
     // order[i] is the row that goes to position i; every row appears once.
     void reorder(const std::vector<int>& order);
 

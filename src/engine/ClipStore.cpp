@@ -428,3 +428,27 @@ qint64 ClipStore::storeClip(const QString& name,
     }
     return clipId;
 }
+
+std::optional<StoredClipKind> ClipStore::clipKind(qint64 clipId)
+{
+    SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT Type, URL FROM CLIPDATA WHERE ROWID = ?"));
+    select.bindInt64(1, clipId);
+    if (select.step() != StepResult::Row) {
+        return std::nullopt;
+    }
+    return StoredClipKind{select.columnText(0), select.columnText(1)};
+}
+
+void ClipStore::ReplaceClipContent(qint64 clipId, const QByteArray& content, const QString& type)
+{
+    SqliteConnection& db = FDb.FDb();
+    SqliteTransaction transaction(db);
+    db.prepare(QStringLiteral("DELETE FROM BLOBS WHERE ClipID = ?")).bindInt64(1, clipId).step();
+    FDb.StoreClipBlob(content, clipId);
+    db.prepare(QStringLiteral("UPDATE CLIPDATA SET Size = ?, Type = ? WHERE ROWID = ?"))
+        .bindInt64(1, content.size())
+        .bindText(2, type)
+        .bindInt64(3, clipId)
+        .step();
+    transaction.commit();
+}

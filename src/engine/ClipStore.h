@@ -18,6 +18,13 @@ class RichEditBuffer;
 class StatusView;
 class Switches;
 
+// What a stored clip is, as the list shows it.
+struct StoredClipKind
+{
+    QString type;
+    QString url;
+};
+
 // A text clip made by the program, stored the way a capture stores one.
 struct ProgramTextClip
 {
@@ -118,6 +125,12 @@ public:
     QByteArray SaveEditCache() const;
     // The length of SaveEditCache's bytes, without holding them.
     qint64 EditCacheSize() const;
+
+    // The clip's Type and URL; none when the clip is not stored (any more).
+    std::optional<StoredClipKind> clipKind(qint64 clipId);
+    // An edited clip: its content, Size and Type replaced in one transaction, so a failure leaves
+    // the old content in place.
+    void ReplaceClipContent(qint64 clipId, const QByteArray& content, const QString& type);
 
 private:
     qint64 storeClip(const QString& name,

@@ -2,7 +2,11 @@
 
 #include "CategoryModel.h"
 #include "CategoryTree.h"
+#include "CategoryTreeOperations.h"
 #include "ClipDatabase.h"
+#include "ClipEditor.h"
+#include "ClipEditorView.h"
+#include "ClipFindReplace.h"
 #include "ClipListOperations.h"
 #include "ClipListView.h"
 #include "ClipProperties.h"
@@ -19,6 +23,7 @@
 #include "FrameView.h"
 #include "GlobalHotkeys.h"
 #include "Hotkeys.h"
+#include "LiveSpelling.h"
 #include "PastePickerOperations.h"
 #include "Platform.h"
 #include "Prompts.h"
@@ -28,6 +33,7 @@
 #include "SettingsTable.h"
 #include "Shell.h"
 #include "SingleInstance.h"
+#include "SpellChecker.h"
 #include "StatusView.h"
 #include "TrashCommands.h"
 #include "WindowLookup.h"
@@ -168,6 +174,7 @@ ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
     : QObject(parent)
     , FPlatform(platform)
     , FViews(views)
+    , FTreeOps(std::make_unique<CategoryTreeOperations>(*this))
 {
     FListOps = std::make_unique<ClipListOperations>(*this);
     FViewerOps = std::make_unique<ClipViewerOperations>(*this);
@@ -292,6 +299,38 @@ void ClipVault::createEngine()
     FHotkeys = std::make_unique<GlobalHotkeys>(*this);
     FPastePicker = std::make_unique<PastePickerOperations>(*this);
     FClipProperties = std::make_unique<ClipProperties>(*this);
+    ClipEditorView& editorView = FViews.viewer.editor();
+    FEditor = std::make_unique<ClipEditor>(*FStore, *FSettings, editorView, FViews.clipList, userCacheFolder(),
+                                           [this](const QString& address) { LaunchURL(address); });
+    FFindReplace = std::make_unique<ClipFindReplace>(editorView, FViews.prompts, pump);
+    FSpelling = std::make_unique<SpellChecker>(SpellChecker::systemDictionaryFolders(),
+                                               QDir(userConfigFolder()).filePath(QStringLiteral("custom.dic")));
+    FSpelling->setOptions(SpellingOptions::load(FPlatform.registry));
+    FLiveSpelling = std::make_unique<LiveSpelling>(*FSpelling);
+    // Each clip comes into the editor as a document of its own: live checking follows it.
+    connect(FEditor.get(), &ClipEditor::loadedClipChanged, this, [this] {
+        FLiveSpelling->attach(settings().FLiveSpelling ? &FViews.viewer.editor().editorDocument() : nullptr);
+    });
+}
+
+QString ClipVault::userConfigFolder() const
+{
+    const QString base = FPlatform.shell.specialFolderPath(ShellFolder::UserConfig);
+    return base.isEmpty() ? FDataDir : QDir(base).filePath(QStringLiteral("Snipvault"));
+}
+
+QString ClipVault::userCacheFolder() const
+{
+    const QString base = FPlatform.shell.specialFolderPath(ShellFolder::UserCache);
+    return base.isEmpty() ? FDataDir : QDir(base).filePath(QStringLiteral("Snipvault"));
+}
+
+void ClipVault::setSpellingOptions(const SpellingOptions& options)
+{
+    options.save(FPlatform.registry);
+    if (FSpelling) {
+        FSpelling->setOptions(options);
+    }
 }
 
 void ClipVault::LoadSettings()
@@ -305,6 +344,7 @@ void ClipVault::LoadSettings()
     if (!FClosing && !FClosed) {
         FHotkeys->RegisterPastePickerHotkey();
     }
+    FLiveSpelling->attach(s.FLiveSpelling ? &FViews.viewer.editor().editorDocument() : nullptr);
     Q_EMIT settingsLoaded(s);
 }
 
@@ -399,14 +439,32 @@ void ClipVault::close(CloseReason reason)
     // After a failed start the program ends at once, and a read-only database takes no writes.
     if (FDatabase && !FStartFailed && !FDatabase->readOnly()) {
         try {
+            // An edit still in the editor is kept, not lost with the window.
+            if (FEditor) {
+                FEditor->savePendingEdit();
+            }
+        } catch (const EngineError& e) {
+            if (reason == CloseReason::User) {
+                showError(e.message());
+            } else {
+                qWarning("Snipvault: %s", qPrintable(e.message()));
+            }
+        }
+        try {
             if (FCategoriesLoaded) {
                 FCategories->SaveCategoryTree();
+            }
+            // The layout saved is the normal one, not the full pane's.
+            if (FState.FullPaneOn) {
+                FViews.frame.FullPane();
             }
             // A layout never restored (a hidden start without activation) is not the user's: keep the stored one.
             if (FLayoutRestored) {
                 saveLayout();
             }
-            QFile::remove(QDir(FPlatform.shell.programFolder()).filePath(QStringLiteral("bak.tmp")));
+            if (FEditor) {
+                FEditor->deleteUndoFile();
+            }
             if (FSettingsLoaded) {
                 // This start counts: the stored number grows by one per start.
                 FSettings->set(QStringLiteral("&H001E"), QString::number(settings().FStartCount));

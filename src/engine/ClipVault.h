@@ -8,6 +8,7 @@
 #include "ClipDatabase.h"
 #include "ClipPicture.h"
 #include "RichEditBuffer.h"
+#include "SpellingOptions.h"
 #include "Switches.h"
 
 #include <QObject>
@@ -18,7 +19,10 @@
 struct Platform;
 class CategoryModel;
 class CategoryTree;
+class ClipEditor;
+class ClipFindReplace;
 class ClipListOperations;
+class CategoryTreeOperations;
 class ClipListView;
 class ClipStore;
 class ClipViewerOperations;
@@ -30,10 +34,12 @@ class FrameView;
 class GlobalHotkeys;
 class ClipProperties;
 class PastePickerOperations;
+class LiveSpelling;
 class Prompts;
 class RuleStore;
 class RulesEngine;
 class SettingsTable;
+class SpellChecker;
 class StatusView;
 class TSendKeys;
 class TrashCommands;
@@ -130,6 +136,8 @@ public:
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
     CopyBack& copyBack() { return *FCopyBack; }
+    // The behaviour of the category tree; it exists for the vault's whole life.
+    CategoryTreeOperations& treeOps() { return *FTreeOps; }
     TrashCommands& trash() { return *FTrash; }
     WindowLookup& lookup() { return *FLookup; }
     TSendKeys& sendKeys() { return *SendKeys1; }
@@ -139,6 +147,15 @@ public:
     // Reading and storing what the clip properties dialog shows.
     ClipProperties& clipProperties() { return *FClipProperties; }
     QTimer& timer() { return Timer1; }
+    ClipEditor& editor() { return *FEditor; }
+    ClipFindReplace& findReplace() { return *FFindReplace; }
+    SpellChecker& spelling() { return *FSpelling; }
+    LiveSpelling& liveSpelling() { return *FLiveSpelling; }
+    // The user's own folders: settings and word lists, and passing files such as the editor's undo copy.
+    QString userConfigFolder() const;
+    QString userCacheFolder() const;
+    // Stores new spelling options for this user and applies them.
+    void setSpellingOptions(const SpellingOptions& options);
 
     // Reads the settings and applies them: switches, status panel 1, settingsLoaded.
     void LoadSettings();
@@ -208,6 +225,7 @@ private:
     std::unique_ptr<SettingsTable> FSettings;
     std::unique_ptr<ClipStore> FStore;
     std::unique_ptr<CategoryModel> FCategories;
+    std::unique_ptr<CategoryTreeOperations> FTreeOps;
     std::unique_ptr<RulesEngine> FRules;
     std::unique_ptr<RuleStore> FRuleStore;
     std::unique_ptr<WindowLookup> FLookup;
@@ -217,6 +235,10 @@ private:
     std::unique_ptr<TrashCommands> FTrash;
     std::unique_ptr<CopyBackHost> FCopyBackHost;
     std::unique_ptr<CopyBack> FCopyBack;
+    std::unique_ptr<ClipEditor> FEditor;
+    std::unique_ptr<ClipFindReplace> FFindReplace;
+    std::unique_ptr<SpellChecker> FSpelling;
+    std::unique_ptr<LiveSpelling> FLiveSpelling;
     std::unique_ptr<ClipListOperations> FListOps;
     std::unique_ptr<ClipViewerOperations> FViewerOps;
     std::unique_ptr<GlobalHotkeys> FHotkeys;

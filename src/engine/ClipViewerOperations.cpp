@@ -1,5 +1,6 @@
 #include "ClipViewerOperations.h"
 
+#include "ClipEditor.h"
 #include "ClipListView.h"
 #include "ClipPicture.h"
 #include "ClipStore.h"
@@ -44,8 +45,9 @@ void ClipViewerOperations::ShowSelectedClip()
         return;
     }
     const VaultViews& views = FVault.views();
-    // Comments typed for the clip shown so far belong to that clip.
+    // Comments typed for the clip shown so far belong to that clip, and so do its edits.
     memoCommentsExit();
+    FVault.editor().savePendingEdit();
     const int row = views.clipList.selectedRow();
     if (row < 0 || FVault.state().DragInProgress) {
         views.commands.setCommandEnabled(Command::mnuProp, false);
@@ -74,6 +76,7 @@ void ClipViewerOperations::ShowSelectedClip()
             viewer.setClipPane(ClipPane::Editor);
         }
         viewer.loadEditor(content);
+        FVault.editor().clipLoaded(id);
         FVault.editCache().Clear();
     }
     viewer.setTabIndex(ViewerTab::Clip);
@@ -102,7 +105,9 @@ void ClipViewerOperations::tc1Change(bool byTabControl)
     const int row = views.clipList.selectedRow();
     bool text = true;
     if (row < 0) {
+        FVault.editor().savePendingEdit();
         viewer.clearEditor();
+        FVault.editor().editorCleared();
     } else {
         text = !isPictureKind(views.clipList.clipRows().type(row));
     }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+class ClipEditorView;
 class ClipPicture;
 
 // What the Clip tab shows: the editor EditView or the picture in ImageView.
@@ -60,4 +61,7 @@ public:
     virtual QImage pictureImage() const = 0;
     // Focuses the editor with all its text selected, so typing replaces it.
     virtual void focusEditorSelectAll() = 0;
+
+    // The editor on the Clip tab.
+    virtual ClipEditorView& editor() = 0;
 };

@@ -39,6 +39,12 @@ enum class Command
     mnuCategory,
     RenameCategory1,
     DeleteCategory1,
+    // The category tree's pop-up menu CatPop.
+    mnuDefault,
+    mnuCatProps,
+    mnuNewCat,
+    mnuRename,
+    mnuDelete,
     mnuProp,
     Filters1,
     EmptyTrash1,

@@ -40,8 +40,14 @@ public:
     virtual void startupProgress(int position) = 0;
     // Restores, shows and activates the window (a second start asks for it).
     virtual void bringToFront() = 0;
+    // Hides the window to the notification area (AppHidden); the tray icon is the way back.
+    virtual void mnuHideClick() = 0;
+    // The tray icon's click: the hidden window comes back in front.
+    virtual void systrayDefaultFunction() = 0;
     // The start failed: its message follows, and nothing may cover it.
     virtual void startFailed() = 0;
     // The database opened read-only: the window says that nothing is recorded.
     virtual void showReadOnly() = 0;
+    // Full Pane View on or off (ViewState::FullPaneOn): the tree and the list give their room to the viewer.
+    virtual void FullPane() = 0;
 };

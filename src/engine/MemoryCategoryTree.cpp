@@ -58,3 +58,22 @@ void MemoryCategoryTree::removeNode(CategoryNode* node)
     }
     siblings.erase(it);
 }
+
+void MemoryCategoryTree::moveNode(CategoryNode* node, CategoryNode* newParent)
+{
+    if (!node || contains(node, newParent)) {
+        return; // a node cannot go below itself
+    }
+    auto* oldParent = static_cast<MemoryCategoryNode*>(node->parentNode());
+    auto& from = oldParent ? oldParent->FChildren : FTopLevel;
+    const auto it = std::find_if(from.begin(), from.end(),
+                                 [node](const std::unique_ptr<MemoryCategoryNode>& n) { return n.get() == node; });
+    if (it == from.end()) {
+        return;
+    }
+    std::unique_ptr<MemoryCategoryNode> moved = std::move(*it);
+    from.erase(it);
+    auto* owner = static_cast<MemoryCategoryNode*>(newParent);
+    moved->FParent = owner;
+    (owner ? owner->FChildren : FTopLevel).push_back(std::move(moved));
+}

@@ -44,6 +44,7 @@ public:
     void clearNodes() override;
     CategoryNode* addNode(CategoryNode* parent, const CategoryNodeProps& props) override;
     void removeNode(CategoryNode* node) override;
+    void moveNode(CategoryNode* node, CategoryNode* newParent) override;
     int topLevelCount() const override { return int(FTopLevel.size()); }
     CategoryNode* topLevelNode(int index) const override { return FTopLevel.at(std::size_t(index)).get(); }
 

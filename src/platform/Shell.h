@@ -7,7 +7,9 @@
 enum class ShellFolder
 {
     ApplicationData,
-    Personal
+    Personal,
+    UserConfig, // the user's settings folder (XDG config home)
+    UserCache   // the user's folder for passing files (XDG cache home)
 };
 
 struct MemoryStatus

@@ -367,24 +367,30 @@ bool RichEditBuffer::PasteFromClipboard(const RichTextPayload& payload)
 
 RichTextPayload RichEditBuffer::CopyToClipboard() const
 {
-    if (!FCursor.hasSelection()) {
+    return RichText::selectionPayload(FCursor);
+}
+
+RichTextPayload RichText::selectionPayload(const QTextCursor& cursor)
+{
+    if (!cursor.hasSelection()) {
         return {};
     }
-    if (FCursor.selectionStart() == 0 && FCursor.selectionEnd() >= FDocument.characterCount() - 1) {
-        return {RtfWriter::write(FDocument), Text()};
+    const QTextDocument& document = *cursor.document();
+    if (cursor.selectionStart() == 0 && cursor.selectionEnd() >= document.characterCount() - 1) {
+        return {RtfWriter::write(document), plainText(document)};
     }
     QTextDocument part;
-    QTextCursor(&part).insertFragment(FCursor.selection());
-    for (const QTextFormat& f : FDocument.allFormats()) {
+    QTextCursor(&part).insertFragment(cursor.selection());
+    for (const QTextFormat& f : document.allFormats()) {
         // Pictures of the selection keep their resources.
         if (f.isImageFormat()) {
             const QString name = f.toImageFormat().name();
-            const QVariant image = FDocument.resource(QTextDocument::ImageResource, QUrl(name));
+            const QVariant image = document.resource(QTextDocument::ImageResource, QUrl(name));
             if (image.isValid()) {
                 part.addResource(QTextDocument::ImageResource, QUrl(name), image);
             }
             const QUrl emfName = RichTextResources::metafileName(name);
-            const QVariant emf = FDocument.resource(RichTextResources::MetafileResource, emfName);
+            const QVariant emf = document.resource(RichTextResources::MetafileResource, emfName);
             if (emf.isValid()) {
                 part.addResource(RichTextResources::MetafileResource, emfName, emf);
             }

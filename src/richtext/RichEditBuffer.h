@@ -37,6 +37,8 @@ QString withCrLf(QStringView text);
 bool isCellStart(const QTextTable& table, int row, int column);
 // True for the empty block the document keeps in front of a table that starts a frame.
 bool isPlaceholderBeforeTable(const QTextFrame::iterator& it, bool firstInFrame);
+// A cursor's selection as RTF (its pictures with it) with its plain text beside it; empty without one.
+RichTextPayload selectionPayload(const QTextCursor& cursor);
 // Where text inserted into the document starts a new paragraph: CR, LF (CR LF is one end), U+2029
 // and the frame marks U+FDD0 and U+FDD1.
 constexpr bool isParagraphEnd(char16_t c)

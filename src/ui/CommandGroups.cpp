@@ -4,6 +4,7 @@
 #include "ClipVault.h"
 #include "ClipViewerOperations.h"
 #include "Command.h"
+#include "FrameView.h"
 #include "GlobalHotkeys.h"
 #include "MainActions.h"
 #include "Platform.h"
@@ -55,8 +56,7 @@ void FileCommands::mnuExitClick()
 
 void FileCommands::mnuHideClick()
 {
-    FWindow.hide();
-    FVault.state().AppHidden = true;
+    FVault.views().frame.mnuHideClick();
 }
 
 void FileCommands::BackupDatabase1Click()

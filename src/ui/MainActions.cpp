@@ -31,7 +31,7 @@ void MainActions::buildMenus(QMenuBar& menuBar)
 
 void MainActions::buildPopups()
 {
-    for (const char* name : {"DetPop", "ViewerPop"}) {
+    for (const char* name : popupMenus()) {
         auto popup = std::make_unique<QMenu>();
         popup->setObjectName(QString::fromLatin1(name));
         FMenus.insert(popup->objectName(), popup.get());
@@ -40,6 +40,8 @@ void MainActions::buildPopups()
     for (const MenuCommand& c : popupCommands()) {
         addMenuCommand(c);
         if (c.id && *c.shortcut) {
+            // A pop-up shows the main menu's shortcut; the main menu's item takes the key.
+            action(*c.id)->setShortcutContext(Qt::WidgetShortcut);
             action(*c.id)->setShortcutVisibleInContextMenu(true);
         }
     }

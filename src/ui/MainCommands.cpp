@@ -22,6 +22,12 @@ const std::vector<TopMenu>& mainMenus()
     return menus;
 }
 
+const std::vector<const char*>& popupMenus()
+{
+    static const std::vector<const char*> menus = {"CatPop", "DetPop", "ViewerPop"};
+    return menus;
+}
+
 const std::vector<MenuCommand>& menuCommands()
 {
     static const std::vector<MenuCommand> commands = {
@@ -68,7 +74,7 @@ const std::vector<MenuCommand>& menuCommands()
         {"View1", Command::ToggleClipComments1, "&Toggle Clip/Comments", "Ctrl+T", "Toggle clip/comments panes"},
         {"View1", Command::FullPaneView1, "&Full Pane View", "F11", "Zoom to full view"},
 
-        {"Categories1", Command::SetasDefault1, "&Set as Default", "", "Set current category to default"},
+        {"Categories1", Command::SetasDefault1, "&Set as Default", "", "Set current category to default", true, true},
         {"Categories1", Command::Properties1, "Category &Properties", "", "Category Properties"},
         separator("Categories1"),
         {"Categories1", Command::mnuCategory, "New &Category", "Ctrl+Ins", "Create a new category"},
@@ -147,6 +153,13 @@ const std::vector<ToolCommand>& toolCommands()
 const std::vector<MenuCommand>& popupCommands()
 {
     static const std::vector<MenuCommand> commands = {
+        {"CatPop", Command::mnuDefault, "&Set as Default", "", "", true, true},
+        {"CatPop", Command::mnuCatProps, "Category &Properties", "", ""},
+        separator("CatPop"),
+        {"CatPop", Command::mnuNewCat, "New &Category", "Ctrl+Ins", ""},
+        {"CatPop", Command::mnuRename, "&Rename Category", "", ""},
+        {"CatPop", Command::mnuDelete, "&Delete Category", "Ctrl+Del", ""},
+
         {"DetPop", Command::popCopy, "&Copy Clip", "Ctrl+C", "", false},
         {"DetPop", Command::popDetDel, "&Delete Clip", "Shift+Del", "", false},
         {"DetPop", Command::popEdit, "&Item Properties", "", "", false},

@@ -38,6 +38,8 @@ struct TopMenu
 };
 
 const std::vector<TopMenu>& mainMenus();
+// The pop-up menus whose items are commands too (their object names).
+const std::vector<const char*>& popupMenus();
 const std::vector<MenuCommand>& menuCommands();
 const std::vector<ToolCommand>& toolCommands();
 // The pop-up menus DetPop (the clip list's) and ViewerPop (the editor's and the picture's); an

@@ -35,6 +35,10 @@ QIcon menuImage(int index)
         return ThemeIcons::icon("tools-check-spelling", QStyle::SP_DialogApplyButton);
     case 35:
         return ThemeIcons::icon("format-justify-fill", QStyle::SP_BrowserReload);
+    case 38:
+        return ThemeIcons::icon("user-desktop", QStyle::SP_DesktopIcon);
+    case 39:
+        return ThemeIcons::icon("window-restore", QStyle::SP_TitleBarNormalButton);
     case 42:
         return ThemeIcons::icon("help-contents", QStyle::SP_DialogHelpButton);
     default:

@@ -1,27 +1,37 @@
 #include "TfrmMain.h"
 
+#include "CategoryTreeCommands.h"
+#include "CategoryTreeOperations.h"
 #include "ClipListCommands.h"
 #include "ClipListControl.h"
 #include "ClipPropertiesCommands.h"
+#include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerCommands.h"
 #include "ClipViewerControl.h"
 #include "CommandGroups.h"
 #include "DialogCommands.h"
+#include "DropWrap.h"
+#include "EditToolBar.h"
+#include "EditorCommands.h"
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
+#include "MessageBox.h"
 #include "PastePickerOperations.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
+#include "TrayMenu.h"
 #include "etCategories.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -56,10 +66,15 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FFileCommands = std::make_unique<FileCommands>(*FVault, *FActions, *this);
     FEditCommands = std::make_unique<EditCommands>(*FVault, *FActions);
     FCategoryCommands = std::make_unique<CategoryCommands>(*FVault, *FActions);
+    FCategoryTreeCommands = std::make_unique<CategoryTreeCommands>(*FVault, *FActions, *FCategoryCommands, *this);
+    FTree->setPopupMenu(FActions->menu(QStringLiteral("CatPop")));
+    FTrayMenu = std::make_unique<TrayMenu>(*FVault, *FActions, *this, *this, *FImages);
+    TrayIcon1->setContextMenu(FTrayMenu->pop1());
     FToolsCommands = std::make_unique<ToolsCommands>(*FVault, *FActions);
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
     FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
+    FEditorCommands = std::make_unique<EditorCommands>(*FVault, *FActions, *tc1, *this);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     FClipPropertiesCommands = std::make_unique<ClipPropertiesCommands>(*FVault, *FActions, *this);
     // HandleActivateApp: switching to another program closes the paste picker.
@@ -75,6 +90,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
 TfrmMain::~TfrmMain()
 {
     FVault->close();
+    TrayIcon1->setContextMenu(nullptr); // the menu goes with the tray menu, before the icon
 }
 
 void TfrmMain::buildControls()
@@ -107,6 +123,10 @@ void TfrmMain::buildControls()
     TrayIcon1 = new QSystemTrayIcon(QApplication::windowIcon(), this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setToolTip(QStringLiteral("Snipvault"));
+    // The icon is the way back to a hidden window: never only a blank square.
+    if (TrayIcon1->icon().isNull()) {
+        TrayIcon1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    }
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, &TfrmMain::TrayIcon1Activated);
 }
 
@@ -119,6 +139,16 @@ void TfrmMain::FormCreate()
     }
     TrayIcon1->hide();
     FStarted = FVault->start();
+    if (FStarted) {
+        // The editor takes drops of the program's private format; nothing handles them.
+        FDropTarget = std::make_unique<TMyOLEDragDropInterface>();
+        try {
+            FDropTarget->setDragDropControl(tc1->EditView);
+        } catch (const EMyOLEDragDropInterfaceException& e) {
+            MessageBox::error(this, e.message());
+        }
+        tc1->EditBar->FillFontList();
+    }
 }
 
 bool TfrmMain::isMainWindow(WindowHandle window) const
@@ -185,19 +215,87 @@ void TfrmMain::startFailed()
     }
 }
 
+void TfrmMain::FullPane()
+{
+    ViewState& state = FVault->state();
+    setUpdatesEnabled(false);
+    if (!state.FullPaneOn) {
+        SavedTreeWidth = FTree->width();
+        SavedListHeight = lstDetails->height();
+        FTree->hide();
+        lstDetails->hide();
+    } else {
+        FTree->show();
+        lstDetails->show();
+        Splitter1->setSizes({SavedTreeWidth, std::max(1, Splitter1->width() - SavedTreeWidth)});
+        HSplit->setSizes({SavedListHeight, std::max(1, HSplit->height() - SavedListHeight)});
+    }
+    state.FullPaneOn = !state.FullPaneOn;
+    FActions->setCommandChecked(Command::FullPaneView1, state.FullPaneOn);
+    setUpdatesEnabled(true);
+}
+
 void TfrmMain::showReadOnly()
 {
     setWindowTitle(QStringLiteral("Snipvault (read-only)"));
 }
 
-void TfrmMain::TrayIcon1Activated()
+bool TfrmMain::trayAvailable() const
 {
-    // The icon is the way back to a hidden window.
-    if (isVisible() && !FVault->state().AppHidden) {
+    return FTrayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void TfrmMain::mnuHideClick()
+{
+    ViewState& state = FVault->state();
+    if (state.AppHidden) {
         return;
     }
-    bringToFront();
+    if (!trayAvailable()) {
+        // Without a notification area the task bar is the way back.
+        showMinimized();
+        return;
+    }
+    TrayIcon1->show();
+    hide();
+    state.AppHidden = true;
+}
+
+void TfrmMain::systrayDefaultFunction()
+{
+    showNormal();
+    raise();
+    activateWindow();
+    // A window that was never on screen still has its start position beyond the screen's right edge.
+    if (const QScreen* screen = QApplication::primaryScreen(); screen && x() > screen->geometry().width()) {
+        move(200, y());
+    }
     FVault->state().AppHidden = false;
+}
+
+void TfrmMain::TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason)
+{
+    FTrayMenu->TrayIcon1MouseDown();
+    // A second click soon after the first comes as a double-click: each click restores.
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+        systrayDefaultFunction();
+    }
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && trayAvailable()) {
+        // Minimising hides the window to the notification area, once the state change is through.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMinimized()) {
+                    mnuHideClick();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -241,7 +339,7 @@ void TfrmMain::FormActivate()
         }
         RePosition();
     }
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (trayAvailable()) {
         TrayIcon1->show();
     }
     state.FirstActivation = false;
@@ -265,6 +363,13 @@ void TfrmMain::keyPressEvent(QKeyEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // The close box (or a close the window manager passes on) hides the window when "CloseButton" is 1;
+    // Exit closes the program.
+    if (event->spontaneous() && FVault->isRunning() && FVault->settings().FCloseButton == u"1") {
+        event->ignore();
+        mnuHideClick();
+        return;
+    }
     FVault->close();
     event->accept();
     QCoreApplication::quit();

@@ -5,20 +5,24 @@
 #include "FrameView.h"
 
 #include <QMainWindow>
+#include <QSystemTrayIcon>
 #include <memory>
+#include <optional>
 
 class QSplitter;
-class QSystemTrayIcon;
 class QToolBar;
 class CategoryCommands;
 class ClipListCommands;
 class ClipPropertiesCommands;
+class CategoryTreeCommands;
 class ClipListControl;
 class ClipVault;
 class ClipViewerCommands;
 class ClipViewerControl;
 class DialogCommands;
 class EditCommands;
+class EditorCommands;
+class TMyOLEDragDropInterface;
 class FileCommands;
 class HelpCommands;
 class ImageList;
@@ -27,6 +31,7 @@ class MainPrompts;
 class StatusPanels;
 class TfrmSplash;
 class ToolsCommands;
+class TrayMenu;
 class etCategories;
 struct Platform;
 
@@ -54,13 +59,23 @@ public:
     void bringToFront() override;
     void startFailed() override;
     void showReadOnly() override;
+    void FullPane() override;
+    void mnuHideClick() override;
+    void systrayDefaultFunction() override;
+
+    TrayMenu& trayMenu() { return *FTrayMenu; }
+    QSystemTrayIcon* trayIcon() const { return TrayIcon1; }
 
     // The designed left edge of the window, the default of "Left".
     int DesignLeft = 100;
 
+    // Tests: whether there is a notification area, in place of asking the desktop.
+    static void setTrayAvailable(std::optional<bool> available) { FTrayAvailable = available; }
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,7 +85,11 @@ private:
     void FormCreate();
     void FormShow();
     void FormActivate();
-    void TrayIcon1Activated();
+    void TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason);
+    // Hiding needs a notification area to come back from.
+    bool trayAvailable() const;
+
+    static inline std::optional<bool> FTrayAvailable;
 
     TfrmSplash* FSplash;
     bool FShown = false;
@@ -91,10 +110,16 @@ private:
     std::unique_ptr<FileCommands> FFileCommands;
     std::unique_ptr<EditCommands> FEditCommands;
     std::unique_ptr<CategoryCommands> FCategoryCommands;
+    std::unique_ptr<CategoryTreeCommands> FCategoryTreeCommands;
+    std::unique_ptr<TrayMenu> FTrayMenu;
     std::unique_ptr<ToolsCommands> FToolsCommands;
     std::unique_ptr<HelpCommands> FHelpCommands;
     std::unique_ptr<ClipListCommands> FClipListCommands;
     std::unique_ptr<ClipViewerCommands> FClipViewerCommands;
+    std::unique_ptr<EditorCommands> FEditorCommands;
+    std::unique_ptr<TMyOLEDragDropInterface> FDropTarget;
+    int SavedTreeWidth = 0;
+    int SavedListHeight = 0;
     std::unique_ptr<DialogCommands> FDialogCommands;
     std::unique_ptr<ClipPropertiesCommands> FClipPropertiesCommands;
 };

@@ -11,6 +11,7 @@
 #include "RunValue.h"
 #include "SettingsTable.h"
 #include "Sound.h"
+#include "SpellingOptionsDialog.h"
 #include "THotKey.h"
 
 #include <QApplication>
@@ -242,7 +243,6 @@ QWidget* TfrmSettings::buildGeneral()
 
     auto* spelling = group(QStringLiteral("Spelling : "), page);
     Button1 = pushButton("Button1", QStringLiteral("Options..."), spelling);
-    Button1->setEnabled(false); // the spell checker's own options come with the spell checker
     chkLiveSpelling = checkBox("chkLiveSpelling", QStringLiteral("Enable Live Spell Checking"), spelling);
     auto* spellingLayout = new QHBoxLayout(spelling);
     spellingLayout->addWidget(chkLiveSpelling);
@@ -582,7 +582,7 @@ void TfrmSettings::DataBrowseBtnClick()
 
 void TfrmSettings::Button1Click()
 {
-    // The spell checker's options dialog: there is no spell checker yet.
+    SpellingOptionsDialog::Execute(FVault, this);
 }
 
 void TfrmSettings::btnDelWebClick()

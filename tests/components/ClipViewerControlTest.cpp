@@ -1,11 +1,14 @@
-// The clip viewer's picture sizes: own size with scroll bars, fitted in steps of one percent, stretched.
+// The clip viewer: picture sizes (own size with scroll bars, fitted in steps of one percent, stretched)
+// and the edit bar over a loaded clip.
 
 #include "ClipViewerControl.h"
 
 #include "AppSettings.h"
 #include "ClipPictureView.h"
+#include "EditToolBar.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -74,4 +77,18 @@ TEST(ClipViewerControl, PicturesTakeTheSizeTheirModeSays)
     QApplication::processEvents();
     EXPECT_EQ(viewer.ImageViewer->size(), viewer.ImageView->viewport()->size()) << "stretched to the box";
     EXPECT_EQ(viewer.pictureImage().size(), QSize(900, 700));
+}
+
+TEST(ClipViewerControl, TheEditBarShowsEachLoadedClipsStart)
+{
+    ClipViewerControl viewer;
+    viewer.loadEditor(QByteArrayLiteral("{\\rtf1{\\fonttbl{\\f0 Serif;}}\\f0\\fs36\\b\\qc Big\\b0  words\\par}"));
+    EXPECT_TRUE(viewer.EditBar->BoldButton->isChecked());
+    EXPECT_TRUE(viewer.EditBar->CentreAlign->isChecked());
+    EXPECT_EQ(viewer.EditBar->FontSize->text(), QStringLiteral("18"));
+
+    viewer.loadEditor(QByteArrayLiteral("{\\rtf1\\fs20 plain\\par}"));
+    EXPECT_FALSE(viewer.EditBar->BoldButton->isChecked());
+    EXPECT_TRUE(viewer.EditBar->LeftAlign->isChecked());
+    EXPECT_EQ(viewer.EditBar->FontSize->text(), QStringLiteral("10"));
 }

@@ -3,6 +3,8 @@
 #include "ClipListOperations.h"
 #include "ClipViewerOperations.h"
 #include "RichEditBuffer.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
 
 #include <algorithm>
 
@@ -131,6 +133,14 @@ QStringList FakeClipList::ids() const
     return ids;
 }
 
+void FakeClipList::setClipKind(qint64 clipId, const QString& kind)
+{
+    const int row = FRows.rowOf(clipId);
+    if (row >= 0) {
+        FRows.setType(row, kind);
+    }
+}
+
 QStringList FakeClipList::names() const
 {
     QStringList names;
@@ -146,6 +156,9 @@ void FakeViewer::loadEditor(const QByteArray& content)
     buffer.SetPlainText(false);
     buffer.LoadFromStream(content);
     FEditorText = buffer.Text();
+    // The editor's document holds the clip as the one on screen does.
+    RtfReader::read(RtfWriter::write(buffer.document()), FEditor.FDocument);
+    FEditor.FCursor = QTextCursor(&FEditor.FDocument);
 }
 
 void FakeViewer::loadPicture(const ClipPicture& picture)

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's views in memory: what the engine showed, asked and enabled, for tests to read.
 
+#include "ClipEditorView.h"
 #include "ClipListView.h"
 #include "ClipPicture.h"
 #include "ClipVault.h"
@@ -13,6 +14,8 @@
 #include "StatusView.h"
 
 #include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <array>
 #include <deque>
 #include <functional>
@@ -43,6 +46,7 @@ public:
     void showFirstClip() override;
     int lastShownIndex() const override { return FLastShown; }
     void setLastShownIndex(int row) override { FLastShown = row; }
+    void setClipKind(qint64 clipId, const QString& kind) override;
 
     // Test control: select rows by index (ascending).
     void select(std::initializer_list<int> rows) { FSelected.assign(rows); }
@@ -67,10 +71,49 @@ public:
     bool FSortDescending = false;
 };
 
+// The editor as a document with a cursor.
+class FakeEditor : public ClipEditorView
+{
+public:
+    FakeEditor()
+        : FCursor(&FDocument)
+    {}
+    QTextDocument& editorDocument() override { return FDocument; }
+    QTextCursor editorCursor() const override { return FCursor; }
+    void setEditorCursor(const QTextCursor& cursor) override { FCursor = cursor; }
+    bool imageViewShown() const override { return FImageShown; }
+    bool editorVisible() const override { return !FImageShown; }
+    void showEditor() override { ++FShown; }
+    void applyWordWrap(bool on) override { FWordWrap = on; }
+    void setHandCursor(bool on) override { FHand = on; }
+
+    // Test control: the text and the caret (or the selection from anchor to position).
+    void setText(const QString& text)
+    {
+        FDocument.setPlainText(text);
+        FCursor = QTextCursor(&FDocument);
+    }
+    void select(int anchor, int position)
+    {
+        FCursor.setPosition(anchor);
+        FCursor.setPosition(position, QTextCursor::KeepAnchor);
+    }
+
+    QTextDocument FDocument;
+    QTextCursor FCursor;
+    bool FImageShown = false;
+    int FShown = 0;
+    bool FWordWrap = true;
+    bool FHand = false;
+};
+
 // The viewer in memory: what it shows, as text for tests to compare.
 class FakeViewer : public ClipViewerView
 {
 public:
+    ClipEditorView& editor() override { return FEditor; }
+    FakeEditor FEditor;
+
     bool CreateWebBrowser() override { return false; }
     bool webTabShown() const override { return FWebTab; }
     QString browserLocation() const override { return FLocation; }
@@ -79,9 +122,17 @@ public:
     int tabIndex() const override { return FTab; }
     void setTabIndex(int index) override { FTab = index; }
     ClipPane clipPane() const override { return FPane; }
-    void setClipPane(ClipPane pane) override { FPane = pane; }
+    void setClipPane(ClipPane pane) override
+    {
+        FPane = pane;
+        FEditor.FImageShown = pane == ClipPane::Picture;
+    }
     void loadEditor(const QByteArray& content) override;
-    void clearEditor() override { FEditorText.clear(); }
+    void clearEditor() override
+    {
+        FEditorText.clear();
+        FEditor.setText(QString());
+    }
     void loadPicture(const ClipPicture& picture) override;
     void FitImageToView() override { ++FFits; }
     QString commentsText() const override { return FComments; }
@@ -211,14 +262,27 @@ public:
     void RePosition() override {}
     void startupProgress(int position) override { FProgress.push_back(position); }
     void bringToFront() override { ++FBroughtToFront; }
+    void mnuHideClick() override { ++FHides; }
+    void systrayDefaultFunction() override { ++FRestores; }
     void startFailed() override { ++FStartFailures; }
     void showReadOnly() override { FReadOnlyShown = true; }
+    void FullPane() override
+    {
+        ++FFullPanes;
+        if (FState) {
+            FState->FullPaneOn = !FState->FullPaneOn;
+        }
+    }
 
     WindowHandle FMainWindow = 0;
     WindowLayout FLayout;
     int FLayoutsApplied = 0;
     std::vector<int> FProgress;
     int FBroughtToFront = 0;
+    int FFullPanes = 0;
+    ViewState* FState = nullptr; // the vault's, when a test wants Full Pane View to follow
+    int FHides = 0;
+    int FRestores = 0;
     int FStartFailures = 0;
     bool FReadOnlyShown = false;
 };

@@ -19,6 +19,8 @@ protected:
         ASSERT_TRUE(FDir.isValid());
         fake.shell.FAppData = FDir.path() + u'/';
         fake.shell.FProgramFolder = FDir.filePath(QStringLiteral("program"));
+        fake.shell.FConfig = FDir.filePath(QStringLiteral("config"));
+        fake.shell.FCache = FDir.filePath(QStringLiteral("cache"));
         QDir().mkpath(fake.shell.FProgramFolder);
     }
 

@@ -3,6 +3,7 @@
 #include "ClipListControl.h"
 #include "ClipListModel.h"
 #include "ClipPicture.h"
+#include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
 #include "DataFolder.h"
@@ -46,6 +47,7 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        TfrmMain::setTrayAvailable(true); // the offscreen desktop has no notification area
         fake.shell.FProgramFolder = dir.filePath(QStringLiteral("program"));
         fake.shell.FAppData = dir.path() + u'/';
         QDir().mkpath(fake.shell.FProgramFolder);
@@ -108,7 +110,7 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
         {Command::mnuCategory, "New &Category", "Ctrl+Ins", true},
         {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", true},
         {Command::mnuDel, "&Delete", "Shift+Del", true},
-        {Command::mnuCut, "Cu&t", "", false},
+        {Command::mnuCut, "Cu&t", "", true}, // the welcome clip is selected
         {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", false},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,8 @@
 #include "ReadOnlyMount.h"
 #include "RunValue.h"
 #include "SettingsTable.h"
+#include "SpellChecker.h"
+#include "SpellingOptionsDialog.h"
 #include "THotKey.h"
 #include "TfrmMain.h"
 #include "TfrmRules.h"
@@ -336,7 +338,7 @@ TEST_F(SettingsDialogTest, ControlsTakeTheirRangesAndTheBrowsersAndHistoriesWork
             size->clear();
             QTest::keyClicks(size, QStringLiteral("1a2-3 "));
             EXPECT_EQ(size->text(), QStringLiteral("123")) << "digits only";
-            EXPECT_FALSE(child<QPushButton>(d, "Button1")->isEnabled()) << "no spell checker yet";
+            EXPECT_TRUE(child<QPushButton>(d, "Button1")->isEnabled()) << "the spelling options";
             EXPECT_FALSE(child<QGroupBox>(d, "rgLaunchURL")->isEnabled()) << "no browser tab";
             EXPECT_TRUE(child<QRadioButton>(d, "rgLaunchURL_0")->isChecked());
             EXPECT_FALSE(child<QGroupBox>(d, "grpDelicious")->isVisibleTo(&d));
@@ -417,3 +419,22 @@ TEST_F(SettingsDialogTest, AReadOnlyDatabaseOpensNeitherDialog)
 }
 
 } // namespace
+
+TEST_F(SettingsDialogTest, OptionsOpensTheSpellingOptions)
+{
+    options(
+        [&](TfrmSettings& d) {
+            whenShown<SpellingOptionsDialog>([](SpellingOptionsDialog& spelling) {
+                child<QCheckBox>(spelling, "IgnoreNumbers")->setChecked(false);
+                spelling.accept();
+            });
+            child<QPushButton>(d, "Button1")->click();
+        },
+        false);
+    EXPECT_FALSE(vault().spelling().options().IgnoreNumbers);
+    EXPECT_EQ(fake.registry.readString(RegistryHive::CurrentUser,
+                                       QStringLiteral("Software\\Pellimor\\Snipvault\\Spelling"),
+                                       QStringLiteral("IgnoreNumbers")),
+              QStringLiteral("0"))
+        << "kept for this user";
+}

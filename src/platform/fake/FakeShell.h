@@ -9,7 +9,17 @@ class FakeShell : public Shell
 public:
     QString specialFolderPath(ShellFolder folder) const override
     {
-        return folder == ShellFolder::ApplicationData ? FAppData : FPersonal;
+        switch (folder) {
+        case ShellFolder::ApplicationData:
+            return FAppData;
+        case ShellFolder::Personal:
+            return FPersonal;
+        case ShellFolder::UserConfig:
+            return FConfig;
+        case ShellFolder::UserCache:
+            break;
+        }
+        return FCache;
     }
     QString programFolder() const override { return FProgramFolder; }
     QString commandLine() const override { return FCommandLine; }
@@ -23,6 +33,8 @@ public:
     // Test controls.
     QString FAppData;
     QString FPersonal;
+    QString FConfig;
+    QString FCache;
     QString FProgramFolder;
     QString FCommandLine;
     MemoryStatus FMemory;

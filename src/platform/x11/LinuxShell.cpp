@@ -14,8 +14,20 @@ LinuxShell::LinuxShell(QString programFolder, QStringList arguments)
 
 QString LinuxShell::specialFolderPath(ShellFolder folder) const
 {
-    const auto location = folder == ShellFolder::ApplicationData ? QStandardPaths::GenericDataLocation
-                                                                 : QStandardPaths::DocumentsLocation;
+    auto location = QStandardPaths::DocumentsLocation;
+    switch (folder) {
+    case ShellFolder::ApplicationData:
+        location = QStandardPaths::GenericDataLocation;
+        break;
+    case ShellFolder::Personal:
+        break;
+    case ShellFolder::UserConfig:
+        location = QStandardPaths::GenericConfigLocation;
+        break;
+    case ShellFolder::UserCache:
+        location = QStandardPaths::GenericCacheLocation;
+        break;
+    }
     const QString path = QStandardPaths::writableLocation(location);
     if (path.isEmpty()) {
         return {};

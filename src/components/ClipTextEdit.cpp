@@ -1,0 +1,236 @@
+#include "ClipTextEdit.h"
+
+#include "CategoryDrag.h"
+#include "ClipDragData.h"
+#include "RichEditBuffer.h"
+#include "RtfReader.h"
+#include "SpellChecker.h"
+#include "SpellWords.h"
+
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
+
+const QString ClipTextEdit::kRtfMime = QStringLiteral("text/rtf");
+
+namespace {
+
+const QString kRtfMimeAlternative = QStringLiteral("application/rtf");
+
+QByteArray rtfOf(const QMimeData* source)
+{
+    for (const QString& type : {ClipTextEdit::kRtfMime, kRtfMimeAlternative}) {
+        if (source->hasFormat(type)) {
+            const QByteArray bytes = source->data(type);
+            if (RtfReader::isRtfDocument(bytes)) {
+                return bytes;
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+ClipTextEdit::ClipTextEdit(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setObjectName(QStringLiteral("EditView"));
+    setAcceptRichText(true);
+    setTabChangesFocus(false);
+    viewport()->setMouseTracking(true);
+}
+
+void ClipTextEdit::focusInEvent(QFocusEvent* event)
+{
+    QTextEdit::focusInEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        Q_EMIT EditViewEnter();
+    }
+}
+
+void ClipTextEdit::focusOutEvent(QFocusEvent* event)
+{
+    QTextEdit::focusOutEvent(event);
+    // A menu opening or another window taking the focus leaves the editor where it is.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        Q_EMIT EditViewExit();
+    }
+}
+
+void ClipTextEdit::toggleStyle(int key)
+{
+    const QTextCharFormat current = currentCharFormat();
+    QTextCharFormat change;
+    if (key == Qt::Key_B) {
+        change.setFontWeight(current.fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
+    } else if (key == Qt::Key_I) {
+        change.setFontItalic(!current.fontItalic());
+    } else {
+        change.setFontUnderline(!current.fontUnderline());
+    }
+    mergeCurrentCharFormat(change);
+}
+
+void ClipTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() == Qt::ControlModifier && (key == Qt::Key_B || key == Qt::Key_I || key == Qt::Key_U) &&
+        !isReadOnly()) {
+        toggleStyle(key);
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void ClipTextEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    QTextEdit::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    const int lineChar = cursorForPosition(QPoint(0, at.y())).position();
+    const QTextBlock block = document()->findBlock(lineChar);
+    const QTextLayout* layout = block.layout();
+    if (!layout) {
+        return;
+    }
+    const QTextLine line = layout->lineForTextPosition(lineChar - block.position());
+    if (!line.isValid()) {
+        return;
+    }
+    Q_EMIT EditViewMouseMove(block.text().mid(line.textStart(), line.textLength()), block.position() + line.textStart(),
+                             cursorForPosition(at).position());
+}
+
+void ClipTextEdit::mousePressEvent(QMouseEvent* event)
+{
+    Q_EMIT EditViewMouseDown();
+    QTextEdit::mousePressEvent(event);
+}
+
+QMenu* ClipTextEdit::createPopupMenu(const QPoint& viewportPos)
+{
+    auto* menu = new QMenu(this); // the caller deletes it after use
+    if (FChecker && FChecker->isReady() && !isReadOnly()) {
+        const QTextCursor at = cursorForPosition(viewportPos);
+        const QTextBlock block = at.block();
+        const QString text = block.text();
+        const int offset = at.position() - block.position();
+        SpellWord hit{-1, 0};
+        SpellWords::forEachWord(text, FChecker->options(), [&](SpellWord w) {
+            if (w.start <= offset && offset <= w.start + w.length) {
+                hit = w;
+            }
+        });
+        const QString word = hit.start >= 0 ? text.mid(hit.start, hit.length) : QString();
+        if (!word.isEmpty() && !FChecker->isCorrect(word)) {
+            QTextCursor wordCursor(document());
+            wordCursor.setPosition(block.position() + int(hit.start));
+            wordCursor.setPosition(block.position() + int(hit.start + hit.length), QTextCursor::KeepAnchor);
+            const QStringList suggestions = FChecker->suggestions(word).mid(0, 8);
+            for (const QString& s : suggestions) {
+                menu->addAction(s, this, [wordCursor, s]() mutable { wordCursor.insertText(s); });
+            }
+            if (suggestions.isEmpty()) {
+                menu->addAction(QStringLiteral("(no suggestions)"))->setEnabled(false);
+            }
+            SpellChecker* checker = FChecker;
+            menu->addAction(QStringLiteral("Ignore All"), this, [checker, word] { checker->ignoreAll(word); });
+            menu->addAction(QStringLiteral("Add to Dictionary"), this, [checker, word] { checker->addWord(word); });
+            menu->addSeparator();
+        }
+    }
+    if (FPopup) {
+        menu->addActions(FPopup->actions());
+    } else {
+        QMenu* standard = QTextEdit::createStandardContextMenu(viewportPos);
+        menu->addActions(standard->actions());
+        standard->setParent(menu);
+    }
+    return menu;
+}
+
+void ClipTextEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createPopupMenu(viewport()->mapFromGlobal(event->globalPos()));
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+namespace {
+
+// The program's own drags: clips from the list, a category from the tree.
+bool isOwnDrag(const QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    return data && (data->hasFormat(ClipDragData::mimeType()) || data->hasFormat(CategoryDrag::MimeType));
+}
+
+} // namespace
+
+void ClipTextEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (isOwnDrag(event)) {
+        event->acceptProposedAction();
+        return;
+    }
+    QTextEdit::dragEnterEvent(event);
+}
+
+void ClipTextEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (isOwnDrag(event)) {
+        event->acceptProposedAction();
+        return;
+    }
+    QTextEdit::dragMoveEvent(event);
+}
+
+void ClipTextEdit::dropEvent(QDropEvent* event)
+{
+    if (isOwnDrag(event)) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::dropEvent(event);
+}
+
+QMimeData* ClipTextEdit::createMimeDataFromSelection() const
+{
+    // The rich edit's forms: RTF with its plain text, and HTML for programs that read no RTF.
+    const RichTextPayload payload = RichText::selectionPayload(textCursor());
+    const std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+    auto* data = new QMimeData; // the clipboard or the drag takes it
+    data->setText(own->text());
+    data->setHtml(own->html());
+    if (!payload.rtf.isEmpty()) {
+        data->setData(kRtfMime, payload.rtf);
+        data->setData(kRtfMimeAlternative, payload.rtf);
+    }
+    return data;
+}
+
+bool ClipTextEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return !rtfOf(source).isEmpty() || QTextEdit::canInsertFromMimeData(source);
+}
+
+void ClipTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    const QByteArray rtf = rtfOf(source);
+    if (rtf.isEmpty()) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    RtfReader::insert(rtf, cursor);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}

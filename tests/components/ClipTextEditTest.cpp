@@ -1,0 +1,222 @@
+// EditView and its edit bar: the bar follows the selection and formats it, the editor's own keys,
+// its RTF on the clipboard, its entry and exit, and the spelling suggestions of its popup menu.
+
+#include "ClipTextEdit.h"
+
+#include "CategoryDrag.h"
+#include "ClipDragData.h"
+#include "EditToolBar.h"
+#include "RtfReader.h"
+#include "SpellChecker.h"
+#include "TUpDown.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextList>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorWidgetTest : public ::testing::Test
+{
+protected:
+    EditorWidgetTest()
+        : bar(editor)
+    {
+        bar.FillFontList();
+        editor.setPlainText(QStringLiteral("alpha beta gamma\nsecond line"));
+    }
+    void select(int from, int to)
+    {
+        QTextCursor c = editor.textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        editor.setTextCursor(c);
+    }
+    QTextCharFormat formatAt(int position)
+    {
+        QTextCursor c(editor.document());
+        c.setPosition(position);
+        return c.charFormat();
+    }
+
+    ClipTextEdit editor;
+    EditToolBar bar;
+};
+
+} // namespace
+
+TEST_F(EditorWidgetTest, TheBarFormatsTheSelectionAndFollowsIt)
+{
+    select(6, 10); // beta
+    EXPECT_TRUE(bar.CopyButton->isEnabled());
+    EXPECT_TRUE(bar.CutButton->isEnabled());
+    bar.BoldButton->trigger();
+    bar.UnderlineButton->trigger();
+    EXPECT_EQ(formatAt(8).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formatAt(8).fontUnderline());
+    EXPECT_NE(formatAt(3).fontWeight(), QFont::Bold) << "only the selection";
+
+    bar.FontSize->setText(QStringLiteral("18"));
+    EXPECT_EQ(formatAt(8).fontPointSize(), 18);
+    for (const char* noSize : {"", "big", "0", "12x"}) {
+        bar.FontSize->setText(QString::fromLatin1(noSize));
+        EXPECT_EQ(formatAt(8).fontPointSize(), 18) << noSize << " changes nothing";
+    }
+    const QString family = bar.FontName->itemText(0);
+    bar.FontName->setCurrentText(QStringLiteral("No Such Font Family"));
+    EXPECT_NE(formatAt(8).fontFamilies().toStringList().value(0), QStringLiteral("No Such Font Family"));
+    bar.FontName->setCurrentText(family);
+    EXPECT_EQ(formatAt(8).fontFamilies().toStringList().value(0), family);
+
+    select(0, 3);
+    EXPECT_FALSE(bar.BoldButton->isChecked());
+    select(10, 6); // beta, selected from its end as Ctrl+Shift+Left does
+    EXPECT_TRUE(bar.BoldButton->isChecked());
+    EXPECT_TRUE(bar.UnderlineButton->isChecked());
+    EXPECT_FALSE(bar.ItalicButton->isChecked());
+    EXPECT_EQ(bar.FontSize->text(), QStringLiteral("18"));
+    EXPECT_EQ(bar.FontName->currentText(), family);
+
+    QTextCursor caret = editor.textCursor();
+    caret.clearSelection();
+    editor.setTextCursor(caret);
+    EXPECT_FALSE(bar.CopyButton->isEnabled());
+
+    bar.CentreAlign->trigger();
+    EXPECT_EQ(editor.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(bar.CentreAlign->isChecked());
+    EXPECT_FALSE(bar.LeftAlign->isChecked());
+}
+
+TEST_F(EditorWidgetTest, BulletsMakeADiscListAndTakeItAway)
+{
+    select(0, 20); // both paragraphs
+    bar.BulletsButton->trigger();
+    const QTextBlock first = editor.document()->firstBlock();
+    ASSERT_NE(first.textList(), nullptr);
+    EXPECT_EQ(first.textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(first.next().textList(), first.textList());
+    EXPECT_TRUE(bar.BulletsButton->isChecked());
+    bar.BulletsButton->trigger();
+    EXPECT_EQ(editor.document()->firstBlock().textList(), nullptr);
+    EXPECT_EQ(editor.document()->firstBlock().next().textList(), nullptr);
+}
+
+TEST_F(EditorWidgetTest, TheUpDownStepsTheSize)
+{
+    select(0, 5);
+    bar.FontSize->setText(QStringLiteral("10"));
+    bar.UpDown1->step(1);
+    EXPECT_EQ(bar.FontSize->text(), QStringLiteral("11"));
+    EXPECT_EQ(formatAt(2).fontPointSize(), 11);
+    bar.FontSize->setText(QStringLiteral("x"));
+    bar.UpDown1->step(-1);
+    EXPECT_EQ(bar.FontSize->text(), QStringLiteral("1"));
+}
+
+TEST_F(EditorWidgetTest, TheRichEditsKeysAndRtfOnTheClipboard)
+{
+    select(0, 5);
+    QTest::keyClick(&editor, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(formatAt(2).fontWeight(), QFont::Bold);
+    QTest::keyClick(&editor, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_NE(formatAt(2).fontWeight(), QFont::Bold);
+    QTest::keyClick(&editor, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(formatAt(2).fontItalic());
+
+    struct Mime : ClipTextEdit
+    {
+        using ClipTextEdit::createMimeDataFromSelection;
+        using ClipTextEdit::insertFromMimeData;
+    };
+    auto& access = static_cast<Mime&>(editor);
+    std::unique_ptr<QMimeData> copied(access.createMimeDataFromSelection());
+
+    ASSERT_TRUE(copied->hasFormat(QStringLiteral("text/rtf")));
+    EXPECT_TRUE(RtfReader::isRtfDocument(copied->data(QStringLiteral("text/rtf"))));
+    EXPECT_EQ(copied->text(), QStringLiteral("alpha"));
+
+    // Pasting RTF keeps its formatting.
+    QMimeData rtf;
+    rtf.setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1\\ansi {\\b bold}}"));
+    rtf.setText(QStringLiteral("plain"));
+    select(6, 10);
+    access.insertFromMimeData(&rtf);
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("alpha bold gamma\nsecond line"));
+    EXPECT_EQ(formatAt(8).fontWeight(), QFont::Bold);
+}
+
+TEST_F(EditorWidgetTest, OnlyARealFocusChangeEntersOrLeaves)
+{
+    QSignalSpy entered(&editor, &ClipTextEdit::EditViewEnter);
+    QSignalSpy left(&editor, &ClipTextEdit::EditViewExit);
+    for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(&editor, &out);
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(&editor, &in);
+    }
+    EXPECT_EQ(left.count(), 0) << "a menu or another window leaves the editor active";
+    EXPECT_EQ(entered.count(), 0);
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(&editor, &in);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&editor, &out);
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(left.count(), 1);
+}
+
+TEST_F(EditorWidgetTest, ThePopupMenuOffersSuggestionsForAMisspelledWord)
+{
+    QTemporaryDir dir;
+    SpellChecker checker(SpellChecker::systemDictionaryFolders(), dir.filePath(QStringLiteral("custom.dic")));
+    if (!checker.hasDictionary()) {
+        GTEST_SKIP() << "no dictionary installed";
+    }
+    editor.setPlainText(QStringLiteral("good wrold here"));
+    editor.resize(400, 200);
+    editor.show();
+    editor.setSpellChecker(&checker);
+    QTextCursor c(editor.document());
+    c.setPosition(7);
+    const QPoint onWord = editor.cursorRect(c).center();
+    std::unique_ptr<QMenu> menu(editor.createPopupMenu(onWord));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    QAction* first = menu->actions().first();
+    EXPECT_EQ(first->text(), QStringLiteral("world"));
+    first->trigger();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("good world here"));
+
+    c.setPosition(2);
+    std::unique_ptr<QMenu> plain(editor.createPopupMenu(editor.cursorRect(c).center()));
+    for (QAction* a : plain->actions()) {
+        EXPECT_NE(a->text(), QStringLiteral("Add to Dictionary")) << "a correct word gets no suggestions";
+    }
+}
+
+TEST_F(EditorWidgetTest, TheProgramsOwnDragsOverTheEditorAreTakenAndChangeNothing)
+{
+    editor.show();
+    ClipDragData clips({7, 8});
+    CategoryDragData category(3);
+    for (const QMimeData* data : {static_cast<const QMimeData*>(&clips), static_cast<const QMimeData*>(&category)}) {
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(editor.viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &drop);
+        EXPECT_FALSE(drop.isAccepted());
+        EXPECT_EQ(editor.toPlainText(), QStringLiteral("alpha beta gamma\nsecond line"));
+    }
+}

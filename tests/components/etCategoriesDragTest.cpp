@@ -1,0 +1,194 @@
+// The tree on screen with the running program: drags and drops by their data, the pointer, the wheel,
+// F2 and the right button.
+
+#include "CategoryDrag.h"
+#include "CategoryModel.h"
+#include "CategoryTreeOperations.h"
+#include "ClipDragData.h"
+#include "VaultFixture.h"
+#include "etCategories.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class etCategoriesDragTest : public VaultFixture
+{
+protected:
+    etCategoriesDragTest()
+        : images(ImageList::mainImages(QApplication::style()))
+    {
+        tree.setImages(&images);
+    }
+
+    // Snipvault > Snipvault (default 2), Work (3) > Reports (4), Home (6), Trash (1)
+    void SetUp() override
+    {
+        VaultFixture::SetUp();
+        vault = std::make_unique<ClipVault>(fake.platform, VaultViews{tree, views.list, views.viewer, views.status,
+                                                                      views.prompts, views.frame, views.commands});
+        vault->open();
+        tree.attach(vault.get());
+        addCategory(QStringLiteral("Trash"));
+        addCategory(QStringLiteral("Snipvault"));
+        addCategory(QStringLiteral("Work"));
+        addCategory(QStringLiteral("Reports"), QStringLiteral("N00000"), 3);
+        addCategory(QStringLiteral("Spare"));
+        addCategory(QStringLiteral("Home"));
+        db().SetSetting(QStringLiteral("TrashCat40"), QStringLiteral("1"));
+        db().SetSetting(QStringLiteral("DefCat40"), QStringLiteral("2"));
+        vault->categories().LoadCategories();
+        tree.expandAll();
+        tree.resize(200, 300);
+        tree.show();
+        QApplication::processEvents();
+    }
+
+    CategoryNode* node(qint64 tag)
+    {
+        CategoryNode* found = nullptr;
+        tree.forEachNode([&](CategoryNode* n) {
+            if (n->Tag() == tag && !found) {
+                found = n;
+            }
+            return true;
+        });
+        return found;
+    }
+    QPoint at(qint64 tag) { return tree.visualItemRect(etCategories::itemOf(node(tag))).center(); }
+
+    // Enters the tree and moves over the node; whether the tree takes the drop there.
+    bool dragOver(const QMimeData& data, QPoint point)
+    {
+        QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &enter);
+        QDragMoveEvent move(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &move);
+        return move.isAccepted();
+    }
+    bool drop(const QMimeData& data, QPoint point)
+    {
+        QDropEvent event(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &event);
+        return event.isAccepted();
+    }
+
+    ImageList images;
+    etCategories tree;
+};
+
+TEST_F(etCategoriesDragTest, ACategoryDropMovesItAndTheTreeMarksOnlyTargetsItTakes)
+{
+    tree.setFocusedNode(node(4));
+    const CategoryDragData data(4);
+    EXPECT_FALSE(dragOver(data, at(3))) << "its own parent";
+    EXPECT_EQ(tree.dropNode(), nullptr);
+    EXPECT_FALSE(dragOver(data, at(1))) << "the Trash";
+    EXPECT_TRUE(dragOver(data, at(6)));
+    EXPECT_EQ(tree.dropNode(), node(6)) << "the node a drop would go to is marked";
+    EXPECT_TRUE(vault->state().DragInProgress);
+
+    EXPECT_TRUE(drop(data, at(6)));
+    EXPECT_EQ(node(4)->parentNode(), node(6));
+    EXPECT_EQ(count(QStringLiteral("SELECT ParentID FROM CATEGORIES WHERE ROWID = 4")), 6);
+    EXPECT_EQ(tree.focusedNode(), node(4));
+    EXPECT_EQ(tree.dropNode(), nullptr);
+
+    // Data naming another category than the dragged node is no drop of this tree.
+    tree.setFocusedNode(node(4));
+    EXPECT_FALSE(drop(CategoryDragData(3), at(5)));
+    EXPECT_EQ(node(4)->parentNode(), node(6));
+}
+
+TEST_F(etCategoriesDragTest, ClipsDroppedOnACategoryTellTheListWhere)
+{
+    tree.setFocusedNode(node(2));
+    const ClipDragData clips({5, 6});
+    EXPECT_FALSE(dragOver(clips, at(2))) << "the category shown";
+    EXPECT_FALSE(dragOver(clips, at(0))) << "the top node";
+    EXPECT_TRUE(dragOver(clips, at(1))) << "the Trash takes clips";
+    EXPECT_FALSE(drop(clips, at(0)));
+    EXPECT_FALSE(clips.dropCategory().has_value());
+    EXPECT_TRUE(dragOver(clips, at(3)));
+    EXPECT_TRUE(drop(clips, at(3)));
+    EXPECT_EQ(clips.dropCategory(), 3);
+    EXPECT_TRUE(vault->state().DragInProgress) << "the list ends its own drag";
+}
+
+TEST_F(etCategoriesDragTest, DataOfOtherProgramsIsRefusedWhateverItsTypes)
+{
+    QMimeData foreign;
+    foreign.setData(ClipDragData::mimeType(), ClipDragData::encode({5}));
+    foreign.setData(CategoryDrag::MimeType, "3");
+    foreign.setText(QStringLiteral("text"));
+    tree.setFocusedNode(node(3));
+    EXPECT_FALSE(dragOver(foreign, at(6)));
+    EXPECT_FALSE(drop(foreign, at(6)));
+    EXPECT_EQ(node(3)->parentNode(), node(0));
+    EXPECT_FALSE(vault->state().DragInProgress) << "no drag of ours is going on";
+}
+
+TEST_F(etCategoriesDragTest, TheWheelDoesNotScrollAndThePointerIsAHandOverANode)
+{
+    for (int i = 0; i < 40; ++i) {
+        tree.addNode(node(6), {QStringLiteral("more %1").arg(i), {QString::number(100 + i), "6"}, 100 + i, 0});
+    }
+    tree.expandAll();
+    tree.resize(200, 120);
+    QApplication::processEvents();
+    ASSERT_GT(tree.verticalScrollBar()->maximum(), 0);
+    QWheelEvent wheel(at(3), tree.viewport()->mapToGlobal(at(3)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tree.viewport(), &wheel);
+    EXPECT_EQ(tree.verticalScrollBar()->value(), 0);
+
+    QTest::mouseMove(tree.viewport(), at(3));
+    EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::PointingHandCursor);
+    tree.collapseAll();
+    QTest::mouseMove(tree.viewport(), QPoint(100, 110));
+    EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(etCategoriesDragTest, F2RenamesAndTheRightButtonEnablesThePopUp)
+{
+    tree.setFocusedNode(node(3));
+    views.prompts.FNames.push_back(QStringLiteral("Job"));
+    QTest::keyRelease(&tree, Qt::Key_F2);
+    EXPECT_EQ(views.prompts.FNameStarts, QStringList{QStringLiteral("Work")});
+    EXPECT_EQ(node(3)->Text(), QStringLiteral("Job"));
+
+    QTest::mousePress(tree.viewport(), Qt::RightButton, Qt::NoModifier, at(1));
+    EXPECT_EQ(tree.focusedNode(), node(1)) << "the right button chooses the node too";
+    EXPECT_FALSE(views.commands.FEnabled[size_t(Command::mnuDelete)]) << "the Trash";
+    EXPECT_TRUE(views.commands.FEnabled[size_t(Command::mnuNewCat)]);
+    QTest::mouseRelease(tree.viewport(), Qt::RightButton, Qt::NoModifier, at(1));
+}
+
+TEST_F(etCategoriesDragTest, MovingANodeKeepsTheExpandedStatesBelowItAndTheFocus)
+{
+    CategoryNode* deeper = tree.addNode(node(4), {QStringLiteral("Deeper"), {"50", "4"}, 50, 0});
+    tree.addNode(deeper, {QStringLiteral("Deepest"), {"51", "50"}, 51, 0});
+    node(3)->setExpanded(true);
+    node(4)->setExpanded(true);
+    deeper->setExpanded(false);
+    tree.setFocusedNode(deeper);
+    int selectionChanges = 0;
+    QObject::connect(&tree, &QTreeWidget::currentItemChanged, &tree, [&] { ++selectionChanges; });
+
+    tree.moveNode(node(3), node(6));
+    EXPECT_EQ(node(3)->parentNode(), node(6));
+    EXPECT_TRUE(node(3)->Expanded());
+    EXPECT_TRUE(node(4)->Expanded());
+    EXPECT_FALSE(deeper->Expanded());
+    EXPECT_EQ(tree.focusedNode(), deeper);
+    EXPECT_EQ(selectionChanges, 0) << "the focused category stays the same";
+
+    tree.moveNode(node(6), node(4));
+    EXPECT_EQ(node(6)->parentNode(), node(0)) << "no node goes below itself";
+}
+
+} // namespace

@@ -1,0 +1,322 @@
+// The window in the notification area: hiding and coming back, the tray menu and its recent clips,
+// and the category picker it opens.
+
+#include "CategoryModel.h"
+#include "ClipDatabase.h"
+#include "ClipListControl.h"
+#include "ClipStore.h"
+#include "ClipVault.h"
+#include "FakePlatform.h"
+#include "MainActions.h"
+#include "SettingsTable.h"
+#include "TfrmMain.h"
+#include "TfrmMoveClip.h"
+#include "TrayMenu.h"
+#include "etCategories.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TrayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TfrmMain::setTrayAvailable(true);
+        fake.shell.FProgramFolder = dir.filePath(QStringLiteral("program"));
+        fake.shell.FAppData = dir.path() + u'/';
+        QDir().mkpath(fake.shell.FProgramFolder);
+    }
+    void TearDown() override { TfrmMain::setTrayAvailable(std::nullopt); }
+
+    // Settings stored before the program starts.
+    void presetting(const QString& name, const QString& value)
+    {
+        const QString data = dir.filePath(QStringLiteral("Snipvault"));
+        QDir().mkpath(data);
+        ClipDatabase db(data);
+        db.createSchema();
+        db.SetSetting(name, value);
+    }
+    std::unique_ptr<TfrmMain> start()
+    {
+        auto w = std::make_unique<TfrmMain>(fake.platform, nullptr);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    static QStringList captions(const QMenu* menu)
+    {
+        QStringList texts;
+        for (const QAction* a : menu->actions()) {
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        }
+        return texts;
+    }
+    static qint64 addClip(TfrmMain& w, const QString& name, const QString& text, qint64 category = 0)
+    {
+        ProgramTextClip clip;
+        clip.Content = text;
+        clip.Name = name;
+        clip.Size = QString::number(text.size());
+        clip.Type = QStringLiteral("Text");
+        clip.CatID = category ? QString::number(category) : w.vault().categories().FDefaultCat;
+        return w.vault().store().AddTextClip(clip);
+    }
+    static void doubleClick(etCategories* tree, qint64 tag)
+    {
+        etCategoryItem* item = nullptr;
+        tree->forEachNode([&](CategoryNode* n) {
+            if (n->Tag() == tag) {
+                item = etCategories::itemOf(n);
+            }
+            return !item;
+        });
+        ASSERT_NE(item, nullptr) << tag;
+        const QPoint at = tree->visualItemRect(item).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    QTemporaryDir dir;
+    FakePlatform fake;
+};
+
+TEST_F(TrayTest, TheTrayMenuListsItsItemsAndSharesTheMainMenusSwitches)
+{
+    auto w = start();
+    QMenu* pop1 = w->trayMenu().pop1();
+    EXPECT_EQ(w->trayIcon()->contextMenu(), pop1);
+    EXPECT_EQ(captions(pop1), QStringList({"Hide Snipvault", "Capture O&n", "&GlimoPaste On", "&Options ...",
+                                           "Set Default Category", "-", "Capture Screen", "Capture Screen Area", "-",
+                                           "Exit Snipvault", "-", "Move Last Clip ...", "Copy Clip ..."}));
+    QAction* capture = pop1->actions().at(1);
+    EXPECT_EQ(capture, w->actions()[Command::mnuCapOn]) << "one action for both menus";
+    EXPECT_EQ(pop1->actions().at(2), w->actions()[Command::mnuGlimoPaste]);
+    EXPECT_EQ(pop1->actions().at(3), w->actions()[Command::Options2]);
+
+    capture->trigger();
+    EXPECT_FALSE(w->vault().switches().isOn(Switch::CaptureOn));
+    EXPECT_FALSE(w->actions()[Command::mnuCapOn]->isChecked());
+    w->vault().switches().set(Switch::CaptureOn, true);
+    EXPECT_TRUE(capture->isChecked());
+    pop1->actions().at(2)->trigger();
+    EXPECT_TRUE(w->vault().switches().isOn(Switch::GlimoPaste));
+    EXPECT_TRUE(w->actions()[Command::mnuGlimoPaste]->isChecked());
+}
+
+TEST_F(TrayTest, TheFirstItemShowsOrHidesTheWindowButNotWhileTheOptionsAreOpen)
+{
+    auto w = start();
+    TrayMenu& tray = w->trayMenu();
+    QAction* first = tray.item(QStringLiteral("ShowSnipvault1"));
+    tray.TrayIcon1MouseDown();
+    EXPECT_EQ(first->text(), QStringLiteral("Hide Snipvault"));
+    first->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->vault().state().AppHidden);
+    EXPECT_TRUE(w->trayIcon()->isVisible()) << "the way back";
+    tray.TrayIcon1MouseDown();
+    EXPECT_EQ(first->text(), QStringLiteral("Show Snipvault"));
+
+    QWidget options;
+    options.setObjectName(QStringLiteral("frmSettings"));
+    options.show();
+    first->trigger();
+    EXPECT_FALSE(w->isVisible());
+    options.hide();
+    first->trigger();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->vault().state().AppHidden);
+}
+
+TEST_F(TrayTest, MinimisingHidesTheWindowAndExitEndsTheProgram)
+{
+    auto w = start();
+    w->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->vault().state().AppHidden);
+    w->systrayDefaultFunction();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_FALSE(w->vault().state().AppHidden);
+
+    w->close(); // a close by the program's own code is no click on the close box
+    EXPECT_FALSE(w->vault().isRunning());
+    w = start();
+    w->trayMenu().item(QStringLiteral("ExitSnipvault1"))->trigger();
+    EXPECT_TRUE(w->vault().isClosed());
+}
+
+TEST_F(TrayTest, WithoutANotificationAreaHidingLeavesTheWindowMinimised)
+{
+    TfrmMain::setTrayAvailable(false);
+    auto w = start();
+    w->actions()[Command::mnuHide]->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isMinimized());
+    EXPECT_TRUE(w->isVisible()) << "the task bar is the way back";
+    EXPECT_FALSE(w->vault().state().AppHidden);
+}
+
+TEST_F(TrayTest, AStartInTheTrayLeavesTheIconAndComesBackOnTheScreen)
+{
+    presetting(QStringLiteral("StartMin"), QStringLiteral("1"));
+    auto w = std::make_unique<TfrmMain>(fake.platform, nullptr);
+    w->show();
+    QApplication::processEvents();
+    w->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->vault().state().AppHidden);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->trayIcon()->isVisible());
+
+    w->move(5000, 40); // still where it was made, off the screen
+    w->systrayDefaultFunction();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->x(), 200);
+}
+
+TEST_F(TrayTest, CopyClipListsTheNewestClipsInColumnsOfTwentyOne)
+{
+    auto w = start();
+    const qint64 trash = w->vault().categories().FTrashCat.toLongLong();
+    std::vector<qint64> ids;
+    for (int i = 0; i < 44; ++i) {
+        ids.push_back(
+            addClip(*w, QStringLiteral("clip %1").arg(i), QStringLiteral("text %1").arg(i), i == 43 ? trash : 0));
+    }
+    ids.push_back(addClip(*w, QStringLiteral("Tom & Jerry\r\n") + QString(80, u'x'), QStringLiteral("the newest")));
+    w->vault().settingsTable().set(QStringLiteral("NumClips"), QStringLiteral("45"));
+    w->vault().LoadSettings();
+
+    w->trayMenu().RecentClips1Click();
+    QMenu* popClips = w->trayMenu().popClips();
+    EXPECT_TRUE(popClips->isVisible());
+    QList<QAction*> column = popClips->actions();
+    ASSERT_EQ(column.size(), 22);
+    EXPECT_EQ(column.at(0)->text(), QStringLiteral("Tom && Jerry  ") + QString(57, u'x'))
+        << "70 characters, shown as named";
+    EXPECT_EQ(column.at(1)->text(), QStringLiteral("clip 43")) << "the Trash's clip too";
+    QMenu* more = column.at(21)->menu();
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(column.at(21)->text(), QStringLiteral("More"));
+    ASSERT_EQ(more->actions().size(), 22);
+    EXPECT_EQ(more->actions().at(0)->text(), QStringLiteral("clip 23"));
+    ASSERT_NE(more->actions().at(21)->menu(), nullptr);
+    EXPECT_EQ(captions(more->actions().at(21)->menu()), QStringList({"clip 2", "clip 1", "clip 0"}));
+    popClips->hide();
+
+    more->actions().at(0)->trigger();
+    EXPECT_EQ(fake.clipboard.FContent.text, QStringLiteral("text 23"));
+    column.at(0)->trigger();
+    EXPECT_EQ(fake.clipboard.FContent.text, QStringLiteral("the newest")) << "the whole clip, not the caption";
+
+    w->vault().settingsTable().set(QStringLiteral("NumClips"), QStringLiteral("10"));
+    w->vault().LoadSettings();
+    w->trayMenu().RecentClips1Click();
+    EXPECT_EQ(w->trayMenu().popClips()->actions().size(), 10);
+    EXPECT_TRUE(w->trayMenu().popClips()->findChildren<QMenu*>().isEmpty()) << "the last list's columns are gone";
+    w->trayMenu().popClips()->hide();
+}
+
+TEST_F(TrayTest, ThePickerSetsTheDefaultAndOpensOnceAtATime)
+{
+    auto w = start();
+    CategoryModel& categories = w->vault().categories();
+    categories.FNewCatName.clear();
+    auto* tree = w->findChild<etCategories*>(QStringLiteral("etCategories"));
+    const qint64 work = [&] {
+        QTimer::singleShot(0, [] {
+            auto* dialog = QApplication::activeModalWidget();
+            dialog->findChild<QLineEdit*>(QStringLiteral("txtCategoryName"))->setText(QStringLiteral("Work"));
+            dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        w->actions()[Command::mnuCategory]->trigger();
+        return tree->findByColumn0(QStringLiteral("3")) ? qint64(3) : qint64(0);
+    }();
+    ASSERT_EQ(work, 3);
+
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        TfrmMoveClip* picker = w->trayMenu().picker();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("Set Default Category"));
+        EXPECT_EQ(picker->tree()->nodeCount(), tree->nodeCount());
+        EXPECT_EQ(picker->tree()->sortMode(), tree->sortMode());
+        picker->tree()->forEachNode([](CategoryNode* n) {
+            EXPECT_TRUE(n->Expanded());
+            return true;
+        });
+        w->trayMenu().MoveClip1Click(); // returns at once: one picker at a time
+        EXPECT_EQ(w->trayMenu().picker(), picker);
+        doubleClick(picker->tree(), categories.FTrashCat.toLongLong());
+        EXPECT_FALSE(picker->isVisible()) << "the Trash closes the picker without change";
+        checked = true;
+    });
+    w->trayMenu().mnuDefCatClick();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(categories.FDefaultCat, QStringLiteral("2"));
+
+    QTimer::singleShot(0, [&] { doubleClick(w->trayMenu().picker()->tree(), work); });
+    w->trayMenu().mnuDefCatClick();
+    EXPECT_EQ(w->trayMenu().picker(), nullptr);
+    EXPECT_EQ(categories.FDefaultCat, QStringLiteral("3"));
+    EXPECT_EQ(w->vault().settingsTable().get(QStringLiteral("DefCat40")), QStringLiteral("3"));
+    EXPECT_EQ(tree->findByColumn0(QStringLiteral("3"))->ImageIndex(), CategoryImage::Default);
+    EXPECT_EQ(tree->findByColumn0(QStringLiteral("2"))->ImageIndex(), CategoryImage::Other);
+}
+
+TEST_F(TrayTest, ThePickerMovesTheSelectedClip)
+{
+    auto w = start();
+    const qint64 clip = addClip(*w, QStringLiteral("moved"), QStringLiteral("moved"));
+    w->trayMenu().item(QStringLiteral("RecentClips1")); // the list is unchanged by the tray
+    auto* tree = w->findChild<etCategories*>(QStringLiteral("etCategories"));
+    tree->setFocusedNode(tree->findByColumn0(w->vault().categories().FTrashCat));
+    tree->setFocusedNode(tree->findByColumn0(w->vault().categories().FDefaultCat));
+    auto* list = w->findChild<ClipListControl*>(QStringLiteral("lstDetails"));
+    list->selectClipRow(0);
+    ASSERT_EQ(list->clipRows().id(0), clip);
+
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(w->trayMenu().picker()->windowTitle(), QStringLiteral("Move Last Clip to ..."));
+        doubleClick(w->trayMenu().picker()->tree(), w->vault().categories().FTrashCat.toLongLong());
+    });
+    w->trayMenu().MoveClip1Click();
+    SqliteStatement row =
+        w->vault().database().FDb().prepare(QStringLiteral("SELECT CatID FROM CLIPDATA WHERE ROWID = ?"));
+    row.bindInt64(1, clip).step();
+    EXPECT_EQ(QString::number(row.columnInt64(0)), w->vault().categories().FTrashCat);
+    for (int i = 0; i < list->clipListCount(); ++i) {
+        EXPECT_NE(list->clipRows().id(i), clip) << "the list no longer shows it";
+    }
+}
+
+TEST_F(TrayTest, ThePickerSitsWithItsCornerAtThePointerInsideTheScreen)
+{
+    auto w = start();
+    TfrmMoveClip picker(w->vault(), nullptr, w.get());
+    picker.show();
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    picker.placeAt(area.center());
+    EXPECT_EQ(picker.frameGeometry().bottomRight() + QPoint(1, 1), area.center());
+    picker.placeAt(area.topLeft() + QPoint(10, 10));
+    EXPECT_EQ(picker.frameGeometry().topLeft(), area.topLeft()) << "kept inside the screen";
+    picker.placeAt(area.bottomRight() + QPoint(500, 500));
+    EXPECT_EQ(picker.frameGeometry().bottomRight(), area.bottomRight());
+}
+
+} // namespace
