@@ -79,6 +79,7 @@ const ClipRows& ClipListControl::clipRows() const
 void ClipListControl::showClips(qint64 categoryId, ClipRows rows)
 {
     FModel->setRows(std::move(rows));
+    FSearchResults = false;
     LastShownIndex = -1;
     FShownCategory = categoryId;
     FHeader->setSortSection(-1, false);
@@ -86,9 +87,35 @@ void ClipListControl::showClips(qint64 categoryId, ClipRows rows)
     lstDetailsChange(); // a new set of rows tells no selection change
 }
 
+void ClipListControl::showSearchResults(qint64 categoryId, ClipRows rows)
+{
+    FModel->setRows(std::move(rows), ClipListModel::Layout::SearchResults);
+    FSearchResults = true;
+    LastShownIndex = -1;
+    FShownCategory = categoryId;
+    FHeader->setSortSection(-1, false);
+    setColumnHidden(7, true);
+    lstDetailsChange();
+}
+
+void ClipListControl::beginListUpdate()
+{
+    if (FUpdateDepth++ == 0) {
+        setUpdatesEnabled(false);
+    }
+}
+
+void ClipListControl::endListUpdate()
+{
+    if (FUpdateDepth > 0 && --FUpdateDepth == 0) {
+        setUpdatesEnabled(true);
+    }
+}
+
 void ClipListControl::clearClipList()
 {
     FModel->setRows(ClipRows());
+    FSearchResults = false;
     LastShownIndex = -1;
     FShownCategory = -1;
     lstDetailsChange();

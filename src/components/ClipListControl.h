@@ -29,6 +29,10 @@ public:
     void applySettings(const AppSettings& settings);
 
     void showClips(qint64 categoryId, ClipRows rows) override;
+    void showSearchResults(qint64 categoryId, ClipRows rows) override;
+    bool showsSearchResults() const override { return FSearchResults; }
+    void beginListUpdate() override;
+    void endListUpdate() override;
     qint64 shownCategoryId() const override { return FShownCategory; }
     int clipListCount() const override;
     const ClipRows& clipRows() const override;
@@ -86,6 +90,8 @@ private:
     ClipVault* FVault = nullptr;
     QMenu* DetPop = nullptr;
     qint64 FShownCategory = -1;
+    bool FSearchResults = false;
+    int FUpdateDepth = 0;
     // The link pressed on, opened when the button comes up over it.
     QString FPressedAnchor;
     // A Delete press that reached the list (Shift+Delete runs the menu command instead).

@@ -1,6 +1,7 @@
 #include "ClipListModel.h"
 
 #include "ClipDate.h"
+#include "ClipSearch.h"
 #include "ImageList.h"
 
 ClipListModel::ClipListModel(const ImageList& images, QObject* parent)
@@ -36,7 +37,8 @@ QVariant ClipListModel::data(const QModelIndex& index, int role) const
     }
     const int row = index.row();
     if (role == Qt::DecorationRole && index.column() == ClipColumn::Name) {
-        return FImages.icon(FRows.imageIndex(row));
+        const bool found = FLayout == Layout::SearchResults;
+        return FImages.icon(found ? FoundClipImageIndex(FRows.type(row), FRows.url(row)) : FRows.imageIndex(row));
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
         return {};
@@ -47,7 +49,7 @@ QVariant ClipListModel::data(const QModelIndex& index, int role) const
     case ClipColumn::Size:
         return FRows.size(row);
     case ClipColumn::Date:
-        return ClipDate::displayText(FRows.date(row));
+        return FLayout == Layout::SearchResults ? FRows.date(row) : ClipDate::displayText(FRows.date(row));
     case ClipColumn::Window:
         return singleLine(FRows.window(row));
     case ClipColumn::Type:
@@ -81,10 +83,11 @@ Qt::ItemFlags ClipListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
 }
 
-void ClipListModel::setRows(ClipRows rows)
+void ClipListModel::setRows(ClipRows rows, Layout layout)
 {
     beginResetModel();
     FRows = std::move(rows);
+    FLayout = layout;
     endResetModel();
 }
 

@@ -32,8 +32,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // A category's clips show their dates in the user's locale; the clips a search found show them as
+    // stored, and a metafile among them has the image of text.
+    enum class Layout
+    {
+        Category,
+        SearchResults
+    };
+
     const ClipRows& rows() const { return FRows; }
-    void setRows(ClipRows rows);
+    void setRows(ClipRows rows, Layout layout = Layout::Category);
+    Layout layout() const { return FLayout; }
     void insertClip(int position, const ClipListItem& item);
     void updateClip(int row, const ClipListItem& item);
     // Rows by ascending index.
@@ -48,4 +57,5 @@ public:
 private:
     const ImageList& FImages;
     ClipRows FRows;
+    Layout FLayout = Layout::Category;
 };

@@ -5,6 +5,7 @@
 #include "ClipCapture.h"
 #include "ClipListView.h"
 #include "ClipRows.h"
+#include "ClipSearch.h"
 #include "ClipStore.h"
 #include "ClipVault.h"
 #include "ClipViewerOperations.h"
@@ -199,9 +200,13 @@ void ClipListOperations::popDetDelClick()
     DeletingClips = false;
     FVault.viewerOps().forgetShownClip(deletedForGood);
     FVault.capture().LastClipText.clear(); // the same text copied again is captured again
-    const CategoryNode* node = views.tree.focusedNode();
-    views.status.setStatusText(2, (node ? node->Text() : QString()) + QStringLiteral(" - ") +
-                                      QString::number(list.clipListCount()) + QStringLiteral(" items     "));
+    if (list.showsSearchResults()) {
+        views.status.setStatusText(2, SearchTexts::results(list.clipListCount()));
+    } else {
+        const CategoryNode* node = views.tree.focusedNode();
+        views.status.setStatusText(2, (node ? node->Text() : QString()) + QStringLiteral(" - ") +
+                                          QString::number(list.clipListCount()) + QStringLiteral(" items     "));
+    }
     if (done > deletedForGood.size()) {
         setEmptyTrashEnabled(true);
     } else if (trashShown && list.clipListCount() == 0 && !FVault.store().hasClips(trashId)) {
@@ -237,6 +242,9 @@ void ClipListOperations::mnuNewClick()
     edit.SetFont(FVault.settings().FDefFont, FVault.settings().FDefSize, Qt::black);
     edit.SetText(QStringLiteral("Edit this item. Press the Save button above to save it."));
     ClipListView& list = views.clipList;
+    if (list.showsSearchResults()) {
+        FVault.LoadClipList(); // the new entry is shown on top of its category, to be written
+    }
     if (list.selectedRow() >= 0) {
         list.DeselectAllClips();
     }

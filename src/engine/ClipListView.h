@@ -13,6 +13,14 @@ public:
 
     // Replaces the rows by a category's clips, newest first; the last shown row is forgotten.
     virtual void showClips(qint64 categoryId, ClipRows rows) = 0;
+    // Replaces the rows by the clips a search found, in their own layout (dates as stored). The
+    // category shown stays categoryId, the tree's, so commands act on the rows as on its own clips;
+    // the list holds them until a category is listed again.
+    virtual void showSearchResults(qint64 categoryId, ClipRows rows) = 0;
+    virtual bool showsSearchResults() const = 0;
+    // A bulk update: the list draws nothing until the matching end.
+    virtual void beginListUpdate() = 0;
+    virtual void endListUpdate() = 0;
     // The category whose clips are listed; -1 when the list shows none.
     virtual qint64 shownCategoryId() const = 0;
     virtual int clipListCount() const = 0;
@@ -58,4 +66,21 @@ public:
     }
     // The kind of the clip's row (its image follows), when the list shows the clip.
     virtual void setClipKind(qint64 clipId, const QString& kind) = 0;
+};
+
+// The list's drawing frozen for the life of a scope.
+class ClipListUpdate
+{
+public:
+    explicit ClipListUpdate(ClipListView& list)
+        : FList(list)
+    {
+        FList.beginListUpdate();
+    }
+    ~ClipListUpdate() { FList.endListUpdate(); }
+    ClipListUpdate(const ClipListUpdate&) = delete;
+    ClipListUpdate& operator=(const ClipListUpdate&) = delete;
+
+private:
+    ClipListView& FList;
 };

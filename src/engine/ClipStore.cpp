@@ -5,6 +5,7 @@
 #include "ClipDate.h"
 #include "ClipListView.h"
 #include "ClipPicture.h"
+#include "ClipSearch.h"
 #include "EngineError.h"
 #include "HotkeyText.h"
 #include "Prompts.h"
@@ -86,6 +87,10 @@ QString ClipStore::categoryName(qint64 categoryId)
 
 void ClipStore::showListStatus()
 {
+    if (FList.showsSearchResults()) {
+        FStatus.setStatusText(2, SearchTexts::results(FList.clipListCount()));
+        return;
+    }
     FStatus.setStatusText(2, FCurrentCatName + QStringLiteral(" - ") + QString::number(FList.clipListCount()) +
                                  QStringLiteral(" items     "));
 }
@@ -418,7 +423,8 @@ qint64 ClipStore::storeClip(const QString& name,
         transaction.commit();
     }
 
-    if (FList.shownCategoryId() >= 0 && FList.shownCategoryId() == category) {
+    // Search results stay as they are: a new clip is no result.
+    if (!FList.showsSearchResults() && FList.shownCategoryId() >= 0 && FList.shownCategoryId() == category) {
         if (!appended) {
             FList.insertClipItem(0, ClipListItem{clipId, name.trimmed(), size, dateText, window, type, url, QString()});
             showListStatus();

@@ -64,7 +64,8 @@ public:
 
     // The CatName of a category; empty when there is no such row.
     QString categoryName(qint64 categoryId);
-    // The list's status text in panel 2: the category shown, " - ", the row count, " items     ".
+    // The list's status text in panel 2: the category shown, " - ", the row count, " items     "; the
+    // count of the results while the list shows a search's.
     void showListStatus();
     // The name of the category the list shows (FCurrentCatName).
     QString FCurrentCatName;

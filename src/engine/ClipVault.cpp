@@ -11,6 +11,7 @@
 #include "ClipListView.h"
 #include "ClipProperties.h"
 #include "ClipPurge.h"
+#include "ClipSearch.h"
 #include "ClipStore.h"
 #include "ClipViewerOperations.h"
 #include "ClipViewerView.h"
@@ -287,6 +288,7 @@ void ClipVault::createEngine()
     auto pump = [] { QCoreApplication::processEvents(); };
     FLookup = std::make_unique<WindowLookup>(FPlatform.windows, FPlatform.registry, FPlatform.ddeClient, pump);
     SendKeys1 = std::make_unique<TSendKeys>(FPlatform.keyboard, pump);
+    FSearch = std::make_unique<ClipSearch>(*this, pump);
     FCaptureHost = std::make_unique<CaptureHost>(*this);
     FCapture =
         std::make_unique<ClipCapture>(FPlatform, *FCaptureHost, FFlags, *FLookup, *FRules, *FStore, EditCache,
@@ -522,7 +524,7 @@ void ClipVault::FormShow()
     tree.setFocusedNode(node);
     // A tree on screen lists the clips through its selection handler; one that already had this
     // node focused, or one in memory, does not.
-    if (FViews.clipList.shownCategoryId() != node->Tag()) {
+    if (FViews.clipList.shownCategoryId() != node->Tag() || FViews.clipList.showsSearchResults()) {
         LoadClipList();
     }
     if (FViews.clipList.clipListCount() > 0) {

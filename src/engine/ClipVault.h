@@ -24,6 +24,7 @@ class ClipFindReplace;
 class ClipListOperations;
 class CategoryTreeOperations;
 class ClipListView;
+class ClipSearch;
 class ClipStore;
 class ClipViewerOperations;
 class ClipViewerView;
@@ -132,6 +133,8 @@ public:
     // The behaviour of the clip list and the clip viewer; they exist for the vault's whole life.
     ClipListOperations& listOps() { return *FListOps; }
     ClipViewerOperations& viewerOps() { return *FViewerOps; }
+    // The Find dialog's search.
+    ClipSearch& search() { return *FSearch; }
     RulesEngine& rules() { return *FRules; }
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
@@ -244,4 +247,5 @@ private:
     std::unique_ptr<GlobalHotkeys> FHotkeys;
     std::unique_ptr<PastePickerOperations> FPastePicker;
     std::unique_ptr<ClipProperties> FClipProperties;
+    std::unique_ptr<ClipSearch> FSearch;
 };

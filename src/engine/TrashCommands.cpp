@@ -7,6 +7,8 @@
 #include "Prompts.h"
 #include "StatusView.h"
 
+#include <QSet>
+
 QString TrashCommands::confirmationText()
 {
     return QStringLiteral("Are you sure you want to permanently remove all items from the trash.");
@@ -17,17 +19,45 @@ void TrashCommands::EmptyTrash1Click(const QString& trashCat)
     if (!FPrompts.askYesNo(MessageIcon::Question, confirmationText()))
         return;
     const qint64 trashId = trashCat.toLongLong();
+    const bool results = FList.showsSearchResults();
     {
         WaitCursor wait(FStatus);
         SqliteConnection& db = FDb.FDb();
+        const QSet<qint64> going = results ? clipsIn(trashId) : QSet<qint64>();
         db.prepare(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID = ?)"))
             .bindInt64(1, trashId)
             .step();
         db.prepare(QStringLiteral("DELETE FROM CLIPDATA WHERE CatID = ?")).bindInt64(1, trashId).step();
+        if (results)
+            removeResults(going);
     }
-    if (FList.shownCategoryId() == trashId)
+    if (FList.shownCategoryId() == trashId && !results)
         FStore.LoadClipList(trashId);
     setEnabled(false);
+}
+
+QSet<qint64> TrashCommands::clipsIn(qint64 categoryId)
+{
+    SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT ROWID FROM CLIPDATA WHERE CatID = ?"));
+    select.bindInt64(1, categoryId);
+    QSet<qint64> ids;
+    while (select.step() == StepResult::Row)
+        ids.insert(select.columnInt64(0));
+    return ids;
+}
+
+void TrashCommands::removeResults(const QSet<qint64>& ids)
+{
+    std::vector<int> rows;
+    const ClipRows& shown = FList.clipRows();
+    for (int row = 0; row < shown.count(); ++row) {
+        if (ids.contains(shown.id(row)))
+            rows.push_back(row);
+    }
+    if (rows.empty())
+        return;
+    FList.removeClipRows(rows);
+    FStore.showListStatus();
 }
 
 void TrashCommands::UpdateEmptyTrashState(const QString& trashCat)

@@ -1,6 +1,7 @@
 #pragma once
 // Empty Trash and the enabling of its menu item and tool button.
 
+#include <QSet>
 #include <QString>
 
 class ClipDatabase;
@@ -36,6 +37,9 @@ public:
 
 private:
     void setEnabled(bool enabled);
+    QSet<qint64> clipsIn(qint64 categoryId);
+    // Search results of clips that are gone leave the list.
+    void removeResults(const QSet<qint64>& ids);
 
     ClipDatabase& FDb;
     ClipStore& FStore;

@@ -14,6 +14,7 @@
 #include "DropWrap.h"
 #include "EditToolBar.h"
 #include "EditorCommands.h"
+#include "FindCommands.h"
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
@@ -83,12 +84,15 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
             FVault->pastePicker().HandleActivateApp(state == Qt::ApplicationActive);
         }
     });
+    FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
 }
 
 TfrmMain::~TfrmMain()
 {
+    // Hidden while the images and the vault are still there: hiding lays the lists out once more.
+    hide();
     FVault->close();
     TrayIcon1->setContextMenu(nullptr); // the menu goes with the tray menu, before the icon
 }

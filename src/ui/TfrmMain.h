@@ -24,6 +24,7 @@ class EditCommands;
 class EditorCommands;
 class TMyOLEDragDropInterface;
 class FileCommands;
+class FindCommands;
 class HelpCommands;
 class ImageList;
 class MainActions;
@@ -122,4 +123,5 @@ private:
     int SavedListHeight = 0;
     std::unique_ptr<DialogCommands> FDialogCommands;
     std::unique_ptr<ClipPropertiesCommands> FClipPropertiesCommands;
+    std::unique_ptr<FindCommands> FFindCommands;
 };

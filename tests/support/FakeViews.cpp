@@ -8,10 +8,21 @@
 
 #include <algorithm>
 
+void FakeClipList::showSearchResults(qint64 categoryId, ClipRows rows)
+{
+    FRows = std::move(rows);
+    FShown = categoryId;
+    FSearchResults = true;
+    FSelected.clear();
+    FLastShown = -1;
+    FResultsFrozen.push_back(FUpdateDepth > 0);
+}
+
 void FakeClipList::showClips(qint64 categoryId, ClipRows rows)
 {
     FRows = std::move(rows);
     FShown = categoryId;
+    FSearchResults = false;
     FSelected.clear();
     FLastShown = -1;
     ++FLoads;
@@ -21,6 +32,7 @@ void FakeClipList::clearClipList()
 {
     FRows.clear();
     FShown = -1;
+    FSearchResults = false;
     FSelected.clear();
     FLastShown = -1;
     ++FCleared;

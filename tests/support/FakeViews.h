@@ -24,6 +24,10 @@ class FakeClipList : public ClipListView
 {
 public:
     void showClips(qint64 categoryId, ClipRows rows) override;
+    void showSearchResults(qint64 categoryId, ClipRows rows) override;
+    bool showsSearchResults() const override { return FSearchResults; }
+    void beginListUpdate() override { ++FUpdateDepth; }
+    void endListUpdate() override { --FUpdateDepth; }
     qint64 shownCategoryId() const override { return FShown; }
     int clipListCount() const override { return FRows.count(); }
     const ClipRows& clipRows() const override { return FRows; }
@@ -60,6 +64,10 @@ public:
 
     ClipRows FRows;
     qint64 FShown = -1;
+    bool FSearchResults = false;
+    int FUpdateDepth = 0;
+    // Whether the drawing was frozen each time search results were shown.
+    std::vector<bool> FResultsFrozen;
     std::vector<int> FSelected;
     int FLastShown = -1;
     int FLoads = 0;

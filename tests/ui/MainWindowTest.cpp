@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
         {Command::mnuExit, "E&xit", "", true},
         {Command::HelpContents1, "&Contents", "", true},
         {Command::mnuCapOn, "Capture O&n", "", true},
-        {Command::Find1, "&Search Clips...", "Ctrl+Alt+F", false},
+        {Command::Find1, "&Search Clips...", "Ctrl+Alt+F", true},
         {Command::mnuCategory, "New &Category", "Ctrl+Ins", true},
         {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", true},
         {Command::mnuDel, "&Delete", "Shift+Del", true},
