@@ -1,9 +1,10 @@
 #pragma once
 // Clips of the sizes users keep, for the benchmarks: names of 20 to 200 characters from a sentence,
-// dates over seven years, 40 source windows, every fifth clip with an address.
+// dates over seven years, 40 source windows, every fifth clip with an address; and rich text.
 
 #include "SqliteStatement.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace BenchClips {
@@ -44,6 +45,26 @@ inline void addClips(SqliteConnection& sql, qint64 categoryId, int count, int nu
         blob.bindInt64(1, sql.lastInsertRowId()).bindBlob(2, content).step();
         blob.reset();
     }
+}
+
+// Formatted text of about that many bytes: paragraphs of words in bold, italic and colour runs.
+inline QByteArray richText(qint64 bytes)
+{
+    static const char* const words[] = {"clipboard", "snippet", "category", "window", "capture", "paste",
+                                        "rich",      "text",    "format",   "of",     "the",     "and"};
+    QByteArray out("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+                   "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;}\\pard\\f0\\fs22 ");
+    quint32 seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    while (out.size() < bytes) {
+        for (int w = 0; w < 60; ++w) {
+            const quint32 r = next();
+            const char* style = r % 9 == 0 ? "\\b " : r % 9 == 1 ? "\\i " : r % 9 == 2 ? "\\cf2 " : "";
+            out += *style ? QByteArray("{") + style + words[r % 12] + "} " : QByteArray(words[r % 12]) + ' ';
+        }
+        out += "\\par\r\n";
+    }
+    return out + '}';
 }
 
 } // namespace BenchClips

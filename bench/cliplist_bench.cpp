@@ -39,26 +39,6 @@ double residentMiB()
     return 0;
 }
 
-// About 1 MB of formatted text: paragraphs of words in bold, italic and colour runs.
-QByteArray richText(qint64 bytes)
-{
-    static const char* const words[] = {"clipboard", "snippet", "category", "window", "capture", "paste",
-                                        "rich",      "text",    "format",   "of",     "the",     "and"};
-    QByteArray out("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
-                   "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;}\\pard\\f0\\fs22 ");
-    quint32 seed = 7;
-    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
-    while (out.size() < bytes) {
-        for (int w = 0; w < 60; ++w) {
-            const quint32 r = next();
-            const char* style = r % 9 == 0 ? "\\b " : r % 9 == 1 ? "\\i " : r % 9 == 2 ? "\\cf2 " : "";
-            out += *style ? QByteArray("{") + style + words[r % 12] + "} " : QByteArray(words[r % 12]) + ' ';
-        }
-        out += "\\par\r\n";
-    }
-    return out + '}';
-}
-
 // A data folder with the categories of a new database and three more: Big (N clips of the sizes
 // users keep), Small (one clip) and Rich (a short clip and a 1 MB rich-text clip).
 struct BrowserData
@@ -77,7 +57,7 @@ struct BrowserData
         BenchClips::addClips(sql, 3, kBigClips);
         BenchClips::addClips(sql, 4, 1);
         // The rich clip between two short ones.
-        rich = richText(1024 * 1024);
+        rich = BenchClips::richText(1024 * 1024);
         BenchClips::addClips(sql, 5, 1);
         sql.prepare(QStringLiteral("UPDATE BLOBS SET ITEM = ? WHERE ClipID = ?"))
             .bindBlob(1, rich)

@@ -50,7 +50,6 @@ EditToolBar::EditToolBar(QTextEdit& editor, QWidget* parent)
 
     tbEVSave = button("tbEVSave", "Save Clip|Save all changes", "document-save", QStringLiteral("Save"));
     tbEVPrint = button("tbEVPrint", "Print Clip|Print Clip", "document-print", QStringLiteral("Print"));
-    tbEVPrint->setEnabled(false); // printing is not built yet
     addSeparator();
     UndoButton = button("UndoButton", "Undo|Undo changes", "edit-undo", QStringLiteral("Undo"));
     CutButton = button("CutButton", "Cut|Cut selected text", "edit-cut", QStringLiteral("Cut"));

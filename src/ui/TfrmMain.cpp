@@ -20,6 +20,7 @@
 #include "MainPrompts.h"
 #include "MessageBox.h"
 #include "PastePickerOperations.h"
+#include "PrintCommands.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
 #include "TrayMenu.h"
@@ -84,6 +85,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
             FVault->pastePicker().HandleActivateApp(state == Qt::ApplicationActive);
         }
     });
+    FPrintCommands = std::make_unique<PrintCommands>(*FVault, *FActions, *tc1);
     FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();

@@ -29,6 +29,7 @@ class HelpCommands;
 class ImageList;
 class MainActions;
 class MainPrompts;
+class PrintCommands;
 class StatusPanels;
 class TfrmSplash;
 class ToolsCommands;
@@ -49,6 +50,7 @@ public:
     bool started() const { return FStarted; }
     MainActions& actions() { return *FActions; }
     StatusPanels& statusPanels() { return *StatusBar1; }
+    PrintCommands& printCommands() { return *FPrintCommands; }
 
     bool isMainWindow(WindowHandle window) const override;
     WindowLayout windowLayout() const override;
@@ -123,5 +125,6 @@ private:
     int SavedListHeight = 0;
     std::unique_ptr<DialogCommands> FDialogCommands;
     std::unique_ptr<ClipPropertiesCommands> FClipPropertiesCommands;
+    std::unique_ptr<PrintCommands> FPrintCommands;
     std::unique_ptr<FindCommands> FFindCommands;
 };

@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
     EXPECT_TRUE(w->actions()[Command::mnuCapOn]->isChecked());
     EXPECT_TRUE(w->actions()[Command::ToolbarButton975]->isEnabled());
     EXPECT_TRUE(w->actions()[Command::tbDelete]->isEnabled()) << "the welcome clip is selected";
-    EXPECT_FALSE(w->actions()[Command::tbPrint]->isEnabled());
+    EXPECT_TRUE(w->actions()[Command::tbPrint]->isEnabled()) << "printing is wired and a clip is selected";
 }
 
 TEST_F(MainWindowTest, HintsShowTheirLongPartInPanelZero)

@@ -1,0 +1,5 @@
+# bench/print_bench: Print Preview of a 1 MB rich-text clip in the real main window, its pagination
+# and Qt's own layout of the same document as the floor.
+add_executable(print_bench ${CMAKE_CURRENT_LIST_DIR}/print_bench.cpp)
+target_link_libraries(print_bench PRIVATE snipvault_options snipvault_ui snipvault_platform_fake
+    benchmark::benchmark Qt6::Widgets)

@@ -1,0 +1,324 @@
+#include "PrintCommands.h"
+
+#include "AppSettings.h"
+#include "ClipListView.h"
+#include "ClipPicture.h"
+#include "ClipStore.h"
+#include "ClipVault.h"
+#include "ClipViewerControl.h"
+#include "ClipViewerOperations.h"
+#include "EditToolBar.h"
+#include "EngineError.h"
+#include "MainActions.h"
+#include "PagePicture.h"
+#include "Platform.h"
+#include "PrevPrinter.h"
+#include "Prompts.h"
+#include "RichEditBuffer.h"
+#include "RichEditPrint.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+QStringList linesOf(const QString& text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    if (text.isEmpty()) {
+        return {};
+    }
+    return text.split(lineEnd);
+}
+
+// The step from one line to the next: one and a third times the font's height at that resolution.
+int lineStep(int pointSize, int dpiY)
+{
+    const int h = -int(std::lround(double(pointSize) * dpiY / 72.0));
+    return std::abs(h + h / 3);
+}
+
+// The file of the n-th clip when the selected clips print to a file: each job writes a file of its
+// own, "Clips.pdf", "Clips-2.pdf", ..., so no clip writes over another.
+QString jobFileName(const QString& file, int n)
+{
+    if (n <= 1) {
+        return file;
+    }
+    const QFileInfo info(file);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    return info.dir().filePath(info.completeBaseName() + u'-' + QString::number(n) + suffix);
+}
+
+bool isPictureKind(const QString& kind)
+{
+    return kind == u"Bitmap" || kind == u"Metafile";
+}
+
+// The picture's own size in a device's pixels: the size it has on the screen.
+QSize printedSize(const ClipPicture& picture, int dpiX, int dpiY)
+{
+    return QSize(picture.Width() * dpiX / screenPictureDpiX(), picture.Height() * dpiY / screenPictureDpiY());
+}
+
+} // namespace
+
+PrintCommands::PrintCommands(ClipVault& vault, MainActions& actions, ClipViewerControl& viewer)
+    : FVault(vault)
+    , FViewer(viewer)
+    , FPreviewPrinter1(std::make_unique<TPreviewPrinter>(vault.platform().registry, vault.views().prompts))
+{
+    FPreviewPrinter1->setObjectName(QStringLiteral("PreviewPrinter1"));
+    FPreviewPrinter1->Loaded();
+    actions.connectCommand(Command::PageSetup1, this, &PrintCommands::PageSetup1Click);
+    actions.connectCommand(Command::PrintPreview1, this, &PrintCommands::PrintPreview1Click);
+    actions.connectCommand(Command::Print1, this, &PrintCommands::Print1Click);
+    actions.connectCommand(Command::PrintSelectedClips1, this, &PrintCommands::PrintSelectedClips1Click);
+    actions.connectCommand(Command::popPrint, this, &PrintCommands::PrintSelectedClips1Click);
+    // The editor's own print button prints the clip being edited, selected in the list or not.
+    connect(FViewer.EditBar->tbEVPrint, &QAction::triggered, this, &PrintCommands::Print1Click);
+}
+
+PrintCommands::~PrintCommands() = default;
+
+void PrintCommands::PageSetup1Click()
+{
+    FPreviewPrinter1->PageSetup();
+}
+
+void PrintCommands::PrintPreview1Click()
+{
+    PrintIt(true);
+}
+
+void PrintCommands::Print1Click()
+{
+    PrintIt(false);
+}
+
+void PrintCommands::PrintIt(bool preview)
+{
+    TPreviewPrinter& printer = *FPreviewPrinter1;
+    const bool comments = FViewer.tabIndex() == ViewerTab::Comments;
+    if (comments) {
+        printer.BeginDoc();
+        const AppSettings& s = FVault.settings();
+        drawCommentLines(linesOf(FViewer.commentsText()), QFont(s.FCommentFont, s.FCommentSize),
+                         printer.PixelsPerInchX(), printer.PixelsPerInchY());
+        printer.EndDoc();
+    } else if (FViewer.editViewVisible()) {
+        printer.PrintRichText(FViewer.editorDocument());
+    } else if (FViewer.imageViewVisible()) {
+        printer.BeginDoc();
+        // Measured on the page made: the printer's pixels, or the screen's when there is no printer.
+        const int dpiX = printer.PixelsPerInchX();
+        const int dpiY = printer.PixelsPerInchY();
+        const ClipPicture& picture = FViewer.shownPicture();
+        DrawGraphicOnPreview(picture, QRect(QPoint(dpiX / 2, dpiY / 2), printedSize(picture, dpiX, dpiY)));
+        printer.EndDoc();
+    }
+    printer.setTitle(PrintCommandTexts::DocumentTitle);
+    if (preview) {
+        printer.Preview();
+    } else {
+        printer.Print();
+    }
+}
+
+void PrintCommands::DrawGraphicOnPreview(const ClipPicture& picture, const QRect& rect)
+{
+    if (QPainter* canvas = FPreviewPrinter1->Canvas()) {
+        picture.draw(*canvas, rect);
+    }
+}
+
+void PrintCommands::drawCommentLines(const QStringList& lines, const QFont& font, int x, int y)
+{
+    TPreviewPrinter& printer = *FPreviewPrinter1;
+    QPainter* canvas = printer.Canvas();
+    if (!canvas) {
+        return;
+    }
+    canvas->setFont(font);
+    const int step = lineStep(font.pointSize(), printer.PixelsPerInchY());
+    const int top = y;
+    for (const QString& line : lines) {
+        // The lines keep an inch of the sheet free at the bottom, as at the top, and go on overleaf.
+        if (y > top && y + step > printer.PageHeight() - printer.PixelsPerInchY()) {
+            printer.NewPage();
+            y = top;
+        }
+        printer.TextOut(x, y, line);
+        y += step;
+    }
+}
+
+void PrintCommands::PrintSelectedClips1Click()
+{
+    QPrinter& printer = FPreviewPrinter1->Printer();
+    // PrintDialog1: the printer and its settings. Its page range, which the dialog always offers,
+    // applies to each clip's job.
+    QPrintDialog PrintDialog1(&printer, FViewer.window());
+    PrintDialog1.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                            QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintPageRange);
+    if (PrintDialog1.exec() != QDialog::Accepted) {
+        return;
+    }
+    const bool withComments =
+        FVault.views().prompts.askYesNo(MessageIcon::Question, PrintCommandTexts::CommentsQuestion);
+    FViewer.setTabIndex(ViewerTab::Clip);
+    FVault.viewerOps().tc1Change(false);
+
+    const ClipListView& list = FVault.views().clipList;
+    // The rows and kinds as they are now: printing lets events run, which may change the list.
+    std::vector<std::pair<qint64, QString>> clips;
+    for (int row : list.selectedRows()) {
+        clips.emplace_back(list.clipRows().id(row), list.clipRows().type(row));
+    }
+    const QString file = printer.outputFileName();
+    struct RestoreFile
+    {
+        QPrinter& printer;
+        QString file;
+        ~RestoreFile() { printer.setOutputFileName(file); }
+    } restore{printer, file};
+    int job = 0;
+    for (const auto& [id, kind] : clips) {
+        WorkClipID = QString::number(id);
+        if (!file.isEmpty()) {
+            printer.setOutputFileName(jobFileName(file, job + 1));
+        }
+        const QByteArray content = FVault.store().clipContent(id);
+        QStringList comments;
+        if (withComments) {
+            QString notes;
+            FVault.store().loadNotes(id, notes);
+            comments = linesOf(notes);
+        }
+        bool printed = false;
+        if (isPictureKind(kind)) {
+            printed = printPictureClip(printer, kind, content, withComments ? &comments : nullptr);
+        } else {
+            printed = printTextClip(printer, content, withComments ? &comments : nullptr);
+            QCoreApplication::processEvents();
+        }
+        job += printed ? 1 : 0;
+    }
+}
+
+bool PrintCommands::printTextClip(QPrinter& printer, const QByteArray& content, const QStringList* comments)
+{
+    // Laid out in a rich edit of its own: the viewer and the clip it shows stay as they are.
+    RichEditBuffer clip;
+    clip.SetPlainText(false);
+    clip.LoadFromStream(content);
+    if (comments) {
+        QTextCursor cursor(&clip.document());
+        cursor.movePosition(QTextCursor::End);
+        const int start = cursor.position();
+        QStringList block{QString(), QString(), PrintCommandTexts::CommentsHeading, QString()};
+        block += *comments;
+        for (const QString& line : block) {
+            cursor.insertBlock();
+            cursor.insertText(line);
+        }
+        const AppSettings& s = FVault.settings();
+        QTextCharFormat font;
+        font.setFont(QFont(s.FCommentFont, s.FCommentSize), QTextCharFormat::FontPropertiesAll);
+        font.setForeground(Qt::black);
+        cursor.setPosition(start);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(font);
+        cursor.mergeBlockCharFormat(font);
+    }
+    const int dpiX = printer.logicalDpiX();
+    const int dpiY = printer.logicalDpiY();
+    const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
+    // An inch at the left, top and bottom, three quarters of an inch at the right.
+    QRect pageRect;
+    pageRect.setCoords(dpiX, dpiY, int(page.width()) - (3 * dpiX) / 4 - 1, int(page.height()) - dpiY - 1);
+    return PrintRichEdit(printer, clip.document(), pageRect, PrintCommandTexts::DocumentTitle);
+}
+
+bool PrintCommands::printPictureClip(QPrinter& printer,
+                                     const QString& kind,
+                                     const QByteArray& content,
+                                     const QStringList* comments)
+{
+    ClipPicture picture;
+    if (kind == u"Metafile") {
+        picture.LoadMetafileFromStream(content);
+    } else {
+        picture.LoadBitmapFromStream(content); // a picture that does not load prints empty
+    }
+    const int dpiX = printer.logicalDpiX();
+    const int dpiY = printer.logicalDpiY();
+    const int pageHeight = int(printer.pageRect(QPrinter::DevicePixel).height());
+    const QSize size = printedSize(picture, dpiX, dpiY);
+    const AppSettings& s = FVault.settings();
+    const QFont font(s.FCommentFont, s.FCommentSize);
+
+    // The picture on the first page, the comments 30 pixels below it, going on overleaf when full.
+    struct Line
+    {
+        int page;
+        int y;
+        QString text;
+    };
+    std::vector<Line> lines;
+    int pages = 1;
+    if (comments) {
+        const int step = lineStep(s.FCommentSize, dpiY);
+        int y = dpiY + size.height() + 30;
+        for (const QString& text : *comments) {
+            if (y > dpiY && y + step > pageHeight - dpiY) {
+                ++pages;
+                y = dpiY;
+            }
+            lines.push_back({pages, y, text});
+            y += step;
+        }
+    }
+    const PageSpan span = requestedPages(printer, pages);
+    if (span.isEmpty()) {
+        return false;
+    }
+    printer.setDocName(PrintCommandTexts::DocumentTitle);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw EngineError(PrinterTexts::JobNotStarted);
+    }
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const int ascent = painter.fontMetrics().ascent();
+    bool firstSheet = true;
+    for (int copy = 0; copy < copiesToDraw(printer); ++copy) {
+        for (int page = span.first; page <= span.last; ++page) {
+            if (!firstSheet) {
+                printer.newPage();
+            }
+            firstSheet = false;
+            if (page == 1) {
+                picture.draw(painter, QRect(QPoint(dpiX, dpiY), size));
+            }
+            for (const Line& line : lines) {
+                if (line.page == page) {
+                    painter.drawText(QPointF(dpiX, line.y + ascent), line.text);
+                }
+            }
+        }
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        throw EngineError(PrinterTexts::JobFailed);
+    }
+    return true;
+}
