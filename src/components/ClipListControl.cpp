@@ -76,6 +76,16 @@ const ClipRows& ClipListControl::clipRows() const
     return FModel->rows();
 }
 
+std::vector<ClipListColumn> ClipListControl::shownColumns() const
+{
+    std::vector<ClipListColumn> columns;
+    for (int i = 0; i < FModel->columnCount(); ++i) {
+        columns.push_back({FModel->headerData(i, Qt::Horizontal).toString(),
+                           FHeader->isSectionHidden(i) ? 0 : FHeader->sectionSize(i), FHeader->visualIndex(i)});
+    }
+    return columns;
+}
+
 void ClipListControl::showClips(qint64 categoryId, ClipRows rows)
 {
     FModel->setRows(std::move(rows));

@@ -36,6 +36,7 @@ public:
     qint64 shownCategoryId() const override { return FShownCategory; }
     int clipListCount() const override;
     const ClipRows& clipRows() const override;
+    std::vector<ClipListColumn> shownColumns() const override;
     void clearClipList() override;
     void insertClipItem(int position, const ClipListItem& item) override;
     void updateClipItem(int row, const ClipListItem& item) override;

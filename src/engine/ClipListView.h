@@ -6,6 +6,14 @@
 #include <QString>
 #include <vector>
 
+// A column of the list as its header shows it.
+struct ClipListColumn
+{
+    QString caption;
+    int width = 0;    // pixels; 0 for a hidden column
+    int position = 0; // where the header shows it, from the left
+};
+
 class ClipListView
 {
 public:
@@ -26,6 +34,8 @@ public:
     virtual int clipListCount() const = 0;
     // The rows as listed, top first.
     virtual const ClipRows& clipRows() const = 0;
+    // The eight columns in column order.
+    virtual std::vector<ClipListColumn> shownColumns() const = 0;
     // Empties the list and forgets the last shown row.
     virtual void clearClipList() = 0;
     virtual void insertClipItem(int position, const ClipListItem& item) = 0;

@@ -133,6 +133,32 @@ QByteArray ClipStore::clipContent(qint64 clipId)
     return content;
 }
 
+void ClipStore::forEachClipContent(const std::vector<qint64>& ids, const std::function<void(const QByteArray&)>& visit)
+{
+    // Enough clips to a pass that a long selection costs few passes, few enough that their
+    // contents stay a modest amount of memory.
+    constexpr std::size_t kBatch = 256;
+    SqliteStatement select = FDb.FBlobDb().prepare(
+        QStringLiteral("SELECT ClipID, ITEM FROM Blobs WHERE ClipID IN (SELECT value FROM json_each(?))"));
+    for (std::size_t first = 0; first < ids.size(); first += kBatch) {
+        const std::size_t last = std::min(ids.size(), first + kBatch);
+        QJsonArray idList;
+        for (std::size_t i = first; i < last; ++i)
+            idList.append(ids[i]);
+        select.bindText(1, QString::fromUtf8(QJsonDocument(idList).toJson(QJsonDocument::Compact)));
+        QHash<qint64, QByteArray> contents;
+        while (select.step() == StepResult::Row) {
+            // A clip's first row, as a single look-up finds it.
+            const qint64 id = select.columnInt64(0);
+            if (!contents.contains(id))
+                contents.insert(id, select.columnBlob(1));
+        }
+        select.reset();
+        for (std::size_t i = first; i < last; ++i)
+            visit(contents.value(ids[i]));
+    }
+}
+
 bool ClipStore::loadNotes(qint64 clipId, QString& notes)
 {
     notes.clear();

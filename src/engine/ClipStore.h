@@ -79,6 +79,10 @@ public:
 
     // A clip's content; empty when it has none.
     QByteArray clipContent(qint64 clipId);
+    // The contents of many clips, handed to visit one by one in the order of ids (empty for a clip
+    // without one). Nothing indexes BLOBS by clip, so each look-up reads the whole table: they are
+    // read a batch to a pass.
+    void forEachClipContent(const std::vector<qint64>& ids, const std::function<void(const QByteArray&)>& visit);
     // The clip's Notes; false when there is no such row (notes then empty).
     bool loadNotes(qint64 clipId, QString& notes);
     void saveNotes(qint64 clipId, const QString& notes);

@@ -25,6 +25,7 @@
 #include "GlobalHotkeys.h"
 #include "Hotkeys.h"
 #include "LiveSpelling.h"
+#include "MergeExport.h"
 #include "PastePickerOperations.h"
 #include "Platform.h"
 #include "Prompts.h"
@@ -179,6 +180,7 @@ ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
 {
     FListOps = std::make_unique<ClipListOperations>(*this);
     FViewerOps = std::make_unique<ClipViewerOperations>(*this);
+    FMergeExport = std::make_unique<MergeExport>(*this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, &ClipVault::Timer1Timer);

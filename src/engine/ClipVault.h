@@ -36,6 +36,7 @@ class GlobalHotkeys;
 class ClipProperties;
 class PastePickerOperations;
 class LiveSpelling;
+class MergeExport;
 class Prompts;
 class RuleStore;
 class RulesEngine;
@@ -116,6 +117,8 @@ public:
     const VaultViews& views() const { return FViews; }
     const QString& dataDir() const { return FDataDir; }
     bool browserAvailable() const { return FBrowserAvailable; }
+    // The embedded browser's version text; empty while there is no browser tab.
+    const QString& browserVersion() const { return FBrowserVersion; }
     // Registered at program start: a second instance posts it to bring this one forward.
     void setActivateMessage(unsigned message) { FActivateMessage = message; }
     unsigned activateMessage() const { return FActivateMessage; }
@@ -133,6 +136,7 @@ public:
     // The behaviour of the clip list and the clip viewer; they exist for the vault's whole life.
     ClipListOperations& listOps() { return *FListOps; }
     ClipViewerOperations& viewerOps() { return *FViewerOps; }
+    MergeExport& mergeExport() { return *FMergeExport; }
     // The Find dialog's search.
     ClipSearch& search() { return *FSearch; }
     RulesEngine& rules() { return *FRules; }
@@ -206,6 +210,7 @@ private:
     VaultViews FViews;
     QString FDataDir;
     bool FBrowserAvailable = false;
+    QString FBrowserVersion;
     unsigned FActivateMessage = 0;
     bool FClosed = false;
     bool FClosing = false;
@@ -247,5 +252,6 @@ private:
     std::unique_ptr<GlobalHotkeys> FHotkeys;
     std::unique_ptr<PastePickerOperations> FPastePicker;
     std::unique_ptr<ClipProperties> FClipProperties;
+    std::unique_ptr<MergeExport> FMergeExport;
     std::unique_ptr<ClipSearch> FSearch;
 };

@@ -12,6 +12,7 @@ class Keyboard;
 class Hotkeys;
 class DdeClient;
 class Sound;
+class DisplayCapture;
 
 struct Platform
 {
@@ -25,4 +26,5 @@ struct Platform
     Hotkeys& hotkeys;
     DdeClient& ddeClient;
     Sound& sound;
+    DisplayCapture& display;
 };

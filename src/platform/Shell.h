@@ -17,8 +17,8 @@ struct MemoryStatus
     int memoryLoad = 0; // percent in use
     std::uint64_t totalPhys = 0;
     std::uint64_t availPhys = 0;
-    std::uint64_t totalPageFile = 0;
-    std::uint64_t availPageFile = 0;
+    std::uint64_t totalPageFile = 0; // the commit limit
+    std::uint64_t availPageFile = 0; // what the limit leaves uncommitted
 };
 
 class Shell

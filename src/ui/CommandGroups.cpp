@@ -8,6 +8,7 @@
 #include "GlobalHotkeys.h"
 #include "MainActions.h"
 #include "Platform.h"
+#include "ProductSite.h"
 #include "Prompts.h"
 #include "Shell.h"
 
@@ -18,8 +19,7 @@
 namespace {
 
 const char* const kVersion = SNIPVAULT_VERSION;
-// The product's web site; its pages are not part of the program.
-const char* const kWebSite = "https://snipvault.example/";
+const char* const kWebSite = ProductSite::WebSite;
 
 Command commandOf(Switch which)
 {

@@ -5,6 +5,7 @@
 #include "MainActions.h"
 #include "MessageBox.h"
 #include "PurgeOption.h"
+#include "TfrmAbout.h"
 #include "TfrmRules.h"
 #include "TfrmSettings.h"
 
@@ -14,6 +15,7 @@ DialogCommands::DialogCommands(ClipVault& vault, MainActions& actions, QWidget& 
 {
     actions.connectCommand(Command::Filters1, this, &DialogCommands::Filters1Click);
     actions.connectCommand(Command::Options2, this, &DialogCommands::Options2Click);
+    actions.connectCommand(Command::About1, this, &DialogCommands::About1Click);
 }
 
 bool DialogCommands::writable()
@@ -55,4 +57,11 @@ void DialogCommands::Options2Click()
     categories.SetPurgeOptions(defaultCat, defPurge.text());
     categories.SetPurgeOptions(trashCat, trashPurge.text());
     FVault.LoadSettings();
+}
+
+void DialogCommands::About1Click()
+{
+    if (FVault.isRunning()) {
+        TfrmAbout::About1Click(FVault, &FWindow);
+    }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The Tools menu's dialogs: the rules list and the Options dialog.
+// The dialogs of the Tools and Help menus: the rules list, the Options dialog and the about box.
 
 #include <QObject>
 
@@ -19,6 +19,8 @@ public:
     // Options; does nothing while an Options dialog is open (the tray menu runs it too).
     void Options2Click();
     bool settingsOpen() const { return FSettingsOpen; }
+    // Help > About Snipvault.
+    void About1Click();
 
 private:
     bool writable();

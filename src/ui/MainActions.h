@@ -35,6 +35,8 @@ public:
         markWired(command);
     }
     bool isWired(Command command) const { return FWired[std::size_t(command)]; }
+    // A sub-menu's own command, once the code behind its items exists: it is then enabled as designed.
+    void wireSubmenu(Command submenu) { markWired(submenu); }
 
     void setCommandEnabled(Command command, bool enabled) override;
     bool isCommandEnabled(Command command) const override;

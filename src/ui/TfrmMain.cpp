@@ -18,9 +18,11 @@
 #include "ImageList.h"
 #include "MainActions.h"
 #include "MainPrompts.h"
+#include "MergeExportCommands.h"
 #include "MessageBox.h"
 #include "PastePickerOperations.h"
 #include "PrintCommands.h"
+#include "ScreenCaptureCommands.h"
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
 #include "TrayMenu.h"
@@ -76,6 +78,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FHelpCommands = std::make_unique<HelpCommands>(*FVault, *FActions);
     FClipListCommands = std::make_unique<ClipListCommands>(*FVault, *FActions);
     FClipViewerCommands = std::make_unique<ClipViewerCommands>(*FVault, *FActions, *tc1);
+    FMergeExportCommands = std::make_unique<MergeExportCommands>(*FVault, *FActions, *this);
     FEditorCommands = std::make_unique<EditorCommands>(*FVault, *FActions, *tc1, *this);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
     FClipPropertiesCommands = std::make_unique<ClipPropertiesCommands>(*FVault, *FActions, *this);
@@ -85,6 +88,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
             FVault->pastePicker().HandleActivateApp(state == Qt::ApplicationActive);
         }
     });
+    FScreenCaptureCommands = std::make_unique<ScreenCaptureCommands>(*FVault, *FActions);
     FPrintCommands = std::make_unique<PrintCommands>(*FVault, *FActions, *tc1);
     FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);
     resize(813, 479);

@@ -154,3 +154,18 @@ TEST_F(ClipListControlTest, AClickOnAHeaderSectionTellsTheColumn)
     QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(clicked, std::vector<int>{2});
 }
+
+TEST_F(ClipListControlTest, TheColumnsAsTheHeaderShowsThemForTheExport)
+{
+    show({clip(QStringLiteral("a"), QStringLiteral("Text"), 1)});
+    list.setColumnWidth(3, 123);
+    list.header()->moveSection(list.header()->visualIndex(6), 0); // the user drags Hotkey to the front
+    const std::vector<ClipListColumn> columns = list.shownColumns();
+    ASSERT_EQ(columns.size(), 8u);
+    EXPECT_EQ(columns[0].caption, QStringLiteral("Name"));
+    EXPECT_EQ(columns[6].caption, QStringLiteral("Hotkey"));
+    EXPECT_EQ(columns[3].width, 123);
+    EXPECT_EQ(columns[7].width, 0) << "the ROWID column is hidden";
+    EXPECT_EQ(columns[6].position, 0);
+    EXPECT_EQ(columns[0].position, 1);
+}

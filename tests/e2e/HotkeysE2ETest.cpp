@@ -263,7 +263,7 @@ protected:
     FakePlatform fake;
     Platform platform{fake.registry,  fake.singleInstance, fake.shell,    fake.dataProtection,
                       fake.clipboard, fake.windows,        fake.keyboard, x11.platform().hotkeys,
-                      fake.ddeClient, fake.sound};
+                      fake.ddeClient, fake.sound,          fake.display};
     FakeViews views;
     ClipVault vault{platform, views.views()};
 };

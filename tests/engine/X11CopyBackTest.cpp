@@ -27,7 +27,8 @@ protected:
     FakePlatform fake;
     QTemporaryDir dir;
     Platform platform{fake.registry, fake.singleInstance, fake.shell,   fake.dataProtection, x11.platform().clipboard,
-                      fake.windows,  fake.keyboard,       fake.hotkeys, fake.ddeClient,      fake.sound};
+                      fake.windows,  fake.keyboard,       fake.hotkeys, fake.ddeClient,      fake.sound,
+                      fake.display};
     FakeViews views;
     ClipVault vault{platform, views.views()};
     StoredClips store{[this]() -> ClipDatabase& { return vault.database(); }};

@@ -120,11 +120,14 @@ TEST(LinuxShell, MeminfoGivesTheMemoryStatus)
 {
     const MemoryStatus s =
         LinuxShell::parseMeminfo("MemTotal:        1000 kB\nMemFree: 100 kB\nMemAvailable:     250 kB\n"
-                                 "SwapTotal: 500 kB\nSwapFree: 400 kB\n");
+                                 "SwapTotal: 500 kB\nSwapFree: 400 kB\nCommitLimit: 1500 kB\nCommitted_AS: 600 kB\n");
     EXPECT_EQ(s.totalPhys, 1000u * 1024);
     EXPECT_EQ(s.availPhys, 250u * 1024);
     EXPECT_EQ(s.memoryLoad, 75);
     EXPECT_EQ(s.totalPageFile, 1500u * 1024);
+    EXPECT_EQ(s.availPageFile, 900u * 1024);
+    // Overcommitted: nothing left rather than a negative figure.
+    EXPECT_EQ(LinuxShell::parseMeminfo("CommitLimit: 100 kB\nCommitted_AS: 300 kB\n").availPageFile, 0u);
     EXPECT_EQ(LinuxShell::parseMeminfo("").memoryLoad, 0);
 }
 

@@ -31,6 +31,7 @@ public:
     qint64 shownCategoryId() const override { return FShown; }
     int clipListCount() const override { return FRows.count(); }
     const ClipRows& clipRows() const override { return FRows; }
+    std::vector<ClipListColumn> shownColumns() const override { return FColumns; }
     void clearClipList() override;
     void insertClipItem(int position, const ClipListItem& item) override;
     void updateClipItem(int row, const ClipListItem& item) override { FRows.replace(row, item); }
@@ -63,6 +64,11 @@ public:
     std::function<void()> FOnShowSelected;
 
     ClipRows FRows;
+    // The list's columns at their designed widths.
+    std::vector<ClipListColumn> FColumns = {{QStringLiteral("Name"), 200, 0},  {QStringLiteral("Size"), 50, 1},
+                                            {QStringLiteral("Date"), 75, 2},   {QStringLiteral("Window"), 100, 3},
+                                            {QStringLiteral("Type"), 50, 4},   {QStringLiteral("URL"), 200, 5},
+                                            {QStringLiteral("Hotkey"), 50, 6}, {QString(), 0, 7}};
     qint64 FShown = -1;
     bool FSearchResults = false;
     int FUpdateDepth = 0;

@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, CommandsCarryTheirCaptionsAndStayOffUntilTheirCodeExists)
         {Command::mnuNew, "&New (Manual Entry)", "Ctrl+N", true},
         {Command::mnuDel, "&Delete", "Shift+Del", true},
         {Command::mnuCut, "Cu&t", "", true}, // the welcome clip is selected
-        {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", false},
+        {Command::CaptureScreenArea2, "Capture Screen Area", "Ctrl+Shift+F12", true},
     };
     for (const Case& c : cases) {
         QAction* a = w->actions()[c.id];

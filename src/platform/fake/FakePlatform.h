@@ -4,6 +4,7 @@
 #include "FakeClipboard.h"
 #include "FakeDataProtection.h"
 #include "FakeDdeClient.h"
+#include "FakeDisplayCapture.h"
 #include "FakeHotkeys.h"
 #include "FakeKeyboard.h"
 #include "FakeRegistry.h"
@@ -25,7 +26,8 @@ struct FakePlatform
     FakeHotkeys hotkeys;
     FakeDdeClient ddeClient;
     FakeSound sound;
+    FakeDisplayCapture display;
 
-    Platform platform{registry, singleInstance, shell,   dataProtection, clipboard,
-                      windows,  keyboard,       hotkeys, ddeClient,      sound};
+    Platform platform{registry, singleInstance, shell,     dataProtection, clipboard, windows,
+                      keyboard, hotkeys,        ddeClient, sound,          display};
 };

@@ -59,8 +59,12 @@ MemoryStatus LinuxShell::parseMeminfo(const QByteArray& text)
     MemoryStatus s;
     s.totalPhys = field("MemTotal");
     s.availPhys = field("MemAvailable");
-    s.totalPageFile = field("SwapTotal") + s.totalPhys;
-    s.availPageFile = field("SwapFree") + s.availPhys;
+    // The commit charge against its limit, as the page file's figures count it; with overcommit
+    // the charge may pass the limit, which then reads as nothing left.
+    const std::uint64_t limit = field("CommitLimit");
+    const std::uint64_t committed = field("Committed_AS");
+    s.totalPageFile = limit;
+    s.availPageFile = limit > committed ? limit - committed : 0;
     s.memoryLoad = s.totalPhys ? int(100 - s.availPhys * 100 / s.totalPhys) : 0;
     return s;
 }

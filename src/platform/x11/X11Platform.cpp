@@ -8,6 +8,7 @@
 #include "PulseSound.h"
 #include "SodiumDataProtection.h"
 #include "X11Clipboard.h"
+#include "X11DisplayCapture.h"
 #include "X11Hotkeys.h"
 #include "X11Keyboard.h"
 #include "X11Windows.h"
@@ -29,6 +30,7 @@ struct X11Platform::Parts
         , keyboardMap(session)
         , keyboard(session, keyboardMap)
         , hotkeys(session, keyboardMap)
+        , display(session)
     {}
 
     IniRegistry registry;
@@ -44,13 +46,14 @@ struct X11Platform::Parts
     X11Hotkeys hotkeys;
     NoDdeClient ddeClient;
     PulseSound sound;
+    X11DisplayCapture display;
 };
 
 X11Platform::X11Platform(const QString& programFolder, const QStringList& arguments)
     : FParts(std::make_unique<Parts>(programFolder, arguments))
-    , FPlatform(std::make_unique<Platform>(
-          Platform{FParts->registry, FParts->singleInstance, FParts->shell, FParts->dataProtection, FParts->clipboard,
-                   FParts->windows, FParts->keyboard, FParts->hotkeys, FParts->ddeClient, FParts->sound}))
+    , FPlatform(std::make_unique<Platform>(Platform{
+          FParts->registry, FParts->singleInstance, FParts->shell, FParts->dataProtection, FParts->clipboard,
+          FParts->windows, FParts->keyboard, FParts->hotkeys, FParts->ddeClient, FParts->sound, FParts->display}))
 {}
 
 X11Platform::~X11Platform() = default;

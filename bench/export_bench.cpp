@@ -1,0 +1,181 @@
+// Export Category List and Merge Clips as a user meets them, in the real main window on the display
+// (scripts/xsession):
+//   BM_ExportList/F     the command on a listed category of 100,000 clips until the file is on disk;
+//                       F: 0 text, 1 CSV, 2 HTML
+//   BM_WriteFloor/F     the floor: a file of the same size written and committed, nothing else
+//   BM_MergeToClip      Merge to Clip on 1,000 selected clips until the new clip is stored and shown
+//   BM_MergeReadFloor   the floor: the same clips read from the database into a document, nothing
+//                       merged or stored
+
+#include "BenchClips.h"
+#include "CategoryTree.h"
+#include "ClipDatabase.h"
+#include "ClipListControl.h"
+#include "ClipVault.h"
+#include "Command.h"
+#include "FakePlatform.h"
+#include "MainActions.h"
+#include "RtfReader.h"
+#include "SaveFileDialog.h"
+#include "TfrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kBigClips = 100000;
+constexpr int kMergedClips = 1000;
+const char* const kExtensions[] = {"txt", "csv", "htm"};
+
+// A data folder with the categories of a new database, Big (N clips of the sizes users keep) and
+// Merge (1,000 of them).
+struct ExportData
+{
+    ExportData()
+    {
+        dataDir = dir.filePath(QStringLiteral("Snipvault"));
+        QDir().mkpath(dataDir);
+        ClipDatabase db(dataDir);
+        db.createSchema();
+        SqliteConnection& sql = db.FDb();
+        sql.execute(QStringLiteral("BEGIN"));
+        BenchClips::addStartCategories(sql);
+        sql.execute(QStringLiteral("INSERT INTO CATEGORIES VALUES (0, 'Big', 'N00000'), (0, 'Merge', 'N00000')"));
+        BenchClips::addClips(sql, 3, kBigClips);
+        BenchClips::addClips(sql, 4, kMergedClips, kBigClips + 1);
+        sql.execute(QStringLiteral("COMMIT"));
+    }
+    QString exportPath(int format) const
+    {
+        return dir.filePath(QStringLiteral("list.") + QString::fromLatin1(kExtensions[format]));
+    }
+    QTemporaryDir dir;
+    QString dataDir;
+};
+
+ExportData* data = nullptr;
+
+// The real main window on the fake platform, started on the data folder, showing one category.
+struct Window
+{
+    explicit Window(const QString& category)
+    {
+        fake.shell.FAppData = data->dir.path() + u'/';
+        fake.shell.FProgramFolder = data->dir.path();
+        window = std::make_unique<TfrmMain>(fake.platform, nullptr);
+        window->resize(1000, 700);
+        window->show();
+        QApplication::processEvents();
+        list = window->findChild<ClipListControl*>(QStringLiteral("lstDetails"));
+        CategoryTree& tree = window->vault().views().tree;
+        tree.forEachNode([&](CategoryNode* node) {
+            if (node->Text() != category) {
+                return true;
+            }
+            tree.setFocusedNode(node);
+            return false;
+        });
+        QApplication::processEvents();
+    }
+    void trigger(Command command) { window->actions()[command]->trigger(); }
+    // Painted on the display, and the display has it.
+    void paint()
+    {
+        window->repaint();
+        QApplication::sync();
+    }
+    FakePlatform fake;
+    std::unique_ptr<TfrmMain> window;
+    ClipListControl* list = nullptr;
+};
+
+void BM_ExportList(benchmark::State& state)
+{
+    const int format = int(state.range(0));
+    Window window(QStringLiteral("Big"));
+    const QString path = data->exportPath(format);
+    for (auto _ : state) {
+        SaveFileDialog::setNextFileName(path);
+        window.trigger(Command::ExportCategoryList1);
+    }
+    state.counters["rows"] = window.list->clipListCount();
+    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+
+void BM_WriteFloor(benchmark::State& state)
+{
+    const QString exported = data->exportPath(int(state.range(0)));
+    const QByteArray bytes(QFileInfo(exported).size(), 'x');
+    const QString path = exported + QStringLiteral(".floor");
+    for (auto _ : state) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            state.SkipWithError("cannot write the floor's file");
+            return;
+        }
+    }
+    state.counters["file_MiB"] = double(bytes.size()) / (1024.0 * 1024.0);
+}
+
+void BM_MergeToClip(benchmark::State& state)
+{
+    Window window(QStringLiteral("Merge"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.trigger(Command::popSelectAll);
+        state.ResumeTiming();
+        window.trigger(Command::MergetoClip1);
+        window.paint();
+    }
+    state.counters["clips"] = kMergedClips;
+}
+
+void BM_MergeReadFloor(benchmark::State& state)
+{
+    ClipDatabase db(data->dataDir);
+    for (auto _ : state) {
+        SqliteStatement select = db.FDb().prepare(QStringLiteral(
+            "SELECT ITEM FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID = 4 LIMIT ?)"));
+        select.bindInt64(1, kMergedClips);
+        qsizetype characters = 0;
+        while (select.step() == StepResult::Row) {
+            QTextDocument document;
+            RtfReader::read(select.columnBlob(0), document);
+            characters += document.toPlainText().size();
+        }
+        benchmark::DoNotOptimize(characters);
+    }
+    state.counters["clips"] = kMergedClips;
+}
+
+} // namespace
+
+// The floors read the sizes the exports left, so each runs after its export.
+BENCHMARK(BM_ExportList)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WriteFloor)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportList)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WriteFloor)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportList)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WriteFloor)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MergeToClip)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MergeReadFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    ExportData exportData;
+    data = &exportData;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
