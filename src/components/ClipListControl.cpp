@@ -136,6 +136,11 @@ void ClipListControl::insertClipItem(int position, const ClipListItem& item)
     FModel->insertClip(position, item);
 }
 
+void ClipListControl::updateClipItem(int row, const ClipListItem& item)
+{
+    FModel->updateClip(row, item);
+}
+
 void ClipListControl::setClipKind(qint64 clipId, const QString& kind)
 {
     const int row = FModel->rows().rowOf(clipId);
@@ -192,6 +197,17 @@ void ClipListControl::selectClipRow(int row)
 void ClipListControl::selectAllClips()
 {
     selectAll();
+}
+
+void ClipListControl::moveClipSelection(int from, int to)
+{
+    if (from < 0 || from >= clipListCount() || to < 0 || to >= clipListCount()) {
+        return;
+    }
+    selectionModel()->select(FModel->index(from, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    const QModelIndex index = FModel->index(to, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    scrollTo(index);
 }
 
 void ClipListControl::DeselectAllClips()

@@ -39,6 +39,7 @@ public:
     std::vector<ClipListColumn> shownColumns() const override;
     void clearClipList() override;
     void insertClipItem(int position, const ClipListItem& item) override;
+    void updateClipItem(int row, const ClipListItem& item) override;
     void removeClipRows(const std::vector<int>& rows) override;
     void setClipKind(qint64 clipId, const QString& kind) override;
     void sortClipRows(const std::vector<int>& order, int column, bool descending) override;
@@ -46,6 +47,7 @@ public:
     int selectedRow() const override;
     void selectClipRow(int row) override;
     void selectAllClips() override;
+    void moveClipSelection(int from, int to) override;
     void DeselectAllClips() override;
     void selectFirstClip() override;
     void showFirstClip() override;

@@ -99,6 +99,15 @@ void ClipListModel::insertClip(int position, const ClipListItem& item)
     endInsertRows();
 }
 
+void ClipListModel::updateClip(int row, const ClipListItem& item)
+{
+    if (row < 0 || row >= FRows.count()) {
+        return;
+    }
+    FRows.replace(row, item);
+    Q_EMIT dataChanged(index(row, 0), index(row, ClipColumn::Count - 1));
+}
+
 void ClipListModel::setClipType(int row, const QString& type)
 {
     FRows.setType(row, type);

@@ -44,6 +44,7 @@ public:
     void setRows(ClipRows rows, Layout layout = Layout::Category);
     Layout layout() const { return FLayout; }
     void insertClip(int position, const ClipListItem& item);
+    void updateClip(int row, const ClipListItem& item);
     // Rows by ascending index.
     void removeClips(const std::vector<int>& rows);
     void setClipType(int row, const QString& type);

@@ -12,6 +12,7 @@
 #include "ClipViewerView.h"
 #include "Command.h"
 #include "EngineError.h"
+#include "GlobalHotkeys.h"
 #include "Platform.h"
 #include "Prompts.h"
 #include "RulesEngine.h"
@@ -193,6 +194,8 @@ void ClipListOperations::popDetDelClick()
         stopped.error = e;
     }
     removeRows(rows, done);
+    // A hotkey of a clip deleted for good must not answer for a later clip that gets its ROWID.
+    FVault.hotkeys().RegisterClipHotkeys();
     views.viewer.setClipPane(ClipPane::Editor);
     views.viewer.clearEditor();
     DeletingClips = false;
@@ -316,6 +319,7 @@ void ClipListOperations::mnuProcessRulesClick()
         stopped.error = e;
     }
     removeRows(moving, done);
+    FVault.hotkeys().RegisterClipHotkeys();
     QCoreApplication::processEvents();
     FVault.store().showListStatus();
     stopped.rethrow();
@@ -446,6 +450,7 @@ void ClipListOperations::lstDetailsEndDrag(std::optional<qint64> target)
         stopped.error = e;
     }
     removeRows(rows, done);
+    FVault.hotkeys().RegisterClipHotkeys();
     QCoreApplication::processEvents();
     FVault.views().viewer.setClipPane(ClipPane::Editor);
     FVault.views().viewer.clearEditor();

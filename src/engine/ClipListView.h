@@ -39,6 +39,8 @@ public:
     // Empties the list and forgets the last shown row.
     virtual void clearClipList() = 0;
     virtual void insertClipItem(int position, const ClipListItem& item) = 0;
+    // The row shows the item's texts.
+    virtual void updateClipItem(int row, const ClipListItem& item) = 0;
     // Removes the rows with these indexes (ascending); the rows below move up.
     virtual void removeClipRows(const std::vector<int>& rows) = 0;
     // Puts the rows in a new order (order[i] is the row that goes to position i) and shows the sort
@@ -52,6 +54,9 @@ public:
     // Selects only this row, focuses it and scrolls it into view.
     virtual void selectClipRow(int row) = 0;
     virtual void selectAllClips() = 0;
+    // Deselects one row and selects another, which becomes the current row and comes into view; the
+    // other selected rows stay selected.
+    virtual void moveClipSelection(int from, int to) = 0;
     virtual void DeselectAllClips() = 0;
     // Selects the list's first row and shows that clip.
     virtual void selectFirstClip() = 0;

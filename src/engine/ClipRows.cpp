@@ -255,6 +255,12 @@ void ClipRows::insert(int position, const ClipListItem& item)
     FRows.insert(FRows.begin() + std::clamp(position, 0, count()), row);
 }
 
+void ClipRows::replace(int row, const ClipListItem& item)
+{
+    FRows[std::size_t(row)] =
+        makeRow(item.id, item.name, item.size, item.date, item.window, item.type, item.url, item.hotkey);
+}
+
 void ClipRows::remove(int first, int count)
 {
     FRows.erase(FRows.begin() + first, FRows.begin() + first + count);

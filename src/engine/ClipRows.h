@@ -63,6 +63,8 @@ public:
                 QStringView hotkey);
     void append(const ClipListItem& item);
     void insert(int position, const ClipListItem& item);
+    // The row takes the item's texts (the old ones stay in the blocks until the rows are cleared).
+    void replace(int row, const ClipListItem& item);
     void remove(int first, int count = 1);
     void setType(int row, QStringView type);
     // The row of the clip; -1 when none has its id.

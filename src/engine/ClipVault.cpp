@@ -10,6 +10,7 @@
 #include "ClipListOperations.h"
 #include "ClipListView.h"
 #include "ClipMail.h"
+#include "ClipProperties.h"
 #include "ClipPurge.h"
 #include "ClipSearch.h"
 #include "ClipStore.h"
@@ -22,8 +23,11 @@
 #include "DatabaseBackup.h"
 #include "EngineError.h"
 #include "FrameView.h"
+#include "GlobalHotkeys.h"
+#include "Hotkeys.h"
 #include "LiveSpelling.h"
 #include "MergeExport.h"
+#include "PastePickerOperations.h"
 #include "Platform.h"
 #include "Prompts.h"
 #include "RuleStore.h"
@@ -159,8 +163,8 @@ public:
     {}
     bool isMainWindow(WindowHandle window) const override { return FVault.FViews.frame.isMainWindow(window); }
     void setEditorsReadOnly(bool readOnly) override { FVault.FViews.viewer.setEditorsReadOnly(readOnly); }
-    void unregisterPastePickerHotkey() override {}
-    void RegisterPastePickerHotkey() override {}
+    void unregisterPastePickerHotkey() override { FVault.FHotkeys->unregisterPastePickerHotkey(); }
+    void RegisterPastePickerHotkey() override { FVault.FHotkeys->RegisterPastePickerHotkey(); }
     bool glimoPasteChecked() const override { return FVault.FSwitches.isOn(Switch::GlimoPaste); }
     void setGlimoPasteChecked(bool checked) override { FVault.FSwitches.set(Switch::GlimoPaste, checked); }
     QString statusText() const override { return FVault.FViews.status.statusText(1); }
@@ -190,6 +194,7 @@ ClipVault::~ClipVault()
 {
     if (!FClosed) {
         FPlatform.singleInstance.setMessageHandler(nullptr);
+        FPlatform.hotkeys.setHotkeyHandler(nullptr);
         Timer1.stop();
         FCapture.reset();
         FDatabase.reset();
@@ -246,11 +251,14 @@ bool ClipVault::start()
             Q_EMIT viewerChainMode(!FCapture->ClipListenerMode());
         }
         FPlatform.singleInstance.setMessageHandler([this](unsigned message) { AppMessage(message); });
+        FPlatform.hotkeys.setHotkeyHandler([this](int id) { AppMessage(WM_HOTKEY, id); });
+        FHotkeys->RegisterClipHotkeys();
         FState.FirstActivation = true;
         FState.SuspendListEvents = false;
         FState.DragInProgress = false;
         FLookup->IEWindowTitle = FLookup->GetBrowserWindowTitle();
         FViews.frame.startupProgress(90);
+        FHotkeys->registerStepHotkeys();
         FState.FullPaneOn = false;
         FViews.frame.startupProgress(100);
         FCapture->FCopyCount = 0;
@@ -296,6 +304,9 @@ void ClipVault::createEngine()
     FCopyBackHost = std::make_unique<CopyBackHost>(*this);
     FCopyBack = std::make_unique<CopyBack>(db, FPlatform.clipboard, FPlatform.windows, *SendKeys1, EditCache,
                                            ImageCache, *FCopyBackHost, FFlags.IgnoreClipChange);
+    FHotkeys = std::make_unique<GlobalHotkeys>(*this);
+    FPastePicker = std::make_unique<PastePickerOperations>(*this);
+    FClipProperties = std::make_unique<ClipProperties>(*this);
     ClipEditorView& editorView = FViews.viewer.editor();
     FEditor = std::make_unique<ClipEditor>(*FStore, *FSettings, editorView, FViews.clipList, userCacheFolder(),
                                            [this](const QString& address) { LaunchURL(address); });
@@ -338,6 +349,9 @@ void ClipVault::LoadSettings()
     FSwitches.load(Switch::CaptureOn, !s.FCaptureOff);
     FSwitches.load(Switch::GlimoPaste, s.FGlimoPaste);
     FViews.status.setStatusText(1, s.FGlimoPaste ? kGlimoPasteOn : kGlimoPasteOff);
+    if (!FClosing && !FClosed) {
+        FHotkeys->RegisterPastePickerHotkey();
+    }
     FLiveSpelling->attach(s.FLiveSpelling ? &FViews.viewer.editor().editorDocument() : nullptr);
     Q_EMIT settingsLoaded(s);
 }
@@ -421,8 +435,15 @@ void ClipVault::close(CloseReason reason)
     }
     FClosing = true;
     FPlatform.singleInstance.setMessageHandler(nullptr);
+    FPlatform.hotkeys.setHotkeyHandler(nullptr);
     Timer1.stop();
     FState.SuspendListEvents = true;
+    // A display that is gone holds no grabs any more, and its connection must not be touched.
+    if (FHotkeys && reason != CloseReason::DisplayLost) {
+        FHotkeys->UnregisterClipHotkeys();
+        FHotkeys->unregisterStepHotkeys();
+        FHotkeys->unregisterPastePickerHotkey();
+    }
     // After a failed start the program ends at once, and a read-only database takes no writes.
     if (FDatabase && !FStartFailed && !FDatabase->readOnly()) {
         try {
@@ -473,6 +494,10 @@ void ClipVault::close(CloseReason reason)
     }
     if (FDatabase) {
         FDatabase->close();
+    }
+    if (FHotkeys) {
+        FHotkeys->deletePastePickerAtom();
+        FHotkeys->deleteStepAtoms();
     }
 }
 
@@ -525,12 +550,17 @@ void ClipVault::Refresh1Click()
     FormShow();
 }
 
-void ClipVault::AppMessage(unsigned message)
+void ClipVault::AppMessage(unsigned message, qintptr wParam)
 {
+    if (FClosing || FClosed || QCoreApplication::closingDown()) {
+        return;
+    }
     if (message == FActivateMessage) {
         // A second start asks for this window.
         FViews.frame.bringToFront();
         FState.AppHidden = false;
+    } else if (message == WM_HOTKEY && FHotkeys) {
+        FHotkeys->WMHotkey(int(wParam));
     }
 }
 
@@ -568,6 +598,8 @@ void ClipVault::EmptyTrash1Click()
 {
     if (FTrash) {
         FTrash->EmptyTrash1Click(FCategories->FTrashCat);
+        // The hotkeys of the clips that went are free again.
+        FHotkeys->RegisterClipHotkeys();
     }
 }
 

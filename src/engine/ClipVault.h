@@ -33,6 +33,9 @@ class CommandView;
 class CopyBack;
 class CopyBackView;
 class FrameView;
+class GlobalHotkeys;
+class ClipProperties;
+class PastePickerOperations;
 class LiveSpelling;
 class MergeExport;
 class Prompts;
@@ -150,6 +153,11 @@ public:
     TrashCommands& trash() { return *FTrash; }
     WindowLookup& lookup() { return *FLookup; }
     TSendKeys& sendKeys() { return *SendKeys1; }
+    // The system-wide hotkeys: Alt+Up/Alt+Down, the clips' own and the picker's.
+    GlobalHotkeys& hotkeys() { return *FHotkeys; }
+    PastePickerOperations& pastePicker() { return *FPastePicker; }
+    // Reading and storing what the clip properties dialog shows.
+    ClipProperties& clipProperties() { return *FClipProperties; }
     QTimer& timer() { return Timer1; }
     ClipEditor& editor() { return *FEditor; }
     ClipFindReplace& findReplace() { return *FFindReplace; }
@@ -175,8 +183,9 @@ public:
     void FormShow();
     // Refresh (F5): stores the tree cache, builds the tree again and selects as the first show does.
     void Refresh1Click();
-    // Messages other instances post (the activation request).
-    void AppMessage(unsigned message);
+    // The application's messages: the activation request another instance posts, and WM_HOTKEY
+    // with the id of the hotkey pressed in wParam.
+    void AppMessage(unsigned message, qintptr wParam = 0);
     // Opens a web address: in the browser tab or the user's browser, as "URLLaunch" says.
     void LaunchURL(const QString& address);
     void Timer1Timer();
@@ -245,6 +254,9 @@ private:
     std::unique_ptr<LiveSpelling> FLiveSpelling;
     std::unique_ptr<ClipListOperations> FListOps;
     std::unique_ptr<ClipViewerOperations> FViewerOps;
+    std::unique_ptr<GlobalHotkeys> FHotkeys;
+    std::unique_ptr<PastePickerOperations> FPastePicker;
+    std::unique_ptr<ClipProperties> FClipProperties;
     std::unique_ptr<MergeExport> FMergeExport;
     std::unique_ptr<ClipSearch> FSearch;
     std::unique_ptr<WebBrowserOperations> FWeb;

@@ -133,6 +133,16 @@ void ClipViewerOperations::memoCommentsExit()
     FShownComments = text;
 }
 
+void ClipViewerOperations::notesStored(qint64 clipId, const QString& notes)
+{
+    if (clipId != FShownClipId || !FVault.isRunning()) {
+        return;
+    }
+    ClipViewerView& viewer = FVault.views().viewer;
+    viewer.setCommentsText(SplitLines(notes).join(u'\n'));
+    FShownComments = viewer.commentsText();
+}
+
 void ClipViewerOperations::forgetShownClip(const std::vector<qint64>& deletedIds)
 {
     if (std::find(deletedIds.begin(), deletedIds.end(), FShownClipId) != deletedIds.end()) {

@@ -20,6 +20,9 @@ public:
     void tc1Change(bool byTabControl);
     // The comments left the memo: stored into the clip they were loaded from, when they changed.
     void memoCommentsExit();
+    // The clip's notes were stored elsewhere (the properties dialog): the memo shows them when it
+    // holds that clip's comments.
+    void notesStored(qint64 clipId, const QString& notes);
     // The clip whose comments the memo holds is gone: later edits go nowhere.
     void forgetShownClip(const std::vector<qint64>& deletedIds);
 

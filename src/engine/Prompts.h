@@ -2,6 +2,9 @@
 // Every message box and small question the engine asks the user.
 
 #include <QString>
+#include <memory>
+
+class PastePickerForm;
 
 enum class MessageIcon
 {
@@ -28,4 +31,6 @@ public:
     virtual bool askComments(QString& comments) = 0;
     // An input box with a caption, a prompt and a starting text; false when it was cancelled.
     virtual bool askText(const QString& caption, const QString& prompt, const QString& startText, QString& text) = 0;
+    // The paste picker's window, made for one use; null when none can be shown.
+    virtual std::unique_ptr<PastePickerForm> createPastePicker() = 0;
 };

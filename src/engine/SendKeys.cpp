@@ -32,10 +32,23 @@ TSendKeys::TSendKeys(Keyboard& keyboard, std::function<void()> pump)
 
 void TSendKeys::SendKeyString(const QString& text)
 {
+    send(text, true);
+}
+
+void TSendKeys::SendText(const QString& text)
+{
+    send(text, false);
+}
+
+void TSendKeys::send(const QString& text, bool instructions)
+{
     bool explicitModifiers = false;
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
-        if (c >= ShiftDown && c <= AltUp) {
+        if (!instructions && c >= 32) {
+            const quint16 scan = quint16(FKeyboard.vkKeyScan(c));
+            sendKey(quint8(scan & 0xFF), quint8(scan >> 8), false);
+        } else if (c >= ShiftDown && c <= AltUp) {
             const quint8 vk = c <= ShiftUp ? VirtualKey::Shift : c <= CtrlUp ? VirtualKey::Control : VirtualKey::Menu;
             const quint8 scan = quint8(FKeyboard.mapVirtualKey(vk));
             const bool down = (c % 2) == 0;

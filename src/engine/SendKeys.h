@@ -15,6 +15,10 @@ public:
     explicit TSendKeys(Keyboard& keyboard, std::function<void()> pump = {});
 
     void SendKeyString(const QString& text);
+    // Types the text as it reads: every character is typed through the layout, also those whose
+    // code units are instructions to SendKeyString (228-255: a-umlaut to y-diaeresis); control
+    // characters are still their keys (CR is Enter, Tab is Tab).
+    void SendText(const QString& text);
 
     static constexpr char16_t ShiftDown = 250;
     static constexpr char16_t ShiftUp = 251;
@@ -24,6 +28,7 @@ public:
     static constexpr char16_t AltUp = 255;
 
 private:
+    void send(const QString& text, bool instructions);
     void sendKey(quint8 virtualKey, quint8 shiftState, bool explicitModifiers);
 
     Keyboard& FKeyboard;

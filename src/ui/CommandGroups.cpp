@@ -5,6 +5,7 @@
 #include "ClipViewerOperations.h"
 #include "Command.h"
 #include "FrameView.h"
+#include "GlobalHotkeys.h"
 #include "MainActions.h"
 #include "Platform.h"
 #include "ProductSite.h"
@@ -103,6 +104,7 @@ void CategoryCommands::DeleteCategory1Click()
 {
     if (FVault.isRunning()) {
         FVault.categories().mnuDeleteClick();
+        FVault.hotkeys().RegisterClipHotkeys(); // the category's clips took their hotkeys with them
     }
 }
 

@@ -1,6 +1,7 @@
 #include "MainPrompts.h"
 
 #include "MessageBox.h"
+#include "TfrmCTRLV.h"
 #include "TfrmCategoryName.h"
 #include "TfrmGetComments.h"
 
@@ -89,4 +90,10 @@ bool MainPrompts::askText(const QString& caption, const QString& prompt, const Q
 void MainPrompts::setNextText(std::optional<QString> text)
 {
     nextTexts().push_back(std::move(text));
+}
+
+std::unique_ptr<PastePickerForm> MainPrompts::createPastePicker()
+{
+    // Its own top-level window: the main window is hidden while it shows.
+    return std::make_unique<TfrmCTRLV>();
 }

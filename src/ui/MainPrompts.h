@@ -20,6 +20,7 @@ public:
     QString ShowCategoryNameDialog(const QString& startText) override;
     bool askComments(QString& comments) override;
     bool askText(const QString& caption, const QString& prompt, const QString& startText, QString& text) override;
+    std::unique_ptr<PastePickerForm> createPastePicker() override;
 
     // Tests: the next input box is answered at once with this text (none: cancelled).
     static void setNextText(std::optional<QString> text);

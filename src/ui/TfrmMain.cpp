@@ -4,6 +4,7 @@
 #include "CategoryTreeOperations.h"
 #include "ClipListCommands.h"
 #include "ClipListControl.h"
+#include "ClipPropertiesCommands.h"
 #include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerCommands.h"
@@ -20,6 +21,7 @@
 #include "MainPrompts.h"
 #include "MergeExportCommands.h"
 #include "MessageBox.h"
+#include "PastePickerOperations.h"
 #include "PrintCommands.h"
 #include "ScreenCaptureCommands.h"
 #include "StatusPanels.h"
@@ -82,6 +84,13 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FMergeExportCommands = std::make_unique<MergeExportCommands>(*FVault, *FActions, *this);
     FEditorCommands = std::make_unique<EditorCommands>(*FVault, *FActions, *tc1, *this);
     FDialogCommands = std::make_unique<DialogCommands>(*FVault, *FActions, *this);
+    FClipPropertiesCommands = std::make_unique<ClipPropertiesCommands>(*FVault, *FActions, *this);
+    // HandleActivateApp: switching to another program closes the paste picker.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (FVault->isRunning()) {
+            FVault->pastePicker().HandleActivateApp(state == Qt::ApplicationActive);
+        }
+    });
     FScreenCaptureCommands = std::make_unique<ScreenCaptureCommands>(*FVault, *FActions);
     FPrintCommands = std::make_unique<PrintCommands>(*FVault, *FActions, *tc1);
     FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);

@@ -13,6 +13,7 @@ class QSplitter;
 class QToolBar;
 class CategoryCommands;
 class ClipListCommands;
+class ClipPropertiesCommands;
 class CategoryTreeCommands;
 class ClipListControl;
 class ClipVault;
@@ -129,6 +130,7 @@ private:
     int SavedTreeWidth = 0;
     int SavedListHeight = 0;
     std::unique_ptr<DialogCommands> FDialogCommands;
+    std::unique_ptr<ClipPropertiesCommands> FClipPropertiesCommands;
     std::unique_ptr<ScreenCaptureCommands> FScreenCaptureCommands;
     std::unique_ptr<PrintCommands> FPrintCommands;
     std::unique_ptr<FindCommands> FFindCommands;

@@ -5,6 +5,7 @@
 #include "ColorBox.h"
 #include "DataFolder.h"
 #include "DialogPlacement.h"
+#include "GlobalHotkeys.h"
 #include "MessageBox.h"
 #include "Platform.h"
 #include "RunValue.h"
@@ -455,6 +456,9 @@ void TfrmSettings::fillPurge(QCheckBox* check, QLineEdit* days, const PurgeOptio
 
 void TfrmSettings::FormShow()
 {
+    // The hotkey box can take the picker's key, and no picker opens meanwhile; loading the settings
+    // after the dialog registers it again.
+    FVault.hotkeys().unregisterPastePickerHotkey();
     centreOnOwner(this, FOwner);
     PageControl1->setCurrentIndex(0);
 

@@ -6,6 +6,8 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
+#include <algorithm>
+
 void FakeClipList::showSearchResults(qint64 categoryId, ClipRows rows)
 {
     FRows = std::move(rows);
@@ -74,6 +76,40 @@ void FakeClipList::selectAllClips()
     for (int i = 0; i < FRows.count(); ++i) {
         FSelected.push_back(i);
     }
+}
+
+void FakeClipList::moveClipSelection(int from, int to)
+{
+    std::vector<int> selected;
+    for (int row : FSelected) {
+        if (row != from && row != to) {
+            selected.push_back(row);
+        }
+    }
+    selected.push_back(to);
+    std::sort(selected.begin(), selected.end());
+    FSelected = selected;
+}
+
+int FakePastePicker::showModal(const std::function<void(WindowHandle)>& shown)
+{
+    FShown = true;
+    FLog.push_back({FEntries, FPosition});
+    if (shown) {
+        shown(FWindow);
+    }
+    const int choice = FChoice ? FChoice(*this) : -1;
+    FShown = false;
+    return FCancelled ? -1 : choice;
+}
+
+std::unique_ptr<PastePickerForm> FakePrompts::createPastePicker()
+{
+    auto picker = std::make_unique<FakePastePicker>(FPickerChoice, FPickersShown);
+    picker->FWindow = FPickerWindow;
+    picker->FPointer = FPickerPointer;
+    picker->FAvailable = FPickerAvailable;
+    return picker;
 }
 
 void FakeClipList::selectFirstClip()

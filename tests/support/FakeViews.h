@@ -9,6 +9,7 @@
 #include "Command.h"
 #include "FrameView.h"
 #include "MemoryCategoryTree.h"
+#include "PastePickerOperations.h"
 #include "Prompts.h"
 #include "StatusView.h"
 
@@ -33,12 +34,14 @@ public:
     std::vector<ClipListColumn> shownColumns() const override { return FColumns; }
     void clearClipList() override;
     void insertClipItem(int position, const ClipListItem& item) override;
+    void updateClipItem(int row, const ClipListItem& item) override { FRows.replace(row, item); }
     void removeClipRows(const std::vector<int>& rows) override;
     void sortClipRows(const std::vector<int>& order, int column, bool descending) override;
     std::vector<int> selectedRows() const override { return FSelected; }
     int selectedRow() const override { return FSelected.empty() ? -1 : FSelected.front(); }
     void selectClipRow(int row) override { FSelected = {row}; }
     void selectAllClips() override;
+    void moveClipSelection(int from, int to) override;
     void DeselectAllClips() override
     {
         FSelected.clear();
@@ -203,6 +206,44 @@ public:
     int FWaits = 0;
 };
 
+// The paste picker in memory: what it was given, and a choice the test makes while it is shown.
+class FakePastePicker : public PastePickerForm
+{
+public:
+    struct Shown
+    {
+        QStringList entries;
+        QPoint position;
+    };
+    // Answers while the picker is "on screen": the entry chosen, or -1 for Cancel.
+    using Choice = std::function<int(FakePastePicker&)>;
+
+    FakePastePicker(Choice choice, std::vector<Shown>& log)
+        : FChoice(std::move(choice))
+        , FLog(log)
+    {}
+    void setEntries(const QStringList& names) override { FEntries = names; }
+    QSize frameSize() const override { return {187, 76}; }
+    void moveTo(const QPoint& topLeft) override { FPosition = topLeft; }
+    QPoint pointerPosition() const override { return FPointer; }
+    QRect availableGeometry(const QPoint&) const override { return FAvailable; }
+    int showModal(const std::function<void(WindowHandle)>& shown) override;
+    bool isShown() const override { return FShown; }
+    void cancel() override { FCancelled = true; }
+
+    QStringList FEntries;
+    QPoint FPosition;
+    QPoint FPointer{600, 500};
+    QRect FAvailable{0, 0, 1280, 1000};
+    WindowHandle FWindow = 0;
+    bool FShown = false;
+    bool FCancelled = false;
+
+private:
+    Choice FChoice;
+    std::vector<Shown>& FLog;
+};
+
 // Answers come from queues; an empty queue answers No, cancels the name dialog and the comments.
 class FakePrompts : public Prompts
 {
@@ -223,6 +264,14 @@ public:
     // "caption|prompt|start" of every input box; answers from FTexts, an empty queue cancels.
     QStringList FTextPrompts;
     std::deque<QString> FTexts;
+    std::unique_ptr<PastePickerForm> createPastePicker() override;
+    // The picker's answer; without one it is cancelled.
+    FakePastePicker::Choice FPickerChoice;
+    // The picker's window on the fake desktop, activated when it shows.
+    WindowHandle FPickerWindow = 0;
+    QPoint FPickerPointer{600, 500};
+    QRect FPickerAvailable{0, 0, 1280, 1000};
+    std::vector<FakePastePicker::Shown> FPickersShown;
 };
 
 class FakeFrame : public FrameView

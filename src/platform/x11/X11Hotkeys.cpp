@@ -132,6 +132,10 @@ bool X11Hotkeys::nativeEventFilter(const QByteArray& eventType, void* message, q
     for (const Grab& grab : std::as_const(FGrabs)) {
         if (grab.keycode == key->detail && grab.modifiers == modifiers) {
             if (type == XCB_KEY_PRESS) {
+                // The press made the server grab the whole keyboard for us until the key goes up;
+                // let go now, so keys the hotkey sends reach the window in front.
+                xcb_ungrab_keyboard(FSession.connection(), XCB_CURRENT_TIME);
+                xcb_flush(FSession.connection());
                 const int id = grab.id;
                 // Handled from the event loop, as a posted hotkey message would be.
                 QMetaObject::invokeMethod(
