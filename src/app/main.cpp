@@ -1,6 +1,7 @@
 // Program start: one instance, the splash while the main window is built, then the message loop.
 
 #include "ClipVault.h"
+#include "ClipViewerControl.h"
 #include "DataFolder.h"
 #include "Platform.h"
 #include "SessionEnd.h"
@@ -11,12 +12,20 @@
 #include "TfrmSplash.h"
 #include "X11Platform.h"
 
+#ifdef SNIPVAULT_WEBENGINE
+#include "WebEngineBrowser.h"
+#endif
+
 #include <QDir>
 #include <QStyle>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+#ifdef SNIPVAULT_WEBENGINE
+    WebEngineBrowser::prepareProcess();
+    ClipViewerControl::setBrowserFactory(&WebEngineBrowser::create);
+#endif
     SnipvaultApplication app(argc, argv);
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {

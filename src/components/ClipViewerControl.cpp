@@ -9,6 +9,7 @@
 #include "RichEditBuffer.h"
 #include "RichTextResources.h"
 #include "RtfWriter.h"
+#include "WebBrowserTab.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -118,6 +119,19 @@ ClipViewerControl::~ClipViewerControl()
     EditView->setDocument(new QTextDocument(EditView));
 }
 
+void ClipViewerControl::setBrowserFactory(EmbeddedBrowser::Factory factory)
+{
+    FBrowserFactory = std::move(factory);
+}
+
+void ClipViewerControl::attach(ClipVault* vault)
+{
+    FVault = vault;
+    if (FWebTab) {
+        FWebTab->attach(vault);
+    }
+}
+
 void ClipViewerControl::setPopupMenu(QMenu* menu)
 {
     ViewerPop = menu;
@@ -126,10 +140,66 @@ void ClipViewerControl::setPopupMenu(QMenu* menu)
 
 bool ClipViewerControl::CreateWebBrowser()
 {
-    // No embedded browser in this build: the Web Browser tab goes.
     const QSignalBlocker quiet(this);
-    removeTab(2);
-    return false;
+    if (FWebTab) {
+        return true;
+    }
+    EmbeddedBrowser* browser = FBrowserFactory ? FBrowserFactory(nullptr) : nullptr;
+    if (!browser) {
+        // No browser engine, or it cannot start: the Web Browser tab goes.
+        removeTab(ViewerTab::Web);
+        return false;
+    }
+    FWebTab = new WebBrowserTab(browser);
+    FWebTab->attach(FVault);
+    QWidget* placeholder = widget(ViewerTab::Web);
+    removeTab(ViewerTab::Web);
+    delete placeholder;
+    insertTab(ViewerTab::Web, FWebTab, QStringLiteral("Web Browser"));
+    return true;
+}
+
+bool ClipViewerControl::webTabShown() const
+{
+    return FWebTab && currentIndex() == ViewerTab::Web;
+}
+
+QString ClipViewerControl::browserLocation() const
+{
+    return FWebTab ? FWebTab->WebBrowser1->LocationURL() : QString();
+}
+
+void ClipViewerControl::browserNavigate(const QString& address)
+{
+    if (FWebTab) {
+        FWebTab->Navigate(address);
+    }
+}
+
+void ClipViewerControl::LoadHTMLIntoBrowser(const QByteArray& html)
+{
+    if (FWebTab) {
+        FWebTab->WebBrowser1->LoadHTML(html);
+    }
+}
+
+QByteArray ClipViewerControl::editorContent() const
+{
+    return RtfWriter::write(*EditView->document());
+}
+
+QString ClipViewerControl::editorText() const
+{
+    QStringList lines;
+    for (QTextBlock block = EditView->document()->begin(); block.isValid(); block = block.next()) {
+        lines << block.text().replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QByteArray ClipViewerControl::pictureContent() const
+{
+    return FPicture.SaveToStream();
 }
 
 void ClipViewerControl::setEditorsReadOnly(bool readOnly)

@@ -5,6 +5,7 @@
 #include "ClipEditorView.h"
 #include "ClipPicture.h"
 #include "ClipViewerView.h"
+#include "EmbeddedBrowser.h"
 
 #include <QTabWidget>
 #include <memory>
@@ -20,6 +21,7 @@ class QScrollArea;
 class QStackedWidget;
 class QTextDocument;
 class RichEditBuffer;
+class WebBrowserTab;
 
 // Where a picture goes in the scroll box in the fitting mode: the box's outer size less 10 pixels
 // bounds it, scaled down in steps of one percent (never below 1 %), centred in the box less 5.
@@ -33,13 +35,16 @@ public:
     ~ClipViewerControl() override;
 
     // The running program the viewer's handlers act on; until then they do nothing.
-    void attach(ClipVault* vault) { FVault = vault; }
+    void attach(ClipVault* vault);
     // ViewerPop, the pop-up of the editor and the picture; owned by the caller.
     void setPopupMenu(QMenu* menu);
 
+    // The browser engine the Web Browser tab is made with; without one the tab goes.
+    static void setBrowserFactory(EmbeddedBrowser::Factory factory);
+
     bool CreateWebBrowser() override;
-    bool webTabShown() const override { return false; }
-    QString browserLocation() const override { return {}; }
+    bool webTabShown() const override;
+    QString browserLocation() const override;
     void setEditorsReadOnly(bool readOnly) override;
 
     int tabIndex() const override { return currentIndex(); }
@@ -67,6 +72,13 @@ public:
     void showEditor() override;
     void applyWordWrap(bool on) override { setWordWrap(on); }
     void setHandCursor(bool on) override;
+    QByteArray editorContent() const override;
+    QString editorText() const override;
+    QByteArray pictureContent() const override;
+    void browserNavigate(const QString& address) override;
+    void LoadHTMLIntoBrowser(const QByteArray& html) override;
+    // The Web Browser tab's page; null without a browser.
+    WebBrowserTab* webTab() const { return FWebTab; }
 
     void applySettings(const AppSettings& settings);
     // Re-fits the shown picture and repaints the editor.
@@ -97,8 +109,11 @@ private:
     void placePicture();
     void showPopup(QWidget* source, const QPoint& position);
 
+    static inline EmbeddedBrowser::Factory FBrowserFactory;
+
     ClipVault* FVault = nullptr;
     QMenu* ViewerPop = nullptr;
+    WebBrowserTab* FWebTab = nullptr;
     QStackedWidget* FClipPanes = nullptr;
     QWidget* FPictureHost = nullptr;
     std::unique_ptr<RichEditBuffer> FEditBuffer;

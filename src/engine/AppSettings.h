@@ -34,6 +34,8 @@ struct AppSettings
     QString FSmtpServer;
     QString FSmtpUser;
     QString FSmtpPass; // in the clear, memory only
+    // The product's web site, named in the e-mail's body.
+    QString FWebSite;
     QString FBookmarkUser;
     bool FAutoExpand = false;
     int FStartCount = 1;

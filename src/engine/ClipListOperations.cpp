@@ -18,6 +18,7 @@
 #include "RulesEngine.h"
 #include "Shell.h"
 #include "StatusView.h"
+#include "WebBrowserOperations.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -86,7 +87,7 @@ void ClipListOperations::lstDetailsClick()
         list.setLastShownIndex(row);
     }
     if (row >= 0 && !address.isEmpty() && FVault.switches().isOn(Switch::URLOnSelect)) {
-        openClipAddress(address);
+        FVault.web().LaunchURL(address, false); // the viewer stays on its tab
     }
 }
 

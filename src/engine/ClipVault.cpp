@@ -9,6 +9,7 @@
 #include "ClipFindReplace.h"
 #include "ClipListOperations.h"
 #include "ClipListView.h"
+#include "ClipMail.h"
 #include "ClipProperties.h"
 #include "ClipPurge.h"
 #include "ClipSearch.h"
@@ -38,6 +39,7 @@
 #include "SpellChecker.h"
 #include "StatusView.h"
 #include "TrashCommands.h"
+#include "WebBrowserOperations.h"
 #include "WindowLookup.h"
 #include "Windows.h"
 
@@ -181,6 +183,8 @@ ClipVault::ClipVault(Platform& platform, VaultViews views, QObject* parent)
     FListOps = std::make_unique<ClipListOperations>(*this);
     FViewerOps = std::make_unique<ClipViewerOperations>(*this);
     FMergeExport = std::make_unique<MergeExport>(*this);
+    FWeb = std::make_unique<WebBrowserOperations>(*this);
+    FMail = std::make_unique<ClipMail>(*this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, &ClipVault::Timer1Timer);
@@ -562,8 +566,7 @@ void ClipVault::AppMessage(unsigned message, qintptr wParam)
 
 void ClipVault::LaunchURL(const QString& address)
 {
-    // Without the browser tab every address opens in the user's browser.
-    FPlatform.shell.open(address);
+    FWeb->LaunchURL(address);
 }
 
 void ClipVault::Timer1Timer()

@@ -22,6 +22,7 @@ class CategoryTree;
 class ClipEditor;
 class ClipFindReplace;
 class ClipListOperations;
+class ClipMail;
 class CategoryTreeOperations;
 class ClipListView;
 class ClipSearch;
@@ -45,6 +46,7 @@ class SpellChecker;
 class StatusView;
 class TSendKeys;
 class TrashCommands;
+class WebBrowserOperations;
 class WindowLookup;
 
 // The screen areas the engine reaches.
@@ -139,6 +141,9 @@ public:
     MergeExport& mergeExport() { return *FMergeExport; }
     // The Find dialog's search.
     ClipSearch& search() { return *FSearch; }
+    // The Web Browser tab's behaviour and Send Clip by Email; they exist for the vault's whole life.
+    WebBrowserOperations& web() { return *FWeb; }
+    ClipMail& mail() { return *FMail; }
     RulesEngine& rules() { return *FRules; }
     RuleStore& ruleStore() { return *FRuleStore; }
     ClipCapture& capture() { return *FCapture; }
@@ -181,7 +186,7 @@ public:
     // The application's messages: the activation request another instance posts, and WM_HOTKEY
     // with the id of the hotkey pressed in wParam.
     void AppMessage(unsigned message, qintptr wParam = 0);
-    // Opens a web address: in the user's browser while there is no browser tab.
+    // Opens a web address: in the browser tab or the user's browser, as "URLLaunch" says.
     void LaunchURL(const QString& address);
     void Timer1Timer();
 
@@ -254,4 +259,6 @@ private:
     std::unique_ptr<ClipProperties> FClipProperties;
     std::unique_ptr<MergeExport> FMergeExport;
     std::unique_ptr<ClipSearch> FSearch;
+    std::unique_ptr<WebBrowserOperations> FWeb;
+    std::unique_ptr<ClipMail> FMail;
 };

@@ -20,6 +20,7 @@ enum class ClipPane
 namespace ViewerTab {
 constexpr int Clip = 0;
 constexpr int Comments = 1;
+constexpr int Web = 2;
 } // namespace ViewerTab
 
 class ClipViewerView
@@ -64,4 +65,16 @@ public:
 
     // The editor on the Clip tab.
     virtual ClipEditorView& editor() = 0;
+
+    // The editor's whole current content as an RTF document (edits not yet written back included).
+    virtual QByteArray editorContent() const = 0;
+    // The editor's plain text, lines joined by CR LF.
+    virtual QString editorText() const = 0;
+    // The shown picture in its own stored form: a BMP file image or the metafile's bytes.
+    virtual QByteArray pictureContent() const = 0;
+
+    // The Web Browser tab; neither does anything without a browser.
+    virtual void browserNavigate(const QString& address) = 0;
+    // Shows an HTML document (UTF-8 bytes) in the browser as a page.
+    virtual void LoadHTMLIntoBrowser(const QByteArray& html) = 0;
 };

@@ -63,6 +63,7 @@ const Key kKeys[] = {
     {"smtpserver", "", Back::No, &AppSettings::FSmtpServer},
     {"smtpuser", "", Back::No, &AppSettings::FSmtpUser},
     {"smtppass", "", Back::No, &AppSettings::FSmtpPass},
+    {"WebSite", "https://snipvault.example/", Back::No, &AppSettings::FWebSite},
     {"delicious", "", Back::No, &AppSettings::FBookmarkUser},
     {"AutoExpand", "", Back::No, &AppSettings::FAutoExpand, On::IsTrue},
     {"&H001E", "0", Back::No, &AppSettings::FStartCount},

@@ -14,6 +14,7 @@
 #include "DropWrap.h"
 #include "EditToolBar.h"
 #include "EditorCommands.h"
+#include "EngineError.h"
 #include "FindCommands.h"
 #include "ImageList.h"
 #include "MainActions.h"
@@ -26,6 +27,8 @@
 #include "StatusPanels.h"
 #include "TfrmSplash.h"
 #include "TrayMenu.h"
+#include "WebBrowserTab.h"
+#include "WebCommands.h"
 #include "etCategories.h"
 
 #include <QApplication>
@@ -91,6 +94,7 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FScreenCaptureCommands = std::make_unique<ScreenCaptureCommands>(*FVault, *FActions);
     FPrintCommands = std::make_unique<PrintCommands>(*FVault, *FActions, *tc1);
     FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);
+    FWebCommands = std::make_unique<WebCommands>(*FVault, *FActions, *this);
     resize(813, 479);
     FormCreate();
 }
@@ -158,6 +162,23 @@ void TfrmMain::FormCreate()
             MessageBox::error(this, e.message());
         }
         tc1->EditBar->FillFontList();
+        startWebBrowser();
+    }
+}
+
+void TfrmMain::startWebBrowser()
+{
+    WebBrowserTab* web = tc1->webTab();
+    if (!web || !FVault->browserAvailable()) {
+        return;
+    }
+    web->setFullViewAction(FActions->action(Command::FullPaneView1));
+    QAction* launch = FActions->action(Command::mnuLaunchURL);
+    connect(launch, &QAction::changed, web, [web, launch] { web->setLaunchLocalEnabled(launch->isEnabled()); });
+    try {
+        web->startUp();
+    } catch (const EngineError& e) {
+        MessageBox::error(this, e.message());
     }
 }
 

@@ -36,6 +36,7 @@ class StatusPanels;
 class TfrmSplash;
 class ToolsCommands;
 class TrayMenu;
+class WebCommands;
 class etCategories;
 struct Platform;
 
@@ -90,6 +91,8 @@ private:
     void FormCreate();
     void FormShow();
     void FormActivate();
+    // The Web Browser tab's history and start page, once the program runs.
+    void startWebBrowser();
     void TrayIcon1Activated(QSystemTrayIcon::ActivationReason reason);
     // Hiding needs a notification area to come back from.
     bool trayAvailable() const;
@@ -131,4 +134,5 @@ private:
     std::unique_ptr<ScreenCaptureCommands> FScreenCaptureCommands;
     std::unique_ptr<PrintCommands> FPrintCommands;
     std::unique_ptr<FindCommands> FFindCommands;
+    std::unique_ptr<WebCommands> FWebCommands;
 };

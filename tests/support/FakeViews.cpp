@@ -171,11 +171,19 @@ void FakeViewer::loadEditor(const QByteArray& content)
     // The editor's document holds the clip as the one on screen does.
     RtfReader::read(RtfWriter::write(buffer.document()), FEditor.FDocument);
     FEditor.FCursor = QTextCursor(&FEditor.FDocument);
+    FEditorContent = content;
+}
+
+QString FakeViewer::editorText() const
+{
+    QString text = FEditorText;
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
 }
 
 void FakeViewer::loadPicture(const ClipPicture& picture)
 {
     FPicture = picture.toImage();
+    FPictureContent = picture.SaveToStream();
 }
 
 void FakeViews::attach(ClipVault& vault)

@@ -128,7 +128,7 @@ public:
     ClipEditorView& editor() override { return FEditor; }
     FakeEditor FEditor;
 
-    bool CreateWebBrowser() override { return false; }
+    bool CreateWebBrowser() override { return FHasBrowser; }
     bool webTabShown() const override { return FWebTab; }
     QString browserLocation() const override { return FLocation; }
     void setEditorsReadOnly(bool readOnly) override;
@@ -145,6 +145,7 @@ public:
     void clearEditor() override
     {
         FEditorText.clear();
+        FEditorContent.clear();
         FEditor.setText(QString());
     }
     void loadPicture(const ClipPicture& picture) override;
@@ -160,8 +161,19 @@ public:
         ++FSelectAlls;
     }
 
+    QByteArray editorContent() const override { return FEditorContent; }
+    QString editorText() const override;
+    QByteArray pictureContent() const override { return FPictureContent; }
+    void browserNavigate(const QString& address) override { FNavigations << address; }
+    void LoadHTMLIntoBrowser(const QByteArray& html) override { FHtml << html; }
+
+    bool FHasBrowser = false; // whether CreateWebBrowser makes one
     bool FWebTab = false;
     QString FLocation;
+    QByteArray FEditorContent; // what loadEditor got
+    QByteArray FPictureContent;
+    QStringList FNavigations;
+    QList<QByteArray> FHtml;
     // "readOnly@n" / "editable@n", n from FKeyCount when it is set.
     QStringList FLog;
     std::function<int()> FKeyCount;

@@ -1,0 +1,99 @@
+#include "ClipMail.h"
+
+#include "ClipListView.h"
+#include "ClipRows.h"
+#include "ClipVault.h"
+#include "ClipViewerView.h"
+#include "EngineError.h"
+#include "MailMessage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString dataFile(const QString& dataDir, const QString& name)
+{
+    return QDir::fromNativeSeparators(dataDir) + u'/' + name;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        throw EngineError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    }
+}
+
+} // namespace
+
+bool ClipMail::canSend() const
+{
+    const AppSettings& s = FVault.settings();
+    return !s.FEmail.isEmpty() && !s.FSmtpServer.isEmpty();
+}
+
+HistoryFile ClipMail::emails() const
+{
+    return HistoryFile(dataFile(FVault.dataDir(), QStringLiteral("_emails")));
+}
+
+QString ClipMail::attachmentType() const
+{
+    const ClipListView& list = FVault.views().clipList;
+    const int row = list.selectedRow();
+    return row < 0 ? QString() : list.clipRows().type(row).trimmed();
+}
+
+QString ClipMail::attachmentPath() const
+{
+    const QString type = attachmentType();
+    const QString name = type == u"Bitmap"     ? QStringLiteral("clip.bmp")
+                         : type == u"Metafile" ? QStringLiteral("clip.emf")
+                                               : QStringLiteral("clip.rtf");
+    return dataFile(FVault.dataDir(), name);
+}
+
+SmtpJob ClipMail::prepare(const QString& address)
+{
+    emails().appendIfNew(address.trimmed());
+
+    const QString type = attachmentType();
+    const ClipViewerView& viewer = FVault.views().viewer;
+    MailAttachment attachment;
+    attachment.fileName = QFileInfo(attachmentPath()).fileName();
+    if (type == u"Bitmap") {
+        attachment.mimeType = "image/bmp";
+        attachment.content = viewer.pictureContent();
+    } else if (type == u"Metafile") {
+        attachment.mimeType = "image/emf";
+        attachment.content = viewer.pictureContent();
+    } else {
+        attachment.mimeType = "application/rtf";
+        attachment.content = viewer.editorContent();
+    }
+    writeFile(attachmentPath(), attachment.content);
+
+    const AppSettings& s = FVault.settings();
+    MailMessage message;
+    message.from = s.FEmail;
+    message.replyTo = s.FEmail;
+    message.to = ParseAddressList(address);
+    message.subject = MailTexts::Subject;
+    message.bodyLines = {QStringLiteral("Snipvault Image Clip Attached ... "), QString(), QString(),
+                         QStringLiteral("A clipping sent directly from Snipvault - THE clipboard extender "
+                                        "and web enabled information manager. Available from ") +
+                             s.FWebSite,
+                         QString()};
+    message.attachment = std::move(attachment);
+
+    SmtpJob job;
+    job.server = s.FSmtpServer;
+    job.user = s.FSmtpUser;
+    job.password = s.FSmtpUser.isEmpty() ? QString() : s.FSmtpPass;
+    job.from = s.FEmail;
+    job.recipients = message.to;
+    job.message = message.toBytes();
+    return job;
+}

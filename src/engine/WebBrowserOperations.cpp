@@ -1,0 +1,144 @@
+#include "WebBrowserOperations.h"
+
+#include "ClipListOperations.h"
+#include "ClipListView.h"
+#include "ClipRows.h"
+#include "ClipVault.h"
+#include "ClipViewerOperations.h"
+#include "ClipViewerView.h"
+#include "EngineError.h"
+#include "Platform.h"
+#include "Shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+QString dataFile(const QString& dataDir, const QString& name)
+{
+    return QDir::fromNativeSeparators(dataDir) + u'/' + name;
+}
+
+const char* const kStartPage[] = {
+    "<html><body><h1><font face=\"arial\" color=\"navy\">Welcome to Snipvault</font></h1><p>",
+    "<font face=\"arial\" size=\"2\">Thank you for choosing Snipvault, the clipboard extender and web "
+    "enabled information manager.",
+    "We hope you enjoy using it as much as we enjoyed making it.",
+    "Here are a few links you may find useful:<br><br>",
+    "<li><a href=\"https://snipvault.example/\">Visit Snipvault on the Web</a><br>",
+    "<li><a href=\"https://pellimor.example/\">Pellimor Software</a><br>",
+    "<li><a href=\"https://snipvault.example/support/\">Support &amp; Assistance</a><br>",
+    "</font></body></html>",
+};
+
+} // namespace
+
+HistoryFile WebBrowserOperations::history() const
+{
+    return HistoryFile(dataFile(FVault.dataDir(), QStringLiteral("_history")));
+}
+
+QString WebBrowserOperations::startPage() const
+{
+    const QString path = dataFile(FVault.dataDir(), QStringLiteral("index.html"));
+    if (!QFile::exists(path)) {
+        QByteArray page;
+        for (const char* line : kStartPage) {
+            page += line;
+            page += "\r\n";
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.flush()) {
+            throw EngineError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        }
+    }
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString();
+}
+
+bool WebBrowserOperations::NavigateComplete(const QString& address)
+{
+    return history().appendIfNew(address);
+}
+
+bool WebBrowserOperations::mayOpen(const QString& address) const
+{
+    if (ClipListOperations::isOpenableAddress(address)) {
+        return true;
+    }
+    // The program's own pages: the start page and the help file.
+    const QUrl url(address.trimmed());
+    if (!url.isLocalFile()) {
+        return false;
+    }
+    const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
+    const QString ownFiles[] = {
+        QFileInfo(dataFile(FVault.dataDir(), QStringLiteral("index.html"))).absoluteFilePath(),
+        QFileInfo(QDir::fromNativeSeparators(FVault.platform().shell.programFolder()) +
+                  QStringLiteral("/snipvault.chm"))
+            .absoluteFilePath(),
+    };
+    return std::find(std::begin(ownFiles), std::end(ownFiles), path) != std::end(ownFiles);
+}
+
+void WebBrowserOperations::LaunchURL(const QString& address, bool showTab)
+{
+    const QString target = address.trimmed();
+    if (!mayOpen(target)) {
+        return;
+    }
+    if (FVault.browserAvailable() && FVault.settings().FURLLaunch != 0) {
+        FVault.views().viewer.browserNavigate(target);
+        if (showTab) {
+            showWebTab();
+        }
+        return;
+    }
+    FVault.platform().shell.open(target); // nothing is said when no program opens it
+}
+
+QString WebBrowserOperations::selectedAddress() const
+{
+    const ClipListView& list = FVault.views().clipList;
+    const int row = list.selectedRow();
+    return row < 0 ? QString() : list.clipRows().url(row);
+}
+
+void WebBrowserOperations::mnuLaunchURLClick()
+{
+    if (const QString address = selectedAddress(); !address.isEmpty()) {
+        LaunchURL(address);
+    }
+}
+
+void WebBrowserOperations::LaunchLocalClick()
+{
+    const QString address = selectedAddress().trimmed();
+    if (FVault.browserAvailable() && !address.isEmpty() && mayOpen(address)) {
+        FVault.views().viewer.browserNavigate(address);
+    }
+}
+
+void WebBrowserOperations::mnuViewHTMLClick()
+{
+    if (!FVault.browserAvailable()) {
+        return;
+    }
+    ClipViewerView& viewer = FVault.views().viewer;
+    const QString comments = viewer.commentsText();
+    const QString source = !comments.isEmpty() && comments.contains(QStringLiteral("HTML"), Qt::CaseInsensitive)
+                               ? QString(comments).replace(u'\n', QStringLiteral("\r\n"))
+                               : viewer.editorText();
+    // UTF-8 keeps every character of the page (the ANSI code page would not).
+    viewer.LoadHTMLIntoBrowser(source.toUtf8());
+    showWebTab();
+}
+
+void WebBrowserOperations::showWebTab()
+{
+    FVault.views().viewer.setTabIndex(ViewerTab::Web);
+    FVault.viewerOps().tc1Change(false);
+}

@@ -1,0 +1,174 @@
+#include "WebEngineBrowser.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+#include <unistd.h>
+
+namespace {
+
+// Pages loaded from clips come through a scheme of our own: a data: address would stop at 2 MB.
+const QByteArray kClipScheme = "snipvault-clip";
+
+// A page's dialogs (alert, confirm, prompt) stay inside the tab: their text goes to its status bar.
+class TabPage : public QWebEnginePage
+{
+public:
+    TabPage(QWebEngineProfile* profile, WebEngineBrowser& browser)
+        : QWebEnginePage(profile, &browser)
+        , FBrowser(browser)
+    {}
+
+protected:
+    void javaScriptAlert(const QUrl&, const QString& message) override { Q_EMIT FBrowser.StatusTextChange(message); }
+    bool javaScriptConfirm(const QUrl&, const QString& message) override
+    {
+        Q_EMIT FBrowser.StatusTextChange(message);
+        return false;
+    }
+    bool javaScriptPrompt(const QUrl&, const QString& message, const QString&, QString*) override
+    {
+        Q_EMIT FBrowser.StatusTextChange(message);
+        return false;
+    }
+    // A link that asks for a new window opens in the tab.
+    QWebEnginePage* createWindow(WebWindowType) override { return this; }
+
+private:
+    WebEngineBrowser& FBrowser;
+};
+
+} // namespace
+
+// Serves the HTML of the clip last loaded.
+class ClipPageHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        auto* buffer = new QBuffer(job);
+        buffer->setData(FHtml);
+        buffer->open(QIODevice::ReadOnly);
+        job->reply("text/html;charset=utf-8", buffer);
+    }
+
+    QByteArray FHtml;
+};
+
+void WebEngineBrowser::prepareProcess()
+{
+    QWebEngineUrlScheme scheme(kClipScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The engine's start-up report is no message for the user (QT_LOGGING_RULES still shows it).
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        // Root only (CI, these machines): Chromium will not start its sandbox there.
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+}
+
+bool WebEngineBrowser::canStart()
+{
+    // Without its helper process the engine ends the whole program on the first page.
+    QString helper = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (helper.isEmpty()) {
+        helper = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/QtWebEngineProcess");
+    }
+    const QFileInfo file(helper);
+    return file.isFile() && file.isExecutable();
+}
+
+EmbeddedBrowser* WebEngineBrowser::create(QWidget* parent)
+{
+    return canStart() ? new WebEngineBrowser(parent) : nullptr;
+}
+
+WebEngineBrowser::WebEngineBrowser(QWidget* parent)
+    : EmbeddedBrowser(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FView = new QWebEngineView(this);
+    layout->addWidget(FView);
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    FHandler = new ClipPageHandler(this);
+    profile->installUrlSchemeHandler(kClipScheme, FHandler);
+    auto* page = new TabPage(profile, *this);
+    page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
+    FView->setPage(page);
+    connect(page, &QWebEnginePage::linkHovered, this, &EmbeddedBrowser::StatusTextChange);
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok) {
+            Q_EMIT NavigateComplete2(LocationURL());
+        }
+    });
+}
+
+WebEngineBrowser::~WebEngineBrowser()
+{
+    QWebEngineProfile::defaultProfile()->removeUrlSchemeHandler(FHandler);
+    // The page goes before the view and the profile it belongs to.
+    delete FView->page();
+}
+
+void WebEngineBrowser::Navigate(const QUrl& url)
+{
+    FView->load(url);
+}
+
+void WebEngineBrowser::GoBack()
+{
+    FView->back();
+}
+
+void WebEngineBrowser::GoForward()
+{
+    FView->forward();
+}
+
+void WebEngineBrowser::Stop()
+{
+    FView->stop();
+}
+
+void WebEngineBrowser::Refresh()
+{
+    FView->reload();
+}
+
+QString WebEngineBrowser::LocationURL() const
+{
+    const QUrl url = FView->url();
+    if (url.scheme() == QString::fromLatin1(kClipScheme)) {
+        return QStringLiteral("about:blank");
+    }
+    return url.toString();
+}
+
+QString WebEngineBrowser::LocationName() const
+{
+    return FView->title();
+}
+
+void WebEngineBrowser::LoadHTML(const QByteArray& html)
+{
+    FHandler->FHtml = html;
+    static int serial = 0;
+    // A new address each time, so the page is read anew rather than from the cache.
+    FView->load(QUrl(QString::fromLatin1(kClipScheme) + QStringLiteral(":clip/%1").arg(++serial)));
+}

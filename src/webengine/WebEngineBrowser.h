@@ -1,0 +1,40 @@
+#pragma once
+// The embedded browser on Qt WebEngine. Only the program and the browser's own tests link it: the
+// engine is large, and every other target builds and links without it.
+
+#include "EmbeddedBrowser.h"
+
+class QWebEngineView;
+class ClipPageHandler;
+
+class WebEngineBrowser : public EmbeddedBrowser
+{
+    Q_OBJECT
+public:
+    explicit WebEngineBrowser(QWidget* parent = nullptr);
+    ~WebEngineBrowser() override;
+
+    // What the process must do before the application object exists: the scheme of pages loaded
+    // from clips, shared OpenGL contexts, and the sandbox switched off when running as root
+    // (Chromium refuses to start its sandbox as root; CI and test machines run so). Never otherwise.
+    static void prepareProcess();
+    // Whether the engine's helper process is there to start.
+    static bool canStart();
+    // The factory for the Web Browser tab; none when the engine cannot start.
+    static EmbeddedBrowser* create(QWidget* parent);
+
+    void Navigate(const QUrl& url) override;
+    void GoBack() override;
+    void GoForward() override;
+    void Stop() override;
+    void Refresh() override;
+    QString LocationURL() const override;
+    QString LocationName() const override;
+    void LoadHTML(const QByteArray& html) override;
+
+    QWebEngineView* view() const { return FView; }
+
+private:
+    QWebEngineView* FView = nullptr;
+    ClipPageHandler* FHandler = nullptr;
+};
