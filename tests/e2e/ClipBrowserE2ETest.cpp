@@ -2,9 +2,7 @@
 // and shows in the Clip tab, a picture shows as the picture, Save As writes the file, Delete moves
 // the clip to the Trash.
 
-#include "ClipDatabase.h"
-#include "X11TestSession.h"
-#include "X11TestSupport.h"
+#include "ProgramBesideOther.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,82 +14,15 @@
 
 namespace {
 
-struct Geometry
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-class ClipBrowserE2E : public ::testing::Test
+class ClipBrowserE2E : public ProgramBesideOther
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(FFiles.isValid());
-        FOther.start(QStringLiteral("xmessage"), {QStringLiteral("other")});
-        ASSERT_TRUE(X11TestSession::waitFor(
-            [] { return !X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).isEmpty(); }));
-        FOtherId = X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).value(0);
-        FProgram = FSession.start();
-        ASSERT_TRUE(X11TestSession::waitFor(
-            [] { return !X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).isEmpty(); }));
-        FMainId = X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).value(0);
-        xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), FMainId, QStringLiteral("900"),
-                 QStringLiteral("650")});
-        FDb = std::make_unique<ClipDatabase>(FSession.dataDir());
-    }
-    void TearDown() override
-    {
-        if (FProgram) {
-            FProgram->terminate();
-            if (!FProgram->waitForFinished(10000)) {
-                FProgram->kill();
-                FProgram->waitForFinished();
-            }
-        }
-        FOther.kill();
-        FOther.waitForFinished();
+        ProgramBesideOther::SetUp();
     }
 
-    static QString xdotool(const QStringList& arguments)
-    {
-        return X11TestSession::run(QStringLiteral("xdotool"), arguments);
-    }
-    void activate(const QString& id, const QString& title)
-    {
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-        ASSERT_TRUE(X11TestSession::waitFor([&] { return X11TestSession::activeWindowName() == title; }));
-    }
-    // The program's window on the screen.
-    Geometry geometry() const
-    {
-        Geometry g;
-        const QStringList lines =
-            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), FMainId}).split(u'\n');
-        for (const QString& line : lines) {
-            const QString value = line.section(u'=', 1);
-            if (line.startsWith(QLatin1String("X="))) {
-                g.x = value.toInt();
-            } else if (line.startsWith(QLatin1String("Y="))) {
-                g.y = value.toInt();
-            } else if (line.startsWith(QLatin1String("WIDTH="))) {
-                g.width = value.toInt();
-            } else if (line.startsWith(QLatin1String("HEIGHT="))) {
-                g.height = value.toInt();
-            }
-        }
-        return g;
-    }
-    void clickAt(int x, int y)
-    {
-        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
-                 QStringLiteral("1")});
-        pumpFor(300);
-    }
-    void keys(const QString& sequence)
-    {
-        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), sequence});
-        pumpFor(300);
-    }
     // Another program copies; the newest clip once it is stored.
     qint64 copyFromOther(const QString& type, const QByteArray& content)
     {
@@ -101,11 +32,6 @@ protected:
         waitFor([&] { return newestClip() > before; }, 10000);
         return newestClip();
     }
-    qint64 newestClip()
-    {
-        SqliteStatement q = FDb->FDb().tryPrepare(QStringLiteral("SELECT IFNULL(MAX(ROWID), 0) FROM CLIPDATA"));
-        return q.isValid() && q.step() == StepResult::Row ? q.columnInt64(0) : 0;
-    }
     QString column(qint64 clip, const char* name)
     {
         SqliteStatement q = FDb->FDb().prepare(
@@ -114,13 +40,7 @@ protected:
         return q.step() == StepResult::Row ? q.columnText(0) : QString();
     }
 
-    X11TestSession FSession;
     QTemporaryDir FFiles;
-    QProcess FOther;
-    QString FOtherId;
-    QString FMainId;
-    std::unique_ptr<QProcess> FProgram;
-    std::unique_ptr<ClipDatabase> FDb;
 };
 
 } // namespace
@@ -133,7 +53,7 @@ TEST_F(ClipBrowserE2E, ACopyIsShownSavedAndDeletedToTheTrash)
 
     // The new clip is on top and shown: the editor holds its text.
     activate(FMainId, QStringLiteral("Snipvault"));
-    const Geometry g = geometry();
+    const WindowGeometry g = geometry();
     clickAt(g.x + g.width / 2, g.y + g.height - 60); // inside the editor
     keys(QStringLiteral("ctrl+a"));
     keys(QStringLiteral("ctrl+c"));

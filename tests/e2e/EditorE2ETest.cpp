@@ -2,26 +2,14 @@
 // word made bold, the editor left; the stored clip holds the new text with the bold word, and copying
 // the clip back gives that rich text to another program.
 
-#include "ClipDatabase.h"
+#include "ProgramBesideOther.h"
 #include "RichEditBuffer.h"
-#include "X11TestSession.h"
-#include "X11TestSupport.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Geometry
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-QString xdotool(const QStringList& arguments)
-{
-    return X11TestSession::run(QStringLiteral("xdotool"), arguments);
-}
 
 // Whether the word is in the document and every character of it bold.
 bool boldWord(const QTextDocument& doc, const QString& word)
@@ -40,79 +28,13 @@ bool boldWord(const QTextDocument& doc, const QString& word)
     return true;
 }
 
-class EditorE2E : public ::testing::Test
+class EditorE2E : public ProgramBesideOther
 {
 protected:
-    void SetUp() override
-    {
-        FOther.start(QStringLiteral("xmessage"), {QStringLiteral("other")});
-        ASSERT_TRUE(X11TestSession::waitFor(
-            [] { return !X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).isEmpty(); }));
-        FOtherId = X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).value(0);
-        FProgram = FSession.start();
-        ASSERT_TRUE(X11TestSession::waitFor(
-            [] { return !X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).isEmpty(); }));
-        FMainId = X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).value(0);
-        xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), FMainId, QStringLiteral("900"),
-                 QStringLiteral("650")});
-        FDb = std::make_unique<ClipDatabase>(FSession.dataDir());
-    }
-    void TearDown() override
-    {
-        if (FProgram) {
-            FProgram->terminate();
-            if (!FProgram->waitForFinished(10000)) {
-                FProgram->kill();
-                FProgram->waitForFinished();
-            }
-        }
-        FOther.kill();
-        FOther.waitForFinished();
-    }
-
-    void activate(const QString& id, const QString& title)
-    {
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-        ASSERT_TRUE(X11TestSession::waitFor([&] { return X11TestSession::activeWindowName() == title; }));
-    }
-    Geometry geometry() const
-    {
-        Geometry g;
-        for (const QString& line :
-             xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), FMainId}).split(u'\n')) {
-            const int value = line.section(u'=', 1).toInt();
-            if (line.startsWith(QLatin1String("X="))) {
-                g.x = value;
-            } else if (line.startsWith(QLatin1String("Y="))) {
-                g.y = value;
-            } else if (line.startsWith(QLatin1String("WIDTH="))) {
-                g.width = value;
-            } else if (line.startsWith(QLatin1String("HEIGHT="))) {
-                g.height = value;
-            }
-        }
-        return g;
-    }
-    void clickAt(int x, int y)
-    {
-        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
-                 QStringLiteral("1")});
-        pumpFor(300);
-    }
-    void keys(const QString& sequence)
-    {
-        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), sequence});
-        pumpFor(200);
-    }
     void type(const QString& text)
     {
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
         pumpFor(200);
-    }
-    qint64 newestClip()
-    {
-        SqliteStatement q = FDb->FDb().tryPrepare(QStringLiteral("SELECT IFNULL(MAX(ROWID), 0) FROM CLIPDATA"));
-        return q.isValid() && q.step() == StepResult::Row ? q.columnInt64(0) : 0;
     }
     QByteArray content(qint64 clip)
     {
@@ -126,13 +48,6 @@ protected:
         q.bindInt64(1, clip);
         return q.step() == StepResult::Row ? q.columnInt64(0) : -1;
     }
-
-    X11TestSession FSession;
-    QProcess FOther;
-    QString FOtherId;
-    QString FMainId;
-    std::unique_ptr<QProcess> FProgram;
-    std::unique_ptr<ClipDatabase> FDb;
 };
 
 } // namespace
@@ -148,7 +63,7 @@ TEST_F(EditorE2E, TypedTextAndABoldWordAreStoredAndCopiedBackAsRichText)
     const QByteArray captured = content(clip);
 
     activate(FMainId, QStringLiteral("Snipvault"));
-    const Geometry g = geometry();
+    const WindowGeometry g = geometry();
     clickAt(g.x + g.width / 2, g.y + g.height - 60); // inside the editor
     keys(QStringLiteral("ctrl+End"));
     type(QStringLiteral(" and decisions"));

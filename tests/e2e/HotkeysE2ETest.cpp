@@ -136,31 +136,6 @@ protected:
     std::unique_ptr<QProcess> FProgram;
 };
 
-struct Geometry
-{
-    int x = -1, y = -1, width = 0, height = 0;
-};
-
-Geometry geometryOf(const QString& window)
-{
-    Geometry g;
-    const QStringList lines =
-        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(u'\n');
-    for (const QString& line : lines) {
-        const int value = line.section(u'=', 1).toInt();
-        if (line.startsWith(QLatin1String("X="))) {
-            g.x = value;
-        } else if (line.startsWith(QLatin1String("Y="))) {
-            g.y = value;
-        } else if (line.startsWith(QLatin1String("WIDTH="))) {
-            g.width = value;
-        } else if (line.startsWith(QLatin1String("HEIGHT="))) {
-            g.height = value;
-        }
-    }
-    return g;
-}
-
 } // namespace
 
 TEST_F(HotkeysE2E, HotkeysPressedInAnotherProgramCopyPasteTypeAndPick)
@@ -211,7 +186,7 @@ TEST_F(HotkeysE2E, HotkeysPressedInAnotherProgramCopyPasteTypeAndPick)
     xdotool({QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("200")});
     keys(QStringLiteral("ctrl+alt+v"));
     ASSERT_TRUE(X11TestSession::waitFor([] { return !windowId(QStringLiteral("PastePicker")).isEmpty(); }));
-    const Geometry picker = geometryOf(windowId(QStringLiteral("PastePicker")));
+    const WindowGeometry picker = X11TestSession::geometryOf(windowId(QStringLiteral("PastePicker")));
     EXPECT_EQ(picker.x, 300);
     EXPECT_EQ(picker.y, 200);
     EXPECT_EQ(picker.width, 187);

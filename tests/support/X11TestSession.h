@@ -9,6 +9,11 @@
 #include <QThread>
 #include <functional>
 
+struct WindowGeometry
+{
+    int x = -1, y = -1, width = 0, height = 0;
+};
+
 class X11TestSession
 {
 public:
@@ -77,6 +82,27 @@ public:
     static QString activeWindowName()
     {
         return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+    }
+
+    static WindowGeometry geometryOf(const QString& window)
+    {
+        WindowGeometry g;
+        const QStringList lines =
+            run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                .split(u'\n');
+        for (const QString& line : lines) {
+            const int value = line.section(u'=', 1).toInt();
+            if (line.startsWith(QLatin1String("X="))) {
+                g.x = value;
+            } else if (line.startsWith(QLatin1String("Y="))) {
+                g.y = value;
+            } else if (line.startsWith(QLatin1String("WIDTH="))) {
+                g.width = value;
+            } else if (line.startsWith(QLatin1String("HEIGHT="))) {
+                g.height = value;
+            }
+        }
+        return g;
     }
 
 private:
