@@ -6,6 +6,7 @@
 // Counters: rss_MiB is the program's resident memory with the category listed.
 
 #include "BenchClips.h"
+#include "BenchWindow.h"
 #include "CategoryTree.h"
 #include "ClipDatabase.h"
 #include "ClipListControl.h"
@@ -73,39 +74,11 @@ struct BrowserData
 
 BrowserData* data = nullptr;
 
-// The real main window on the fake platform, started on the data folder.
-struct Browser
+struct Browser : BenchWindow
 {
     Browser()
-    {
-        fake.shell.FAppData = data->dir.path() + u'/';
-        fake.shell.FProgramFolder = data->dir.path();
-        window = std::make_unique<TfrmMain>(fake.platform, nullptr);
-        window->resize(1000, 700);
-        window->show();
-        QApplication::processEvents();
-        list = window->findChild<ClipListControl*>(QStringLiteral("lstDetails"));
-    }
-    void select(const QString& category)
-    {
-        CategoryTree& tree = window->vault().views().tree;
-        tree.forEachNode([&](CategoryNode* node) {
-            if (node->Text() != category) {
-                return true;
-            }
-            tree.setFocusedNode(node);
-            return false;
-        });
-    }
-    // Painted on the display, and the display has it.
-    void paint()
-    {
-        window->repaint();
-        QApplication::sync();
-    }
-    FakePlatform fake;
-    std::unique_ptr<TfrmMain> window;
-    ClipListControl* list = nullptr;
+        : BenchWindow(data->dir.path())
+    {}
 };
 
 void BM_ListCategory(benchmark::State& state)

@@ -8,6 +8,7 @@
 //                       merged or stored
 
 #include "BenchClips.h"
+#include "BenchWindow.h"
 #include "CategoryTree.h"
 #include "ClipDatabase.h"
 #include "ClipListControl.h"
@@ -63,38 +64,16 @@ struct ExportData
 
 ExportData* data = nullptr;
 
-// The real main window on the fake platform, started on the data folder, showing one category.
-struct Window
+// The main window showing one category.
+struct Window : BenchWindow
 {
     explicit Window(const QString& category)
+        : BenchWindow(data->dir.path())
     {
-        fake.shell.FAppData = data->dir.path() + u'/';
-        fake.shell.FProgramFolder = data->dir.path();
-        window = std::make_unique<TfrmMain>(fake.platform, nullptr);
-        window->resize(1000, 700);
-        window->show();
-        QApplication::processEvents();
-        list = window->findChild<ClipListControl*>(QStringLiteral("lstDetails"));
-        CategoryTree& tree = window->vault().views().tree;
-        tree.forEachNode([&](CategoryNode* node) {
-            if (node->Text() != category) {
-                return true;
-            }
-            tree.setFocusedNode(node);
-            return false;
-        });
+        select(category);
         QApplication::processEvents();
     }
     void trigger(Command command) { window->actions()[command]->trigger(); }
-    // Painted on the display, and the display has it.
-    void paint()
-    {
-        window->repaint();
-        QApplication::sync();
-    }
-    FakePlatform fake;
-    std::unique_ptr<TfrmMain> window;
-    ClipListControl* list = nullptr;
 };
 
 void BM_ExportList(benchmark::State& state)

@@ -10,6 +10,7 @@
 // input during the search (a 1 ms timer's slowest turn).
 
 #include "BenchClips.h"
+#include "BenchWindow.h"
 #include "CategoryTree.h"
 #include "ClipDatabase.h"
 #include "ClipListControl.h"
@@ -121,38 +122,11 @@ struct SearchData
 
 SearchData* data = nullptr;
 
-// The real main window on the fake platform, started on the data folder.
-struct Window
+struct Window : BenchWindow
 {
     Window()
-    {
-        fake.shell.FAppData = data->dir.path() + u'/';
-        fake.shell.FProgramFolder = data->dir.path();
-        window = std::make_unique<TfrmMain>(fake.platform, nullptr);
-        window->resize(1000, 700);
-        window->show();
-        QApplication::processEvents();
-        list = window->findChild<ClipListControl*>(QStringLiteral("lstDetails"));
-    }
-    void select(const QString& category)
-    {
-        CategoryTree& tree = window->vault().views().tree;
-        tree.forEachNode([&](CategoryNode* node) {
-            if (node->Text() != category) {
-                return true;
-            }
-            tree.setFocusedNode(node);
-            return false;
-        });
-    }
-    void paint()
-    {
-        window->repaint();
-        QApplication::sync();
-    }
-    FakePlatform fake;
-    std::unique_ptr<TfrmMain> window;
-    ClipListControl* list = nullptr;
+        : BenchWindow(data->dir.path())
+    {}
 };
 
 // The slowest turn of a 1 ms timer while it runs: how long input would have waited.
