@@ -6,6 +6,7 @@
 #include "ClipVault.h"
 #include "ClipViewerOperations.h"
 #include "EditToolBar.h"
+#include "LookUpComboBox.h"
 #include "RichEditBuffer.h"
 #include "RichTextResources.h"
 #include "RtfWriter.h"
@@ -157,6 +158,13 @@ bool ClipViewerControl::CreateWebBrowser()
     delete placeholder;
     insertTab(ViewerTab::Web, FWebTab, QStringLiteral("Web Browser"));
     return true;
+}
+
+void ClipViewerControl::clearAddressList()
+{
+    if (FWebTab) {
+        FWebTab->cboURL->setItems({});
+    }
 }
 
 bool ClipViewerControl::webTabShown() const

@@ -43,6 +43,7 @@ public:
     static void setBrowserFactory(EmbeddedBrowser::Factory factory);
 
     bool CreateWebBrowser() override;
+    void clearAddressList() override;
     bool webTabShown() const override;
     QString browserLocation() const override;
     void setEditorsReadOnly(bool readOnly) override;

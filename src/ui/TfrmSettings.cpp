@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "ClipVault.h"
+#include "ClipViewerView.h"
 #include "ColorBox.h"
 #include "DataFolder.h"
 #include "DialogPlacement.h"
@@ -588,6 +589,7 @@ void TfrmSettings::Button1Click()
 void TfrmSettings::btnDelWebClick()
 {
     QFile::remove(QDir(QDir::fromNativeSeparators(FVault.dataDir())).filePath(QStringLiteral("_history")));
+    FVault.views().viewer.clearAddressList();
     MessageBox::information(this, QStringLiteral("Web history deleted."));
 }
 

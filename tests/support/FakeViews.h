@@ -166,6 +166,7 @@ public:
     QByteArray pictureContent() const override { return FPictureContent; }
     void browserNavigate(const QString& address) override { FNavigations << address; }
     void LoadHTMLIntoBrowser(const QByteArray& html) override { FHtml << html; }
+    void clearAddressList() override { ++FAddressListClears; }
 
     bool FHasBrowser = false; // whether CreateWebBrowser makes one
     bool FWebTab = false;
@@ -173,6 +174,7 @@ public:
     QByteArray FEditorContent; // what loadEditor got
     QByteArray FPictureContent;
     QStringList FNavigations;
+    int FAddressListClears = 0;
     QList<QByteArray> FHtml;
     // "readOnly@n" / "editable@n", n from FKeyCount when it is set.
     QStringList FLog;
