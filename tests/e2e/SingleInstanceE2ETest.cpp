@@ -1,6 +1,7 @@
 #include "ClipDatabase.h"
 #include "X11TestSession.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,16 +64,29 @@ TEST(SingleInstanceE2E, ASecondStartShowsAWindowHiddenAtStart)
         db.SetSetting(QStringLiteral("StartMin"), QStringLiteral("1"));
     }
     auto first = session.start();
-    // The program hides itself at its first activation; give it the time to get there.
-    ASSERT_TRUE(X11TestSession::waitFor([&] {
+    // The program hides itself at its first activation; give it the time to get there. Its window
+    // exists unmapped for a moment before it is first shown too, so hidden must last.
+    const auto hidden = [&] {
         return QFile::exists(session.dataDir() + QStringLiteral("/snipvault.db3")) &&
                X11TestSession::visibleWindows(kMainWindow).isEmpty() &&
                !X11TestSession::run(QStringLiteral("xdotool"),
                                     {QStringLiteral("search"), QStringLiteral("--name"), kMainWindow})
                     .isEmpty();
-    }));
-    QThread::msleep(500);
-    ASSERT_TRUE(X11TestSession::visibleWindows(kMainWindow).isEmpty()) << "started hidden";
+    };
+    QElapsedTimer hiddenFor;
+    ASSERT_TRUE(X11TestSession::waitFor(
+        [&] {
+            if (!hidden()) {
+                hiddenFor.invalidate();
+                return false;
+            }
+            if (!hiddenFor.isValid()) {
+                hiddenFor.start();
+            }
+            return hiddenFor.elapsed() >= 2000;
+        },
+        20000))
+        << "started hidden";
 
     expectSecondStartActivatesTheFirst(session);
     stop(*first);
