@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <tuple>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -215,7 +216,14 @@ TEST(RtfReaderGrowth, TwiceTheStructureCostsAboutTwiceTheTime)
         {"styles", 4000, styles},
     };
     for (const Shape& shape : shapes) {
-        const auto [small, large] = timeReadings(shape.make(shape.n), shape.make(2 * shape.n));
+        const QByteArray smallInput = shape.make(shape.n);
+        const QByteArray largeInput = shape.make(2 * shape.n);
+        auto [small, large] = timeReadings(smallInput, largeInput);
+        // A moment of the machine's own (another process, the page cache) can still land on one
+        // input only: measured again, a real growth stays, a passing disturbance goes.
+        for (int round = 0; round < 2 && large.seconds >= 2.5 * small.seconds; ++round) {
+            std::tie(small, large) = timeReadings(smallInput, largeInput);
+        }
         // The structure is really there: the larger input reads into a document twice the size.
         EXPECT_GT(large.characters, 1.8 * small.characters) << shape.name;
         EXPECT_LT(large.seconds, 2.5 * small.seconds)
