@@ -268,40 +268,40 @@ qint64 ClipStore::AddTextClip(const ProgramTextClip& clip)
     return AddClip(clip.Name, clip.Size, clip.Window, clip.Type, clip.URL, clip.CatID, clip.Notes, clip.Prompt);
 }
 
-QByteArray ClipStore::SaveEditCache() const
-{
-    if (!FEditCache.PlainText() || AnsiCodePage::canEncode(FEditCache.Text()))
-        return FEditCache.SaveToStream();
-    FEditCache.SetPlainText(false);
-    const QByteArray rtf = FEditCache.SaveToStream();
-    FEditCache.SetPlainText(true);
-    return rtf;
-}
+namespace {
 
-qint64 ClipStore::EditCacheSize() const
+// Runs save with the buffer in the mode its text is stored in: plain text that the ANSI code page
+// cannot hold is stored as rich text. The buffer is back in plain-text mode afterwards, also when
+// the save throws.
+template <typename Save> auto inStoredMode(RichEditBuffer& buffer, Save save)
 {
-    if (!FEditCache.PlainText() || AnsiCodePage::canEncode(FEditCache.Text()))
-        return FEditCache.SavedSize();
-    FEditCache.SetPlainText(false);
-    const qint64 size = FEditCache.SavedSize();
-    FEditCache.SetPlainText(true);
-    return size;
-}
-
-void ClipStore::saveEditCache(const ByteSink& sink) const
-{
-    if (!FEditCache.PlainText() || AnsiCodePage::canEncode(FEditCache.Text())) {
-        FEditCache.SaveToStream(sink);
-        return;
+    if (!buffer.PlainText() || AnsiCodePage::canEncode(buffer.Text())) {
+        return save();
     }
-    // Back to plain-text mode also when a piece cannot be written.
     struct PlainAgain
     {
         RichEditBuffer& buffer;
         ~PlainAgain() { buffer.SetPlainText(true); }
-    } plainAgain{FEditCache};
-    FEditCache.SetPlainText(false);
-    FEditCache.SaveToStream(sink);
+    } plainAgain{buffer};
+    buffer.SetPlainText(false);
+    return save();
+}
+
+} // namespace
+
+QByteArray ClipStore::SaveEditCache() const
+{
+    return inStoredMode(FEditCache, [this] { return FEditCache.SaveToStream(); });
+}
+
+qint64 ClipStore::EditCacheSize() const
+{
+    return inStoredMode(FEditCache, [this] { return FEditCache.SavedSize(); });
+}
+
+void ClipStore::saveEditCache(const ByteSink& sink) const
+{
+    inStoredMode(FEditCache, [&] { FEditCache.SaveToStream(sink); });
 }
 
 qint64 ClipStore::appendTarget(qint64 catId)
