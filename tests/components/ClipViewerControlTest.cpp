@@ -6,6 +6,8 @@
 #include "AppSettings.h"
 #include "ClipPictureView.h"
 #include "EditToolBar.h"
+#include "LookUpComboBox.h"
+#include "WebBrowserTab.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -91,4 +93,33 @@ TEST(ClipViewerControl, TheEditBarShowsEachLoadedClipsStart)
     EXPECT_FALSE(viewer.EditBar->BoldButton->isChecked());
     EXPECT_TRUE(viewer.EditBar->LeftAlign->isChecked());
     EXPECT_EQ(viewer.EditBar->FontSize->text(), QStringLiteral("10"));
+}
+
+namespace {
+
+class SilentBrowser : public EmbeddedBrowser
+{
+public:
+    void Navigate(const QUrl&) override {}
+    void GoBack() override {}
+    void GoForward() override {}
+    void Stop() override {}
+    void Refresh() override {}
+    QString LocationURL() const override { return {}; }
+    QString LocationName() const override { return {}; }
+    void LoadHTML(const QByteArray&) override {}
+};
+
+} // namespace
+
+TEST(ClipViewerControl, DeletedWebHistoryLeavesTheAddressListEmpty)
+{
+    ClipViewerControl::setBrowserFactory([](QWidget*) -> EmbeddedBrowser* { return new SilentBrowser; });
+    ClipViewerControl viewer;
+    ASSERT_TRUE(viewer.CreateWebBrowser());
+    ASSERT_NE(viewer.webTab(), nullptr);
+    viewer.webTab()->cboURL->setItems({QStringLiteral("https://a.example/"), QStringLiteral("https://b.example/")});
+    viewer.clearAddressList();
+    EXPECT_EQ(viewer.webTab()->cboURL->count(), 0);
+    ClipViewerControl::setBrowserFactory({});
 }
