@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 
 const QString ClipTextEdit::kRtfMime = QStringLiteral("text/rtf");
@@ -33,6 +34,33 @@ QByteArray rtfOf(const QMimeData* source)
         }
     }
     return {};
+}
+
+// Pasted HTML keeps what it carries: a picture it only names (a local file, a web address) is left
+// out rather than read, while pictures inside it (data: addresses) stay.
+QTextDocumentFragment pastedHtml(const QString& html)
+{
+    QTextDocument scratch;
+    scratch.setResourceProvider(
+        [](const QUrl& url) -> QVariant { return url.scheme() == u"data" ? QVariant() : QVariant(QByteArray()); });
+    scratch.setHtml(html);
+    for (QTextBlock block = scratch.lastBlock(); block.isValid(); block = block.previous()) {
+        QList<std::pair<int, int>> named;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat() && !format.toImageFormat().name().startsWith(u"data:", Qt::CaseInsensitive)) {
+                named.append({fragment.position(), fragment.length()});
+            }
+        }
+        for (auto at = named.crbegin(); at != named.crend(); ++at) {
+            QTextCursor cursor(&scratch);
+            cursor.setPosition(at->first);
+            cursor.setPosition(at->first + at->second, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
+    return QTextDocumentFragment(&scratch);
 }
 
 } // namespace
@@ -83,6 +111,11 @@ void ClipTextEdit::keyPressEvent(QKeyEvent* event)
     if (event->modifiers() == Qt::ControlModifier && (key == Qt::Key_B || key == Qt::Key_I || key == Qt::Key_U) &&
         !isReadOnly()) {
         toggleStyle(key);
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        pasteClipboard();
         event->accept();
         return;
     }
@@ -220,14 +253,35 @@ bool ClipTextEdit::canInsertFromMimeData(const QMimeData* source) const
     return !rtfOf(source).isEmpty() || QTextEdit::canInsertFromMimeData(source);
 }
 
+void ClipTextEdit::pasteClipboard()
+{
+    if (isReadOnly()) {
+        return;
+    }
+    if (!FClipboardReader) {
+        paste();
+        return;
+    }
+    const std::unique_ptr<QMimeData> data = FClipboardReader();
+    if (data && canInsertFromMimeData(data.get())) {
+        insertFromMimeData(data.get());
+    }
+}
+
 void ClipTextEdit::insertFromMimeData(const QMimeData* source)
 {
     const QByteArray rtf = rtfOf(source);
+    QTextCursor cursor = textCursor();
     if (rtf.isEmpty()) {
-        QTextEdit::insertFromMimeData(source);
+        if (!source->hasHtml() || !acceptRichText()) {
+            QTextEdit::insertFromMimeData(source);
+            return;
+        }
+        cursor.insertFragment(pastedHtml(source->html()));
+        setTextCursor(cursor);
+        ensureCursorVisible();
         return;
     }
-    QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     RtfReader::insert(rtf, cursor);
     cursor.endEditBlock();

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTextEdit>
+#include <functional>
+#include <memory>
 
 class SpellChecker;
 
@@ -21,6 +23,12 @@ public:
     void setSpellChecker(SpellChecker* checker) { FChecker = checker; }
     // The menu for a right click at a point of the viewport; the caller owns it.
     QMenu* createPopupMenu(const QPoint& viewportPos);
+
+    // Where a paste reads the clipboard; without one, Qt's clipboard is read.
+    using ClipboardReader = std::function<std::unique_ptr<QMimeData>()>;
+    void setClipboardReader(ClipboardReader reader) { FClipboardReader = std::move(reader); }
+    // Paste: Ctrl+V, Shift+Insert and the program's Paste commands come here.
+    void pasteClipboard();
 
     static const QString kRtfMime;
 
@@ -52,4 +60,5 @@ private:
 
     QPointer<QMenu> FPopup;
     SpellChecker* FChecker = nullptr;
+    ClipboardReader FClipboardReader;
 };

@@ -5,8 +5,10 @@
 #include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerOperations.h"
+#include "ClipboardPaste.h"
 #include "EditToolBar.h"
 #include "LookUpComboBox.h"
+#include "Platform.h"
 #include "RichEditBuffer.h"
 #include "RichTextResources.h"
 #include "RtfWriter.h"
@@ -128,6 +130,10 @@ void ClipViewerControl::setBrowserFactory(EmbeddedBrowser::Factory factory)
 void ClipViewerControl::attach(ClipVault* vault)
 {
     FVault = vault;
+    if (vault) {
+        Clipboard& clipboard = vault->platform().clipboard;
+        EditView->setClipboardReader([&clipboard] { return ReadClipboardForPaste(clipboard); });
+    }
     if (FWebTab) {
         FWebTab->attach(vault);
     }

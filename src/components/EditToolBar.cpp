@@ -1,5 +1,6 @@
 #include "EditToolBar.h"
 
+#include "ClipTextEdit.h"
 #include "TUpDown.h"
 #include "ThemeIcons.h"
 
@@ -218,6 +219,10 @@ void EditToolBar::CopyButtonClick()
 
 void EditToolBar::PasteButtonClick()
 {
+    if (auto* editor = qobject_cast<ClipTextEdit*>(&FEditor)) {
+        editor->pasteClipboard();
+        return;
+    }
     FEditor.paste();
 }
 

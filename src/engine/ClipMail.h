@@ -12,6 +12,9 @@ class ClipVault;
 namespace MailTexts {
 inline const QString AllDone = QStringLiteral("All Done!");
 inline const QString UnableToConnect = QStringLiteral("Unable to Connect");
+// A login goes only over an encrypted session.
+inline const QString NoEncryptionForLogin =
+    QStringLiteral("The server offers no encryption (STARTTLS): the user name and password were not sent");
 inline const QString Disconnected = QStringLiteral("Disconnected");
 inline const QString SetYourAddress =
     QStringLiteral("You need to set your email address and SMTP server in Settings \r\n"

@@ -1,5 +1,7 @@
 #include "SmtpSender.h"
 
+#include "ClipMail.h"
+
 #include <QMetaObject>
 #include <QUrl>
 #include <curl/curl.h>
@@ -189,7 +191,8 @@ void SmtpSender::run(SmtpJob job)
         CURL* c = curl.get();
         curl_easy_setopt(c, CURLOPT_URL, urlText.constData());
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        // A login is never sent in the clear: with a user name, no STARTTLS means no message.
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.isEmpty()) {
@@ -220,7 +223,10 @@ void SmtpSender::run(SmtpJob job)
     }
     curl.reset(); // the connection closes here
     const bool ok = result == CURLE_OK;
-    const QString error = ok ? QString() : QString::fromUtf8(curl_easy_strerror(result));
+    QString error = ok ? QString() : QString::fromUtf8(curl_easy_strerror(result));
+    if (result == CURLE_USE_SSL_FAILED) {
+        error = MailTexts::NoEncryptionForLogin;
+    }
     const bool tls = t.tls;
     post([this, ok, error, tls] {
         FUsedTls = tls;

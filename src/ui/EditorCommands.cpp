@@ -119,7 +119,7 @@ void EditorCommands::mnuUndoClick()
 void EditorCommands::mnuPasteClick()
 {
     if (FViewer.EditView->isVisible()) {
-        FViewer.EditView->paste();
+        FViewer.EditView->pasteClipboard();
     }
     if (FViewer.memoComments->isVisible()) {
         FViewer.memoComments->paste();

@@ -66,7 +66,7 @@ TfrmSMTP::TfrmSMTP(ClipVault& vault, QWidget* owner)
     connect(&FSender, &SmtpSender::status, this, &TfrmSMTP::IdSMTP1Status);
     connect(&FSender, &SmtpSender::progress, this, &TfrmSMTP::IdSMTP1Work);
     connect(&FSender, &SmtpSender::disconnected, this, &TfrmSMTP::IdSMTP1Disconnected);
-    connect(&FSender, &SmtpSender::finished, this, [this](bool ok, const QString&) { sendFinished(ok); });
+    connect(&FSender, &SmtpSender::finished, this, &TfrmSMTP::sendFinished);
 }
 
 TfrmSMTP::~TfrmSMTP() = default;
@@ -144,9 +144,13 @@ void TfrmSMTP::IdSMTP1Work(qint64 bytes)
     pb->setValue(int(std::min<qint64>(bytes, pb->maximum())));
 }
 
-void TfrmSMTP::sendFinished(bool ok)
+void TfrmSMTP::sendFinished(bool ok, const QString& error)
 {
     btnSend->setEnabled(true);
+    if (!ok && error == MailTexts::NoEncryptionForLogin) {
+        setStatusText(error);
+        return;
+    }
     setStatusText(ok ? MailTexts::AllDone : MailTexts::UnableToConnect);
 }
 

@@ -47,7 +47,7 @@ private:
     void IdSMTP1Status(const QString& text);
     void IdSMTP1Disconnected();
     void IdSMTP1Work(qint64 bytes);
-    void sendFinished(bool ok);
+    void sendFinished(bool ok, const QString& error);
     void loadEmails();
     void setStatusText(const QString& text);
 

@@ -9,6 +9,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -20,16 +22,55 @@ namespace {
 // Pages loaded from clips come through a scheme of our own: a data: address would stop at 2 MB.
 const QByteArray kClipScheme = "snipvault-clip";
 
+bool isClipPage(const QUrl& url)
+{
+    return url.scheme() == QString::fromLatin1(kClipScheme);
+}
+
+// A clip's page is what another program put on the clipboard: it may show itself, but it reads
+// nothing, neither local files nor anything from the network.
+class ClipPageGuard : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+            return; // the user following a link leaves the clip's page
+        }
+        if (!isClipPage(info.firstPartyUrl()) && !isClipPage(info.initiator())) {
+            return;
+        }
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QString::fromLatin1(kClipScheme) && scheme != u"data") {
+            info.block(true);
+        }
+    }
+};
+
 // A page's dialogs (alert, confirm, prompt) stay inside the tab: their text goes to its status bar.
+// A clip's page runs no script; pages the user navigates to do as usual.
 class TabPage : public QWebEnginePage
 {
 public:
     TabPage(QWebEngineProfile* profile, WebEngineBrowser& browser)
         : QWebEnginePage(profile, &browser)
         , FBrowser(browser)
-    {}
+    {
+        setUrlRequestInterceptor(new ClipPageGuard(this));
+    }
 
 protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame) {
+            const bool clip = isClipPage(url);
+            settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, !clip);
+            settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !clip);
+        }
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
     void javaScriptAlert(const QUrl&, const QString& message) override { Q_EMIT FBrowser.StatusTextChange(message); }
     bool javaScriptConfirm(const QUrl&, const QString& message) override
     {
@@ -71,7 +112,8 @@ void WebEngineBrowser::prepareProcess()
 {
     QWebEngineUrlScheme scheme(kClipScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme);
+    // Not a local scheme: a clip's page has no access to file: addresses.
+    scheme.setFlags({});
     QWebEngineUrlScheme::registerScheme(scheme);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The engine's start-up report is no message for the user (QT_LOGGING_RULES still shows it).
@@ -154,7 +196,7 @@ void WebEngineBrowser::Refresh()
 QString WebEngineBrowser::LocationURL() const
 {
     const QUrl url = FView->url();
-    if (url.scheme() == QString::fromLatin1(kClipScheme)) {
+    if (isClipPage(url)) {
         return QStringLiteral("about:blank");
     }
     return url.toString();

@@ -1,5 +1,6 @@
 // EditView and its edit bar: the bar follows the selection and formats it, the editor's own keys,
-// its RTF on the clipboard, its entry and exit, and the spelling suggestions of its popup menu.
+// its RTF on the clipboard, its entry and exit, the spelling suggestions of its popup menu, and a
+// paste that reads the program's own clipboard reader and no file that pasted HTML names.
 
 #include "ClipTextEdit.h"
 
@@ -11,6 +12,7 @@
 #include "TUpDown.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -219,4 +221,48 @@ TEST_F(EditorWidgetTest, TheProgramsOwnDragsOverTheEditorAreTakenAndChangeNothin
         EXPECT_FALSE(drop.isAccepted());
         EXPECT_EQ(editor.toPlainText(), QStringLiteral("alpha beta gamma\nsecond line"));
     }
+}
+
+TEST_F(EditorWidgetTest, APasteReadsTheProgramsReaderAndNoFileThePastedHtmlNames)
+{
+    QTemporaryDir folder;
+    QImage picture(6, 5, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString local = folder.filePath(QStringLiteral("beside.png"));
+    ASSERT_TRUE(picture.save(local));
+    QByteArray inlinePng;
+    {
+        QBuffer buffer(&inlinePng);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    const QString html = QStringLiteral("<p>before<img src=\"%1\">after<img src=\"data:image/png;base64,%2\"></p>")
+                             .arg(QUrl::fromLocalFile(local).toString(), QString::fromLatin1(inlinePng.toBase64()));
+    int reads = 0;
+    editor.setClipboardReader([&] {
+        ++reads;
+        auto data = std::make_unique<QMimeData>();
+        data->setHtml(html);
+        return data;
+    });
+    editor.clear();
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(editor.toPlainText().remove(QChar::ObjectReplacementCharacter), QStringLiteral("beforeafter"));
+    QStringList pictures;
+    for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat()) {
+                pictures << it.fragment().charFormat().toImageFormat().name().left(10);
+            }
+        }
+    }
+    EXPECT_EQ(pictures, QStringList{QStringLiteral("data:image")});
+    EXPECT_FALSE(editor.toHtml().contains(local));
+
+    // The Paste button goes the same way.
+    editor.clear();
+    bar.PasteButtonClick();
+    EXPECT_EQ(reads, 2);
+    EXPECT_TRUE(editor.toPlainText().startsWith(QStringLiteral("before")));
 }

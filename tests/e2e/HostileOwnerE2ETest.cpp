@@ -151,6 +151,14 @@ protected:
     }
 
     qint64 programPeakMegabytes() const { return peakMegabytes(FProgram->processId()); }
+    bool programRunning() const { return FProgram && FProgram->state() == QProcess::Running; }
+    // The program's main window in front, as a click on it makes it.
+    bool activateProgram()
+    {
+        X11TestSession::run(QStringLiteral("xdotool"),
+                            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(FMainId)});
+        return X11TestSession::waitFor([] { return X11TestSession::activeWindowName() == u"Snipvault"; });
+    }
 
     X11TestSession FSession;
     std::unique_ptr<ClipDatabase> FDb;
@@ -272,4 +280,28 @@ TEST_F(HostileOwnerE2E, ACopyMadeDuringAHugeTransferIsCaptured)
                 std::max(pings.slowestMs, after.slowestMs), programPeakMegabytes());
     EXPECT_EQ(after.unanswered, 0) << "slowest " << after.slowestMs << " ms";
     EXPECT_EQ(takeNewNames(1), QStringList{QStringLiteral("copied while the flood came in")});
+}
+
+TEST_F(HostileOwnerE2E, PastingIntoTheEditorFromAnOwnerThatNeverAnswersNeitherHangsNorEndsTheProgram)
+{
+    startProgram();
+    ASSERT_TRUE(activateProgram()); // its window has come up and taken the focus
+    ASSERT_TRUE(xclipCopies(QStringLiteral("a clip shown in the editor")));
+    ASSERT_EQ(takeNewNames(1), QStringList{QStringLiteral("a clip shown in the editor")});
+    ASSERT_TRUE(ownerCopies({QStringLiteral("never")}));
+    pingFor(kBeyondGivingUpMs); // the capture gives the owner up first
+
+    ASSERT_TRUE(activateProgram());
+    // Ctrl+V as a person presses it.
+    X11TestSession::run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("ctrl+v")});
+    QThread::msleep(150);
+    X11TestSession::run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("ctrl+v")});
+
+    // Qt's own paste waited on such an owner and then ended the program after about 15 s.
+    const PingRecord pings = pingFor(20000);
+    EXPECT_EQ(pings.unanswered, 0) << "slowest " << pings.slowestMs << " ms";
+    EXPECT_TRUE(programRunning());
+
+    ASSERT_TRUE(xclipCopies(QStringLiteral("a copy after the paste")));
+    EXPECT_EQ(takeNewNames(1), QStringList{QStringLiteral("a copy after the paste")});
 }

@@ -63,11 +63,12 @@ protected:
     }
 
     // Sends as Send does and waits for the end; true when the server took it.
-    bool send(SmtpSender& sender, const QString& address, int connectTimeout = 10)
+    bool send(SmtpSender& sender, const QString& address, int connectTimeout = 10, const QString& caFile = {})
     {
         SmtpJob job = vault->mail().prepare(address);
         FLastSize = job.message.size();
         job.connectTimeoutSeconds = connectTimeout;
+        job.caFile = caFile;
         QSignalSpy finished(&sender, &SmtpSender::finished);
         sender.send(job);
         EXPECT_TRUE(finished.wait(30000));
@@ -149,9 +150,11 @@ TEST_F(ClipMailTest, PicturesGoInTheirOwnFormatUnderTheirOwnName)
     }
 }
 
-TEST_F(ClipMailTest, LoginUsesAuthLoginAndThePasswordReachesNoStatusText)
+TEST_F(ClipMailTest, LoginUsesAuthLoginOverTlsAndThePasswordReachesNoStatusText)
 {
+    QTemporaryDir certs;
     SmtpTestServer::Options options;
+    ASSERT_TRUE(SmtpTestServer::makeCertificate(certs.path(), options.certFile, options.keyFile));
     options.user = QStringLiteral("mailer");
     options.password = QStringLiteral("s3cret-Pa55");
     SmtpTestServer server(options);
@@ -164,9 +167,10 @@ TEST_F(ClipMailTest, LoginUsesAuthLoginAndThePasswordReachesNoStatusText)
     SmtpSender sender;
     QStringList statuses;
     QObject::connect(&sender, &SmtpSender::status, [&](const QString& text) { statuses << text; });
-    ASSERT_TRUE(send(sender, QStringLiteral("you@recipient.example")));
+    ASSERT_TRUE(send(sender, QStringLiteral("you@recipient.example"), 10, options.certFile));
     const auto mails = server.messages();
     ASSERT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(mails[0].tls);
     EXPECT_EQ(mails[0].login, QStringLiteral("mailer"));
     EXPECT_EQ(mails[0].authMechanism, QStringLiteral("LOGIN"));
     ASSERT_FALSE(statuses.isEmpty());
@@ -178,9 +182,32 @@ TEST_F(ClipMailTest, LoginUsesAuthLoginAndThePasswordReachesNoStatusText)
 
     // A wrong password is refused.
     setting("smtppass", *Settings::protectPassword(fake.dataProtection, QStringLiteral("wrong")));
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(send(sender, QStringLiteral("you@recipient.example"), 3));
+    EXPECT_FALSE(send(sender, QStringLiteral("you@recipient.example"), 3, options.certFile));
+    EXPECT_EQ(server.messages().size(), 1u);
+}
+
+TEST_F(ClipMailTest, WithoutStartTlsNoLoginIsSentAndTheStatusSaysWhy)
+{
+    SmtpTestServer::Options options;
+    options.user = QStringLiteral("mailer");
+    options.password = QStringLiteral("s3cret-Pa55");
+    SmtpTestServer server(options);
+    setting("smtpserver", server.address());
+    setting("smtpuser", QStringLiteral("mailer"));
+    setting("smtppass", *Settings::protectPassword(fake.dataProtection, QStringLiteral("s3cret-Pa55")));
+    showClip(QStringLiteral("Text"), kRtf);
+
+    SmtpSender sender;
+    QSignalSpy finished(&sender, &SmtpSender::finished);
+    EXPECT_FALSE(send(sender, QStringLiteral("you@recipient.example")));
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished.first().at(1).toString(), MailTexts::NoEncryptionForLogin);
+    EXPECT_TRUE(server.loginsReceived().empty());
+    EXPECT_TRUE(server.messages().empty());
+
+    // Without a user name the same server gets the message, as before.
+    setting("smtpuser", QString());
+    EXPECT_TRUE(send(sender, QStringLiteral("you@recipient.example")));
     EXPECT_EQ(server.messages().size(), 1u);
 }
 

@@ -93,6 +93,20 @@ public:
         return mails;
     }
 
+    // The logins the server received (taken or refused): whether each came over an encrypted session.
+    std::vector<bool> loginsReceived() const
+    {
+        std::vector<bool> logins;
+        for (int i = 1;; ++i) {
+            QFile file(FOut.filePath(QStringLiteral("auth%1.json").arg(i)));
+            if (!file.open(QIODevice::ReadOnly)) {
+                break;
+            }
+            logins.push_back(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("tls")).toBool());
+        }
+        return logins;
+    }
+
     // A self-signed certificate for localhost and 127.0.0.1, made with openssl into folder.
     static bool makeCertificate(const QString& folder, QString& cert, QString& key)
     {

@@ -3,7 +3,7 @@
 
 Prints the port on its first line, then serves until stdin closes. Every message it takes is
 written to the --out folder as one JSON file: the envelope, the raw message (base64), whether the
-session was encrypted and which login was used.
+session was encrypted and which login was used; every login received, as auth<N>.json.
 
   --starttls CERT KEY   offer STARTTLS with this certificate
   --user NAME --password PASS   offer AUTH LOGIN and PLAIN and accept only this login
@@ -47,12 +47,20 @@ class Recorder:
 
 
 class Authenticator:
-    def __init__(self, user, password):
+    def __init__(self, user, password, out):
         self.user = user
         self.password = password
+        self.out = out
+        self.count = 0
 
     def __call__(self, server, session, envelope, mechanism, auth_data):
         session.auth_mechanism = mechanism
+        # Every login the server received, whether it took it or not.
+        self.count += 1
+        path = os.path.join(self.out, "auth%d.json" % self.count)
+        with open(path + ".part", "w") as f:
+            json.dump({"mechanism": mechanism, "tls": session.ssl is not None}, f)
+        os.rename(path + ".part", path)
         if not isinstance(auth_data, LoginPassword):
             return AuthResult(success=False, handled=False)
         ok = auth_data.login.decode() == self.user and auth_data.password.decode() == self.password
@@ -104,7 +112,7 @@ def main():
             kwargs["tls_context"] = context
             kwargs["require_starttls"] = False
         if args.user:
-            kwargs["authenticator"] = Authenticator(args.user, args.password)
+            kwargs["authenticator"] = Authenticator(args.user, args.password, args.out)
             kwargs["auth_require_tls"] = False
             kwargs["auth_required"] = False
         controller = Controller(Recorder(args.out), hostname="127.0.0.1", port=port, server_hostname="localhost",

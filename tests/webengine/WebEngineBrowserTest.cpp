@@ -1,6 +1,7 @@
 // The Web Browser tab on Qt WebEngine: a local page's title and address reach the address box and
 // the history, a clip's HTML is shown as a page (also past the 2 MB of a data: address), and a
-// page's script dialogs stay in the tab's status bar. Skipped where the engine cannot start.
+// page's script dialogs stay in the tab's status bar; a clip's page runs no script and reads no local
+// file and nothing from the network. Skipped where the engine cannot start.
 
 #include "WebEngineBrowser.h"
 
@@ -11,11 +12,15 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -57,6 +62,23 @@ protected:
         }
         EXPECT_TRUE(ready);
         return text;
+    }
+
+    // Runs a script beside the page's own (the test's world, never switched off).
+    QVariant evaluate(const QString& script)
+    {
+        QVariant result;
+        bool ready = false;
+        browser->view()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& r) {
+            result = r;
+            ready = true;
+        });
+        QDeadlineTimer deadline(10000);
+        while (!ready && !deadline.hasExpired()) {
+            QTest::qWait(20);
+        }
+        EXPECT_TRUE(ready);
+        return result;
     }
 
     QString writePage(const QString& name, const QByteArray& html)
@@ -109,8 +131,55 @@ TEST_F(WebEngineBrowserTest, AClipsHtmlIsShownAsAPageWhateverItsSize)
 
 TEST_F(WebEngineBrowserTest, AScriptsAlertGoesToTheStatusBar)
 {
-    REQUIRE_PAGE([&] { browser->LoadHTML("<html><body onload=\"alert('from the page')\">x</body></html>"); });
+    const QString address =
+        writePage(QStringLiteral("alert.html"), "<html><body onload=\"alert('from the page')\">x</body></html>");
+    REQUIRE_PAGE([&] { tab->Navigate(address); });
     QTRY_COMPARE_WITH_TIMEOUT(tab->WebStatus->currentMessage(), QStringLiteral("from the page"), 10000);
+}
+
+TEST_F(WebEngineBrowserTest, AClipsPageRunsNoScriptAndReadsNoLocalFileNorTheNetwork)
+{
+    QTcpServer web;
+    ASSERT_TRUE(web.listen(QHostAddress::LocalHost));
+    int remoteRequests = 0;
+    QObject::connect(&web, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = web.nextPendingConnection()) {
+            ++remoteRequests;
+            s->close();
+        }
+    });
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    const QString picture = FPages.filePath(QStringLiteral("beside.png"));
+    ASSERT_TRUE(dot.save(picture));
+    const QString secret =
+        writePage(QStringLiteral("secret.html"), "<html><body><p id=\"s\">local secret</p></body></html>");
+    const QByteArray remote = QStringLiteral("http://127.0.0.1:%1/").arg(web.serverPort()).toLatin1();
+    const QByteArray html = "<html><head><title>clip page</title></head><body><p>shown</p>"
+                            "<img id=\"local\" src=\"" +
+                            QUrl::fromLocalFile(picture).toEncoded() + "\"><img id=\"remote\" src=\"" + remote +
+                            "x.png\">"
+                            "<iframe id=\"frame\" src=\"" +
+                            secret.toUtf8() +
+                            "\"></iframe>"
+                            "<script>document.title = 'script ran';"
+                            "fetch('file:///etc/hostname').then(r => r.text()).then(t => document.title = t);"
+                            "fetch('" +
+                            remote + "data');</script></body></html>";
+    REQUIRE_PAGE([&] { browser->LoadHTML(html); });
+    QTest::qWait(1500);
+    EXPECT_EQ(browser->LocationName(), QStringLiteral("clip page"));
+    EXPECT_TRUE(pageText().contains(QStringLiteral("shown")));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
+    EXPECT_EQ(remoteRequests, 0);
+
+    // A page the user goes to afterwards runs its scripts as before.
+    const QString scripted =
+        writePage(QStringLiteral("scripted.html"), "<html><head><title>before</title></head><body>"
+                                                   "<script>document.title = 'script ran';</script></body></html>");
+    ASSERT_TRUE(waitForPage([&] { tab->Navigate(scripted); }));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->LocationName(), QStringLiteral("script ran"), 5000);
 }
 
 TEST(WebEngineStart, WithoutTheHelperProcessThereIsNoBrowser)

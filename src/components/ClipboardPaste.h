@@ -1,0 +1,11 @@
+#pragma once
+// What a paste into the program's editors takes from the clipboard, read through the program's own
+// clipboard reader: it gives up on an owner that does not answer instead of waiting on it.
+
+#include <QMimeData>
+#include <memory>
+
+class Clipboard;
+
+// RTF, HTML, text and a picture as the clipboard offers them; empty when nothing could be read.
+std::unique_ptr<QMimeData> ReadClipboardForPaste(Clipboard& clipboard);
