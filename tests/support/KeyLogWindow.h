@@ -73,12 +73,12 @@ public:
         }
         return keys;
     }
-    // The text of the key presses that typed something, in order.
+    // The text of the key presses that typed something, in order (no control characters).
     QString typed() const
     {
         QString text;
         for (const Key& key : keys()) {
-            if (key.press) {
+            if (key.press && !key.text.isEmpty() && key.text.at(0) >= u' ' && key.text.at(0) != u'\x7f') {
                 text += key.text;
             }
         }
