@@ -97,10 +97,9 @@ protected:
         ASSERT_TRUE(X11TestSession::waitFor([&] { return X11TestSession::activeWindowName() == title; }));
     }
     // A chord held as a person holds it: pressed, 0.3 s, let go.
-    static void hold(const QString& chord)
+    static void hold(const QString& chord, const QString& seconds = QStringLiteral("0.3"))
     {
-        xdotool({QStringLiteral("keydown"), chord, QStringLiteral("sleep"), QStringLiteral("0.3"),
-                 QStringLiteral("keyup"), chord});
+        xdotool({QStringLiteral("keydown"), chord, QStringLiteral("sleep"), seconds, QStringLiteral("keyup"), chord});
     }
     static void click(int x, int y)
     {
@@ -231,7 +230,8 @@ TEST_F(HotkeysE2E, HotkeysPressedInAnotherProgramCopyPasteTypeAndPick)
 }
 
 // The keys of a clip's hotkey are still down when the program sends its own: every key must still
-// arrive, and none with the user's modifiers.
+// arrive, and none with the user's modifiers; also when the user holds on longer than the program
+// waits for the keys to come up.
 TEST_F(HotkeysE2E, KeysSentWhileTheHotkeyIsStillHeldArriveWhole)
 {
     const struct
@@ -240,11 +240,14 @@ TEST_F(HotkeysE2E, KeysSentWhileTheHotkeyIsStillHeldArriveWhole)
         const char* code;
         int action;
         QString clip;
+        const char* held = "0.3";
     } cases[] = {
         {"shift+alt+t", "2T", 2, QStringLiteral(u"typed \u00e4\u00f6\u00fc \u00ff text")}, // T first and inside
         {"ctrl+alt+k", "1K", 2, QStringLiteral("kiwi, a kick")},
         {"alt+v", "4V", 1, QStringLiteral("pasted on ALT-V")},
         {"ctrl+shift+v", "3V", 1, QStringLiteral("pasted on CTRL-SHIFT-V")},
+        {"ctrl+shift+k", "3K", 2, QStringLiteral("Kiwis kept, held on"), "1.5"},
+        {"shift+alt+p", "2P", 1, QStringLiteral("pasted, held on"), "1.5"},
     };
     startProgram();
     KeyLogWindow log(FSession.environment());
@@ -262,7 +265,7 @@ TEST_F(HotkeysE2E, KeysSentWhileTheHotkeyIsStillHeldArriveWhole)
         SCOPED_TRACE(c.chord);
         activate(log.id(), QStringLiteral("Key Log"));
         ASSERT_TRUE(log.clear());
-        hold(QString::fromLatin1(c.chord));
+        hold(QString::fromLatin1(c.chord), QString::fromLatin1(c.held));
         EXPECT_TRUE(log.textBecomes(c.clip)) << log.text().toStdString();
         QThread::msleep(300);
         EXPECT_EQ(log.text(), c.clip) << "and nothing after it";
