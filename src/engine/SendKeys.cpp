@@ -88,9 +88,16 @@ void TSendKeys::send(const QString& text, bool instructions)
     for (const auto& side : SidedModifiers) {
         sides << side.virtualKey;
     }
-    const QList<quint8> held = FKeyboard.keysDown(sides);
+    QList<quint8> held = FKeyboard.keysDown(sides);
     for (const quint8 vk : held) {
         FKeyboard.keybdEvent(vk, quint8(FKeyboard.mapVirtualKey(vk)), KEYEVENTF_KEYUP);
+    }
+    if (!held.isEmpty()) {
+        // A key another keyboard holds does not come up for a synthetic release: pressing it again
+        // afterwards would leave it down for the synthetic keyboard.
+        for (const quint8 vk : FKeyboard.keysDown(held)) {
+            held.removeAll(vk);
+        }
     }
     // Per modifier (Shift, Ctrl, Alt): whether the text let it go without pressing it first.
     bool letGo[3] = {false, false, false};

@@ -188,6 +188,17 @@ INSTANTIATE_TEST_SUITE_P(KeySender,
                          testing::ValuesIn(HeldCases),
                          [](const testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
+TEST(SendKeyString, AModifierThatDoesNotComeUpIsNotPressedAgain)
+{
+    FakeKeyboard keyboard;
+    keyboard.FHeldElsewhere = {LCtrl}; // a key a synthetic release cannot lift
+    TSendKeys sender(keyboard, [] {});
+    sender.SendKeyString(QStringLiteral("a"));
+    const std::vector<Event> expected{up(LCtrl), down('A', 0x1E), up('A', 0x1E)};
+    EXPECT_EQ(std::vector<Event>(keyboard.FEvents.begin(), keyboard.FEvents.end()), expected);
+    EXPECT_TRUE(keyboard.FDown.isEmpty()) << "the synthetic keyboard holds nothing afterwards";
+}
+
 TEST(WaitForKeysUp, WaitsUntilTheKeysAreUpAndNoLonger)
 {
     FakeKeyboard keyboard;

@@ -87,7 +87,8 @@ QList<quint8> FakeKeyboard::keysDown(const QList<quint8>& virtualKeys)
     for (const quint8 vk : virtualKeys) {
         const quint8 left = sided(vk);
         // The generic key stands for both sides; the right key follows its left one in the numbering.
-        if (FDown.contains(left) || (left != vk && FDown.contains(quint8(left + 1)))) {
+        const auto isDown = [this](quint8 key) { return FDown.contains(key) || FHeldElsewhere.contains(key); };
+        if (isDown(left) || (left != vk && isDown(quint8(left + 1)))) {
             down << vk;
         }
     }

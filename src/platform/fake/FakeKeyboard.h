@@ -41,6 +41,8 @@ public:
     // The keys down, as the server sees them: the user's (set by the test) and the ones sent. Shift,
     // Ctrl and Alt are held as their left keys, as the real keyboard sends them.
     QSet<quint8> FDown;
+    // Keys another keyboard holds: down whatever is sent (a synthetic release does not lift them).
+    QSet<quint8> FHeldElsewhere;
 
     static quint8 sided(quint8 virtualKey);
 };
