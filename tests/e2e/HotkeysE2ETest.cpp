@@ -272,6 +272,33 @@ TEST_F(HotkeysE2E, KeysSentWhileTheHotkeyIsStillHeldArriveWhole)
     }
 }
 
+// With GlimoPaste on, Alt+Down and Alt+Up held as a person holds them paste the clip they copy.
+TEST_F(HotkeysE2E, AltDownAndAltUpHeldPasteWithGlimoPaste)
+{
+    {
+        QDir().mkpath(FSession.dataDir());
+        ClipDatabase db(FSession.dataDir());
+        db.createSchema();
+        db.SetSetting(QStringLiteral("GlimoPaste"), QStringLiteral("1"));
+    }
+    startProgram();
+    KeyLogWindow log(FSession.environment());
+    ASSERT_FALSE(log.id().isEmpty());
+    activate(log.id(), QStringLiteral("Key Log"));
+    copy(QStringLiteral("older clip"));
+    copy(QStringLiteral("newest clip")); // selected, as the capture leaves it
+    QThread::msleep(800);                // two ticks of the timer that remembers the window
+    for (const QString& chord : {QStringLiteral("alt+Down"), QStringLiteral("alt+Up")}) {
+        SCOPED_TRACE(chord.toStdString());
+        ASSERT_TRUE(log.clear());
+        hold(chord);
+        const QString expected = chord == u"alt+Down" ? QStringLiteral("newest clip") : QStringLiteral("older clip");
+        EXPECT_TRUE(log.textBecomes(expected)) << log.text().toStdString();
+        QThread::msleep(300);
+        EXPECT_EQ(log.text(), expected);
+    }
+}
+
 // The picker on Ctrl+V, the key the Options dialog proposes: in the program's own editor it is an
 // ordinary paste, in another window it opens the picker.
 TEST_F(HotkeysE2E, ThePickerOnCtrlVPastesInTheProgramsEditorAndInAnotherWindow)
