@@ -183,10 +183,45 @@ void GlobalHotkeys::deletePastePickerAtom()
     }
 }
 
+void GlobalHotkeys::waitForKeysUp(const std::optional<HotkeyCombination>& combination)
+{
+    if (!combination || FWaitingForKeysUp) {
+        return;
+    }
+    QList<quint8> keys;
+    const struct
+    {
+        quint32 modifier;
+        QList<quint8> keys;
+    } modifiers[] = {{MOD_SHIFT, {VirtualKey::Shift}},
+                     {MOD_CONTROL, {VirtualKey::Control}},
+                     {MOD_ALT, {VirtualKey::Menu}},
+                     {MOD_WIN, {VirtualKey::LWin, VirtualKey::RWin}}};
+    for (const auto& m : modifiers) {
+        if (combination->modifiers & m.modifier) {
+            keys += m.keys;
+        }
+    }
+    const quint8 key = quint8(combination->virtualKey);
+    keys << key;
+    FWaitingForKeysUp = true;
+    const bool up = FVault.sendKeys().waitForKeysUp(keys);
+    FWaitingForKeysUp = false;
+    // Held on: a press of the same key would be lost, so the held one is let go first (the
+    // modifiers the key sender lets go and restores itself).
+    Keyboard& keyboard = FVault.platform().keyboard;
+    if (!up && !keyboard.keysDown({key}).isEmpty()) {
+        keyboard.keybdEvent(key, quint8(keyboard.mapVirtualKey(key)), KEYEVENTF_KEYUP);
+    }
+}
+
 void GlobalHotkeys::WMHotkey(int id)
 {
     if (id == 0) {
         return;
+    }
+    if (FWaitingForKeysUp && id != PrevClipAtom && id != NextClipAtom) {
+        return; // the held hotkey repeating
     }
     if (id == PrevClipAtom || id == NextClipAtom) {
         stepClip(id == PrevClipAtom);
@@ -232,6 +267,7 @@ void GlobalHotkeys::runClipHotkey(const MyHotKeyInfo& entry)
     if (entry.Action != 1 && entry.Action != 2) {
         return;
     }
+    waitForKeysUp(HotkeyCode::combinationOf(entry.Code, FVault.platform().keyboard));
     // The keys of the hotkey may still be held.
     TSendKeys& keys = FVault.sendKeys();
     keys.SendKeyString(QString(QChar(TSendKeys::AltUp)));

@@ -53,6 +53,16 @@ public:
     // WM_HOTKEY with the id of the combination pressed.
     void WMHotkey(int id);
 
+    // Keys the program sends while the user still holds the hotkey's own keys are lost or merged
+    // with them by the X server: waits (a second at most, the event loop running) until they are
+    // up. A hotkey that fires meanwhile is the held key repeating and does nothing.
+    void waitForKeysUp(const std::optional<HotkeyCombination>& combination);
+    // The picker's combination while it is registered.
+    std::optional<HotkeyCombination> pickerCombination() const
+    {
+        return FPickerRegistered ? FPickerCombination : std::nullopt;
+    }
+
     // Whether a code can serve a clip's hotkey: not one of the program's own combinations (the
     // picker's, Alt+Up, Alt+Down), and not held by another program. A code this program holds for a
     // clip counts as free: whether another clip has it is the uniqueness test's question.
@@ -86,4 +96,5 @@ private:
     bool FPickerRegistered = false;
     std::optional<HotkeyCombination> FPickerCombination;
     bool FStepRegistered = false;
+    bool FWaitingForKeysUp = false;
 };

@@ -65,7 +65,8 @@ void PastePickerOperations::PastePicker()
     Windows& windows = FVault.platform().windows;
     const WindowHandle front = windows.foregroundWindow();
     if (FVault.views().frame.isMainWindow(front)) {
-        // In the program's own window the key is an ordinary paste.
+        // In the program's own window the key is an ordinary paste, once the user has let go of it.
+        hotkeys.waitForKeysUp(hotkeys.pickerCombination());
         hotkeys.unregisterPastePickerHotkey();
         FVault.sendKeys().SendKeyString(ctrlV());
         hotkeys.RegisterPastePickerHotkey();

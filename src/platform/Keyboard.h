@@ -1,6 +1,7 @@
 #pragma once
 // Synthetic key events in virtual-key terms, as the key sender and the hotkeys use them.
 
+#include <QList>
 #include <QtGlobal>
 
 constexpr quint32 KEYEVENTF_EXTENDEDKEY = 0x0001;
@@ -27,6 +28,14 @@ constexpr quint8 Insert = 0x2D;
 constexpr quint8 Delete = 0x2E;
 constexpr quint8 F1 = 0x70;
 constexpr quint8 F12 = 0x7B;
+constexpr quint8 LWin = 0x5B;
+constexpr quint8 RWin = 0x5C;
+constexpr quint8 LShift = 0xA0;
+constexpr quint8 RShift = 0xA1;
+constexpr quint8 LControl = 0xA2;
+constexpr quint8 RControl = 0xA3;
+constexpr quint8 LMenu = 0xA4;
+constexpr quint8 RMenu = 0xA5;
 } // namespace VirtualKey
 
 class Keyboard
@@ -41,4 +50,7 @@ public:
     virtual qint16 vkKeyScan(char16_t character) = 0;
     // MapVirtualKey(MAPVK_VK_TO_VSC): the scan code of a virtual key, 0 when it has none.
     virtual quint32 mapVirtualKey(quint32 virtualKey) = 0;
+    // GetAsyncKeyState for several keys at one look: those of them that are down now. Shift, Ctrl
+    // and Alt (16, 17, 18) are down when either of their two keys is; 0xA0 to 0xA5 name one side.
+    virtual QList<quint8> keysDown(const QList<quint8>& virtualKeys) = 0;
 };

@@ -7,6 +7,8 @@
 #include "FakePlatform.h"
 #include "FakeViews.h"
 #include "GlobalHotkeys.h"
+#include "KeyLogWindow.h"
+#include "RichEditBuffer.h"
 #include "X11Platform.h"
 #include "X11TestSession.h"
 #include "X11TestSupport.h"
@@ -88,6 +90,22 @@ protected:
     bool fieldBecomes(const QString& text)
     {
         return X11TestSession::waitFor([&] { return field() == text; }, 5000);
+    }
+    static void activate(const QString& id, const QString& title)
+    {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+        ASSERT_TRUE(X11TestSession::waitFor([&] { return X11TestSession::activeWindowName() == title; }));
+    }
+    // A chord held as a person holds it: pressed, 0.3 s, let go.
+    static void hold(const QString& chord, const QString& seconds = QStringLiteral("0.3"))
+    {
+        xdotool({QStringLiteral("keydown"), chord, QStringLiteral("sleep"), seconds, QStringLiteral("keyup"), chord});
+    }
+    static void click(int x, int y)
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+                 QStringLiteral("1")});
+        QThread::msleep(300);
     }
     // Keys by their names, separated by spaces.
     static void keys(const QString& sequence)
@@ -209,6 +227,128 @@ TEST_F(HotkeysE2E, HotkeysPressedInAnotherProgramCopyPasteTypeAndPick)
     EXPECT_TRUE(X11TestSession::waitFor([] { return windowId(QStringLiteral("PastePicker")).isEmpty(); }));
     QThread::msleep(300);
     EXPECT_EQ(field(), QStringLiteral("first clip"));
+}
+
+// The keys of a clip's hotkey are still down when the program sends its own: every key must still
+// arrive, and none with the user's modifiers; also when the user holds on longer than the program
+// waits for the keys to come up.
+TEST_F(HotkeysE2E, KeysSentWhileTheHotkeyIsStillHeldArriveWhole)
+{
+    const struct
+    {
+        const char* chord;
+        const char* code;
+        int action;
+        QString clip;
+        const char* held = "0.3";
+    } cases[] = {
+        {"shift+alt+t", "2T", 2, QStringLiteral(u"typed \u00e4\u00f6\u00fc \u00ff text")}, // T first and inside
+        {"ctrl+alt+k", "1K", 2, QStringLiteral("kiwi, a kick")},
+        {"alt+v", "4V", 1, QStringLiteral("pasted on ALT-V")},
+        {"ctrl+shift+v", "3V", 1, QStringLiteral("pasted on CTRL-SHIFT-V")},
+        {"ctrl+shift+k", "3K", 2, QStringLiteral("Kiwis kept, held on"), "1.5"},
+        {"shift+alt+p", "2P", 1, QStringLiteral("pasted, held on"), "1.5"},
+    };
+    startProgram();
+    KeyLogWindow log(FSession.environment());
+    ASSERT_FALSE(log.id().isEmpty());
+    activate(log.id(), QStringLiteral("Key Log"));
+    for (const auto& c : cases) {
+        copy(c.clip);
+    }
+    stopProgram();
+    for (const auto& c : cases) {
+        setHotkey(c.clip, QString::fromLatin1(c.code), c.action);
+    }
+    startProgram();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chord);
+        activate(log.id(), QStringLiteral("Key Log"));
+        ASSERT_TRUE(log.clear());
+        hold(QString::fromLatin1(c.chord), QString::fromLatin1(c.held));
+        EXPECT_TRUE(log.textBecomes(c.clip)) << log.text().toStdString();
+        QThread::msleep(300);
+        EXPECT_EQ(log.text(), c.clip) << "and nothing after it";
+    }
+}
+
+// With GlimoPaste on, Alt+Down and Alt+Up held as a person holds them paste the clip they copy.
+TEST_F(HotkeysE2E, AltDownAndAltUpHeldPasteWithGlimoPaste)
+{
+    {
+        QDir().mkpath(FSession.dataDir());
+        ClipDatabase db(FSession.dataDir());
+        db.createSchema();
+        db.SetSetting(QStringLiteral("GlimoPaste"), QStringLiteral("1"));
+    }
+    startProgram();
+    KeyLogWindow log(FSession.environment());
+    ASSERT_FALSE(log.id().isEmpty());
+    activate(log.id(), QStringLiteral("Key Log"));
+    copy(QStringLiteral("older clip"));
+    copy(QStringLiteral("newest clip")); // selected, as the capture leaves it
+    QThread::msleep(800);                // two ticks of the timer that remembers the window
+    for (const QString& chord : {QStringLiteral("alt+Down"), QStringLiteral("alt+Up")}) {
+        SCOPED_TRACE(chord.toStdString());
+        ASSERT_TRUE(log.clear());
+        hold(chord);
+        const QString expected = chord == u"alt+Down" ? QStringLiteral("newest clip") : QStringLiteral("older clip");
+        EXPECT_TRUE(log.textBecomes(expected)) << log.text().toStdString();
+        QThread::msleep(300);
+        EXPECT_EQ(log.text(), expected);
+    }
+}
+
+// The picker on Ctrl+V, the key the Options dialog proposes: in the program's own editor it is an
+// ordinary paste, in another window it opens the picker.
+TEST_F(HotkeysE2E, ThePickerOnCtrlVPastesInTheProgramsEditorAndInAnotherWindow)
+{
+    startProgram();
+    KeyLogWindow log(FSession.environment());
+    ASSERT_FALSE(log.id().isEmpty());
+    activate(log.id(), QStringLiteral("Key Log"));
+    copy(QStringLiteral("older clip"));
+    copy(QStringLiteral("newest clip"));
+    stopProgram();
+    {
+        ClipDatabase db(FSession.dataDir());
+        db.SetSetting(QStringLiteral("PastePicker"), QStringLiteral("1"));
+        db.SetSetting(QStringLiteral("PPickerHK"), QStringLiteral("Ctrl+V"));
+    }
+    startProgram(); // the newest clip selected and in the editor
+    const QString main = windowId(QStringLiteral("Snipvault"));
+    xdotool(
+        {QStringLiteral("windowsize"), QStringLiteral("--sync"), main, QStringLiteral("900"), QStringLiteral("650")});
+    activate(main, QStringLiteral("Snipvault"));
+    const WindowGeometry g = X11TestSession::geometryOf(main);
+    click(g.x + g.width / 2, g.y + g.height - 60); // inside the editor
+    keys(QStringLiteral("ctrl+End"));
+    xclipOffer(QStringLiteral("UTF8_STRING"), QByteArray(" and a paste"));
+    hold(QStringLiteral("ctrl+v"));
+    QThread::msleep(500);
+    click(g.x + 40, g.y + g.height / 2); // the category tree: the editor writes the clip back
+    const QString edited = QStringLiteral("newest clip and a paste");
+    const auto stored = [&] {
+        ClipDatabase db(FSession.dataDir());
+        SqliteStatement newest = db.FDb().prepare(QStringLiteral("SELECT MAX(ROWID) FROM CLIPDATA"));
+        newest.step();
+        QByteArray bytes;
+        db.LoadClipBlob(bytes, newest.columnInt64(0));
+        RichEditBuffer read;
+        read.SetPlainText(false);
+        read.LoadFromStream(bytes);
+        return read.Text();
+    };
+    EXPECT_TRUE(X11TestSession::waitFor([&] { return stored() == edited; }, 5000)) << stored().toStdString();
+
+    // In another window the picker opens; Enter pastes its first entry, the newest clip.
+    activate(log.id(), QStringLiteral("Key Log"));
+    ASSERT_TRUE(log.clear());
+    hold(QStringLiteral("ctrl+v"));
+    ASSERT_TRUE(X11TestSession::waitFor([] { return X11TestSession::activeWindowName() == u"PastePicker"; }));
+    keys(QStringLiteral("Return"));
+    EXPECT_TRUE(log.textBecomes(edited)) << log.text().toStdString();
+    EXPECT_EQ(X11TestSession::activeWindowName(), QStringLiteral("Key Log"));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "HotkeyText.h"
 #include "HotkeysFixture.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(HotkeyCodeTest, TheListsSelectionWritesTheCodeThatShowsIt)
@@ -314,6 +315,103 @@ TEST_F(HotkeysTest, TheThreeActionsSendExactlyTheirKeys)
     EXPECT_EQ(run('1'), ReleaseModifiers);
     EXPECT_EQ(run('2'), ReleaseModifiers);
     EXPECT_EQ(clipboardText(), QStringLiteral("Grüße € ÿ")) << "the copy itself still happens";
+}
+
+namespace {
+
+// What the window in front receives from the events sent on top of the keys down before them, as
+// the X server delivers it: each key pressed gives its letter, after the modifiers down with it
+// ("[C]v" is Ctrl+V); a press of a key already down is lost.
+QString received(QSet<quint8> down, const QVector<FakeKeyboard::Event>& events)
+{
+    const struct
+    {
+        quint8 left;
+        char name;
+    } modifiers[] = {{VirtualKey::LControl, 'C'}, {VirtualKey::LMenu, 'A'}, {VirtualKey::LShift, 'S'}};
+    QString text;
+    for (const FakeKeyboard::Event& e : events) {
+        const quint8 key = FakeKeyboard::sided(e.virtualKey);
+        if (e.up) {
+            down.remove(key);
+            continue;
+        }
+        const bool lost = down.contains(key);
+        down.insert(key);
+        if (lost || std::any_of(std::begin(modifiers), std::end(modifiers),
+                                [&](const auto& m) { return key == m.left || key == m.left + 1; })) {
+            continue;
+        }
+        QString held;
+        for (const auto& m : modifiers) {
+            if (down.contains(m.left) || down.contains(quint8(m.left + 1))) {
+                held += QChar::fromLatin1(m.name);
+            }
+        }
+        text += (held.isEmpty() ? QString() : u'[' + held + u']') + QChar(key).toLower();
+    }
+    return text;
+}
+
+} // namespace
+
+// The user's fingers are still on the hotkey when it fires. The keys it sends go out once the
+// hotkey's keys are up; a hotkey held on past the wait still gets every key through, without the
+// user's modifiers.
+TEST_F(HotkeysTest, KeysGoOutWholeWhileTheUserStillHoldsTheHotkey)
+{
+    addClip(QStringLiteral("kiwi"), QStringLiteral("1K"), 2);
+    addClip(QStringLiteral("pasted"), QStringLiteral("3V"), 1);
+    startWithEditor();
+    settingsPicker(QStringLiteral("Ctrl+Shift+P"));
+    constexpr quint8 LCtrl = VirtualKey::LControl, LAlt = VirtualKey::LMenu, LShift = VirtualKey::LShift;
+    const struct
+    {
+        const char* what;
+        quint32 modifiers;
+        char key;
+        QSet<quint8> held;
+        WindowHandle front;
+        QString received;
+    } cases[] = {
+        {"typed on CTRL-ALT-K", CtrlAlt, 'K', {LCtrl, LAlt, 'K'}, FTerminal, QStringLiteral("kiwi")},
+        {"pasted on CTRL-SHIFT-V",
+         MOD_CONTROL | MOD_SHIFT,
+         'V',
+         {LCtrl, LShift, 'V'},
+         FTerminal,
+         QStringLiteral("[C]v")},
+        {"the picker's key in the main window",
+         MOD_CONTROL | MOD_SHIFT,
+         'P',
+         {LCtrl, LShift, 'P'},
+         FMain,
+         QStringLiteral("[C]v")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.windows.setForeground(c.front);
+        fake.keyboard.FEvents.clear();
+        fake.keyboard.FDown = c.held;
+        qsizetype sentWhileHeld = -1;
+        bool repeated = false;
+        QTimer::singleShot(300, [&] {
+            sentWhileHeld = fake.keyboard.FEvents.size();
+            repeated = press(c.modifiers, quint32(c.key)); // the held key repeating
+            fake.keyboard.FDown.clear();
+        });
+        ASSERT_TRUE(press(c.modifiers, quint32(c.key)));
+        EXPECT_EQ(sentWhileHeld, 0);
+        EXPECT_TRUE(repeated);
+        EXPECT_EQ(received({}, fake.keyboard.FEvents), c.received) << "once, and whole";
+
+        // Held on past the wait.
+        fake.windows.setForeground(c.front);
+        fake.keyboard.FEvents.clear();
+        fake.keyboard.FDown = c.held;
+        ASSERT_TRUE(press(c.modifiers, quint32(c.key)));
+        EXPECT_EQ(received(c.held, fake.keyboard.FEvents), c.received);
+    }
 }
 
 TEST_F(HotkeysTest, WithGlimoPasteOffTheKeysGoToTheProgramInFront)

@@ -127,8 +127,101 @@ TEST(SendKeyString, ExplicitFlagStartsFalseInEveryCall)
     sender.SendKeyString(QStringLiteral(u"\u00FA")); // Shift down, never released in this call
     keyboard.FEvents.clear();
     sender.SendKeyString(QStringLiteral("A"));
-    const std::vector<Event> expected{down(Shift), down('A', 0x1E), up('A', 0x1E), up(Shift)};
+    // The Shift still down is let go around the character and pressed again after it.
+    const std::vector<Event> expected{up(VirtualKey::LShift), down(Shift), down('A', 0x1E),
+                                      up('A', 0x1E),          up(Shift),   down(VirtualKey::LShift)};
     EXPECT_EQ(std::vector<Event>(keyboard.FEvents.begin(), keyboard.FEvents.end()), expected);
+}
+
+// The user still holds modifier keys (those of the hotkey that started the sending): they do not
+// reach the window with the text's keys, and are down again afterwards unless the text itself lets
+// them go.
+struct HeldCase
+{
+    const char* name;
+    std::vector<quint8> held;
+    std::u16string text;
+    std::vector<Event> events;
+    std::vector<quint8> downAfter;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HeldModifiersTest : public testing::TestWithParam<HeldCase>
+{
+};
+
+TEST_P(HeldModifiersTest, AreLetGoForTheTextAndRestoredAfterIt)
+{
+    FakeKeyboard keyboard;
+    const HeldCase& c = GetParam();
+    for (const quint8 vk : c.held) {
+        keyboard.FDown.insert(vk);
+    }
+    TSendKeys sender(keyboard, [] {});
+    sender.SendKeyString(QString::fromStdU16String(c.text));
+    EXPECT_EQ(std::vector<Event>(keyboard.FEvents.begin(), keyboard.FEvents.end()), c.events);
+    EXPECT_EQ(keyboard.FDown, QSet<quint8>(c.downAfter.begin(), c.downAfter.end()));
+}
+
+constexpr quint8 LShift = VirtualKey::LShift, LCtrl = VirtualKey::LControl, LAlt = VirtualKey::LMenu,
+                 RAlt = VirtualKey::RMenu;
+
+const HeldCase HeldCases[] = {
+    {"CtrlShiftHeldUnderCtrlV",
+     {LCtrl, LShift},
+     u"\u00FCv\u00FD",
+     {up(LShift), up(LCtrl), down(Ctrl, CtrlScan), down('V', 0x2F), up('V', 0x2F), up(Ctrl, CtrlScan), down(LShift),
+      down(LCtrl)},
+     {LCtrl, LShift}},
+    {"RightAltHeldWhileTyping", {RAlt}, u"a", {up(RAlt), down('A', 0x1E), up('A', 0x1E), down(RAlt)}, {RAlt}},
+    // Alt up (255) lets the user's Alt go for good; the Ctrl still held comes back.
+    {"AnExplicitReleaseStays", {LCtrl, LAlt}, u"\u00FF", {up(LCtrl), up(LAlt), up(Alt, AltScan), down(LCtrl)}, {LCtrl}},
+    {"NothingHeldNothingAdded", {}, u"a", {down('A', 0x1E), up('A', 0x1E)}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(KeySender,
+                         HeldModifiersTest,
+                         testing::ValuesIn(HeldCases),
+                         [](const testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+TEST(SendKeyString, AModifierThatDoesNotComeUpIsNotPressedAgain)
+{
+    FakeKeyboard keyboard;
+    keyboard.FHeldElsewhere = {LCtrl}; // a key a synthetic release cannot lift
+    TSendKeys sender(keyboard, [] {});
+    sender.SendKeyString(QStringLiteral("a"));
+    const std::vector<Event> expected{up(LCtrl), down('A', 0x1E), up('A', 0x1E)};
+    EXPECT_EQ(std::vector<Event>(keyboard.FEvents.begin(), keyboard.FEvents.end()), expected);
+    EXPECT_TRUE(keyboard.FDown.isEmpty()) << "the synthetic keyboard holds nothing afterwards";
+}
+
+TEST(WaitForKeysUp, WaitsUntilTheKeysAreUpAndNoLonger)
+{
+    FakeKeyboard keyboard;
+    keyboard.FDown = {LCtrl, 'V'};
+    int pauses = 0;
+    TSendKeys sender(
+        keyboard, [] {},
+        [&](int) {
+            if (++pauses == 3) {
+                keyboard.FDown.remove('V');
+            } else if (pauses == 5) {
+                keyboard.FDown.remove(LCtrl);
+            }
+        });
+    EXPECT_TRUE(sender.waitForKeysUp({Ctrl, 'V'}));
+    EXPECT_EQ(pauses, 5) << "either Ctrl key counts for Ctrl";
+    EXPECT_TRUE(keyboard.FEvents.isEmpty());
+
+    // A key held on: the wait ends at its bound.
+    keyboard.FDown = {'W'};
+    pauses = 0;
+    EXPECT_FALSE(sender.waitForKeysUp({'W'}, 50));
+    EXPECT_GT(pauses, 5);
 }
 
 } // namespace

@@ -122,6 +122,35 @@ TEST_F(X11DesktopTest, TypesAMixedCaseStringWithPunctuation)
     EXPECT_TRUE(waitFor([&] { return edit->text().isEmpty(); })) << qPrintable(edit->text());
 }
 
+TEST_F(X11DesktopTest, TellsWhichKeysAreDown)
+{
+    Keyboard& keyboard = FX11.platform().keyboard;
+    const QList<quint8> asked = {VirtualKey::Control,
+                                 VirtualKey::LControl,
+                                 VirtualKey::RControl,
+                                 VirtualKey::Shift,
+                                 VirtualKey::Menu,
+                                 VirtualKey::RMenu,
+                                 'V',
+                                 'B'};
+    const struct
+    {
+        const char* keys; // as xdotool names them
+        QList<quint8> down;
+    } cases[] = {
+        {"ctrl+v", {VirtualKey::Control, VirtualKey::LControl, 'V'}},
+        {"shift+b", {VirtualKey::Shift, 'B'}},
+        {"alt", {VirtualKey::Menu}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        runWithEvents(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QString::fromLatin1(c.keys)});
+        EXPECT_TRUE(waitFor([&] { return keyboard.keysDown(asked) == c.down; }));
+        runWithEvents(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QString::fromLatin1(c.keys)});
+        EXPECT_TRUE(waitFor([&] { return keyboard.keysDown(asked).isEmpty(); }));
+    }
+}
+
 TEST_F(X11DesktopTest, HotkeyFiresFromAnotherProgramsKeyPress)
 {
     Hotkeys& hotkeys = FX11.platform().hotkeys;

@@ -66,3 +66,31 @@ FakeKeyboard::FakeKeyboard()
     FScanCodes.insert(VirtualKey::Insert, 0x52);
     FScanCodes.insert(VirtualKey::Delete, 0x53);
 }
+
+quint8 FakeKeyboard::sided(quint8 virtualKey)
+{
+    switch (virtualKey) {
+    case VirtualKey::Shift:
+        return VirtualKey::LShift;
+    case VirtualKey::Control:
+        return VirtualKey::LControl;
+    case VirtualKey::Menu:
+        return VirtualKey::LMenu;
+    default:
+        return virtualKey;
+    }
+}
+
+QList<quint8> FakeKeyboard::keysDown(const QList<quint8>& virtualKeys)
+{
+    QList<quint8> down;
+    for (const quint8 vk : virtualKeys) {
+        const quint8 left = sided(vk);
+        // The generic key stands for both sides; the right key follows its left one in the numbering.
+        const auto isDown = [this](quint8 key) { return FDown.contains(key) || FHeldElsewhere.contains(key); };
+        if (isDown(left) || (left != vk && isDown(quint8(left + 1)))) {
+            down << vk;
+        }
+    }
+    return down;
+}

@@ -201,6 +201,23 @@ std::optional<KeyboardMap::Key> KeyboardMap::keyForKeysym(quint32 keysym)
     return std::nullopt;
 }
 
+QList<quint8> KeyboardMap::keycodesOf(quint32 keysym)
+{
+    refresh();
+    QList<quint8> keycodes;
+    if (keysym == 0 || FPerKeycode == 0) {
+        return keycodes;
+    }
+    const int count = FKeysyms.size() / FPerKeycode;
+    for (int index = 0; index < count; ++index) {
+        const quint8 keycode = quint8(FMinKeycode + index);
+        if (keysymAt(keycode, 0) == keysym || keysymAt(keycode, 1) == keysym) {
+            keycodes << keycode;
+        }
+    }
+    return keycodes;
+}
+
 std::optional<KeyboardMap::Key> KeyboardMap::keyForCharacter(char32_t character)
 {
     refresh();

@@ -26,6 +26,8 @@ public:
     // Reads the mapping again when it may have changed since the last read.
     void refresh();
     std::optional<Key> keyForKeysym(quint32 keysym);
+    // Every keycode that carries the keysym at level 0 or 1 (a keyboard may have it twice).
+    QList<quint8> keycodesOf(quint32 keysym);
     // A key at level 0 or 1 that types the character.
     std::optional<Key> keyForCharacter(char32_t character);
     quint32 keysymAt(quint8 keycode, int level) const;

@@ -3,6 +3,7 @@
 #include "KeyboardMap.h"
 #include "XcbSession.h"
 
+#include <xcb/xproto.h>
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -10,6 +11,11 @@ namespace {
 
 // Virtual keys no Windows keyboard sends; they stand for characters typed through spare keycodes.
 constexpr quint8 SpareVirtualKeys[] = {0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F};
+
+// Shift, Ctrl and Alt stand for both of their keys; Meta shares Alt's keys on common layouts.
+constexpr quint32 ShiftKeysyms[] = {0xffe1, 0xffe2};
+constexpr quint32 ControlKeysyms[] = {0xffe3, 0xffe4};
+constexpr quint32 AltKeysyms[] = {0xffe9, 0xffea, 0xffe7, 0xffe8};
 
 } // namespace
 
@@ -109,4 +115,53 @@ quint32 X11Keyboard::mapVirtualKey(quint32 virtualKey)
     }
     const auto key = FMap.keyForKeysym(KeyboardMap::keysymOfVirtualKey(virtualKey));
     return key && key->keycode >= 8 ? key->keycode - 8u : 0u;
+}
+
+QList<quint8> X11Keyboard::keycodesOf(quint8 virtualKey)
+{
+    if (const Slot* slot = slotOf(virtualKey)) {
+        return {slot->keycode};
+    }
+    QList<quint32> keysyms;
+    switch (virtualKey) {
+    case VirtualKey::Shift:
+        keysyms = QList<quint32>(std::begin(ShiftKeysyms), std::end(ShiftKeysyms));
+        break;
+    case VirtualKey::Control:
+        keysyms = QList<quint32>(std::begin(ControlKeysyms), std::end(ControlKeysyms));
+        break;
+    case VirtualKey::Menu:
+        keysyms = QList<quint32>(std::begin(AltKeysyms), std::end(AltKeysyms));
+        break;
+    default:
+        keysyms = {KeyboardMap::keysymOfVirtualKey(virtualKey)};
+    }
+    QList<quint8> keycodes;
+    for (const quint32 keysym : std::as_const(keysyms)) {
+        keycodes += FMap.keycodesOf(keysym);
+    }
+    return keycodes;
+}
+
+QList<quint8> X11Keyboard::keysDown(const QList<quint8>& virtualKeys)
+{
+    QList<quint8> down;
+    if (!FSession.isValid() || virtualKeys.isEmpty()) {
+        return down;
+    }
+    xcb_connection_t* c = FSession.connection();
+    const auto reply = makeReply(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
+    if (!reply) {
+        return down;
+    }
+    for (const quint8 vk : virtualKeys) {
+        const QList<quint8> keycodes = keycodesOf(vk);
+        const bool pressed = std::any_of(keycodes.cbegin(), keycodes.cend(), [&](quint8 keycode) {
+            return (reply->keys[keycode / 8] >> (keycode % 8)) & 1;
+        });
+        if (pressed) {
+            down << vk;
+        }
+    }
+    return down;
 }

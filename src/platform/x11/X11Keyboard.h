@@ -19,6 +19,8 @@ public:
     qint16 vkKeyScan(char16_t character) override;
     // The Linux key code (X keycode - 8), which is the PC scan code for the common keys.
     quint32 mapVirtualKey(quint32 virtualKey) override;
+    // From the server's keymap (XQueryKeymap), which holds every keyboard's keys.
+    QList<quint8> keysDown(const QList<quint8>& virtualKeys) override;
 
 private:
     struct Slot
@@ -28,6 +30,7 @@ private:
         char32_t character = 0;
     };
     Slot* slotOf(quint8 virtualKey);
+    QList<quint8> keycodesOf(quint8 virtualKey);
 
     XcbSession& FSession;
     KeyboardMap& FMap;
