@@ -4,6 +4,7 @@
 #include "EngineError.h"
 
 #include <QDir>
+#include <sqlite3.h>
 
 namespace {
 
@@ -126,6 +127,17 @@ qint64 ClipDatabase::StoreClipBlob(const QByteArray& stream, qint64 clipId)
 {
     FMain->prepare(kInsertBlob).bindInt64(1, clipId).bindBlobNoCopy(2, stream).step();
     return FMain->lastInsertRowId();
+}
+
+void ClipDatabase::checkTables(const QStringList& tables)
+{
+    for (const QString& table : tables) {
+        SqliteStatement check = FMain->prepare(QStringLiteral("PRAGMA quick_check(%1)").arg(table));
+        // One row "ok", or one row for each fault found.
+        if (check.step() != StepResult::Row || check.columnText(0) != u"ok") {
+            throw EngineError(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+        }
+    }
 }
 
 void ClipDatabase::setBusyTimeout(int milliseconds)

@@ -227,6 +227,10 @@ bool ClipVault::start()
 {
     try {
         open();
+        // A damaged page in a table the start reads would show the clips as gone, and the start would
+        // write a welcome clip and its settings into the damaged file.
+        FDatabase->checkTables({QStringLiteral("SETTINGS"), QStringLiteral("CATEGORIES"), QStringLiteral("CATS"),
+                                QStringLiteral("CLIPDATA"), QStringLiteral("RULES")});
         LoadSettings();
         FFlags.IgnoreClipChange = false;
         if (settings().FStartMin != u"1") {
