@@ -7,12 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace {
 
 const QString kBackupsPrefix = QStringLiteral("\\Backups\\");
 const QString kDatabaseName = QStringLiteral("snipvault.db3");
+const QString kPartName = QStringLiteral("snipvault.db3.part");
 
 // Only entries naming one folder directly under "Backups" are touched on disk; anything else in
 // the stored list is dropped from it without deleting files.
@@ -51,6 +54,7 @@ bool DatabaseBackup::copyDatabase(const QString& target, QString& error)
     // Written beside the target first, so a failure does not destroy a copy already there.
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
     bool ok = false;
     {
         SqliteHandle dest;
@@ -75,7 +79,25 @@ bool DatabaseBackup::copyDatabase(const QString& target, QString& error)
     }
     if (!ok)
         QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
     return ok;
+}
+
+void DatabaseBackup::RemovePartialCopies(const QString& dataDir)
+{
+    static const QRegularExpression stamp(QStringLiteral("^[0-9]{14}$"));
+    const QDir backups(QDir::fromNativeSeparators(dataDir) + QStringLiteral("/Backups"));
+    for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!stamp.match(name).hasMatch())
+            continue;
+        const QString folder = backups.filePath(name);
+        const QString part = folder + u'/' + kPartName;
+        if (!QFileInfo::exists(part) && !QFileInfo::exists(part + QStringLiteral("-journal")))
+            continue;
+        QFile::remove(part);
+        QFile::remove(part + QStringLiteral("-journal"));
+        QDir().rmdir(folder); // only when nothing else is in it
+    }
 }
 
 void DatabaseBackup::removeBackup(const QString& relativeFolder)
@@ -89,6 +111,7 @@ void DatabaseBackup::removeBackup(const QString& relativeFolder)
 
 BackupResult DatabaseBackup::MakeBackup(int numBaks)
 {
+    RemovePartialCopies(FDataDir);
     BackupResult result;
     const QString backups = FDataDir + QStringLiteral("/Backups");
     const QString stamp = FClock().toString(QStringLiteral("yyyyMMddHHmmss"));

@@ -4,12 +4,15 @@
 #include "CategoryModel.h"
 #include "ClipDate.h"
 #include "ClipStore.h"
+#include "DataFolderMove.h"
 #include "SettingsTable.h"
 #include "TextLines.h"
 #include "VaultFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 
 namespace {
 
@@ -259,4 +262,79 @@ TEST_F(ClipVaultTest, AMoveTheNextStartCouldNotFollowIsUndone)
     EXPECT_TRUE(vault->moveDataFolder(target, error)) << error.toStdString();
     EXPECT_EQ(db().FDb().path(), ClipDatabase::databasePath(target));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CLIPDATA")), clips);
+}
+
+// What a kill -9 in the middle of a backup or of a move leaves is the program's own, named as partial:
+// the next start (or backup) removes it, and a later move into that folder is not refused.
+TEST_F(ClipVaultTest, PartialCopiesLeftByABackupOrAMoveAreRemoved)
+{
+    ASSERT_TRUE(start());
+    const QString data = vault->dataDir();
+    const QString database = ClipDatabase::databasePath(data);
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    // A move into another folder cut short after the copy got its name: the copy and its second name.
+    const QString target = FDir.filePath(QStringLiteral("moved"));
+    QDir().mkpath(target);
+    QString error;
+    ASSERT_TRUE(DataFolderMove::copyInto(db(), target, error)) << error.toStdString();
+    ASSERT_TRUE(QFile::exists(ClipDatabase::databasePath(target) + QStringLiteral(".part")));
+    write(ClipDatabase::databasePath(target) + QStringLiteral("-journal"), "stale journal");
+    vault->close();
+
+    const QString stamp = data + QStringLiteral("/Backups/20261215093000");
+    const QString kept = data + QStringLiteral("/Backups/20261215093001");
+    const QStringList leftovers = {
+        database + QStringLiteral(".part"),
+        database + QStringLiteral(".part-journal"),
+        stamp + QStringLiteral("/snipvault.db3.part"),
+        stamp + QStringLiteral("/snipvault.db3.part-journal"),
+    };
+    const QStringList others = {
+        kept + QStringLiteral("/snipvault.db3"),
+        kept + QStringLiteral("/notes.part"),
+        data + QStringLiteral("/Backups/mine/snipvault.db3.part"),
+        data + QStringLiteral("/other.db3.part"),
+    };
+    for (const QString& path : leftovers + others) {
+        write(path, "x");
+    }
+    ASSERT_TRUE(start());
+    for (const QString& path : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(stamp)) << "its folder went with it";
+    for (const QString& path : others) {
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    }
+
+    // The backup removes what a backup cut short left since.
+    write(stamp + QStringLiteral("/snipvault.db3.part"), "x");
+    vault->BackupDatabase1Click();
+    EXPECT_FALSE(QFileInfo::exists(stamp + QStringLiteral("/snipvault.db3.part")));
+
+    // The move into the folder of the unfinished copy goes through, onto a fresh copy.
+    const qint64 clips = count(QStringLiteral("SELECT count(*) FROM CLIPDATA"));
+    addClipRow(vault->categories().FDefaultCat.toLongLong(), QString());
+    ASSERT_TRUE(vault->moveDataFolder(target, error)) << error.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CLIPDATA")), clips + 1) << "the clip added since went along";
+    EXPECT_FALSE(QFileInfo::exists(ClipDatabase::databasePath(target) + QStringLiteral(".part")));
+    EXPECT_FALSE(QFileInfo::exists(ClipDatabase::databasePath(target) + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFileInfo::exists(database));
+
+    // A move cut short after the switch: the next start in the new folder keeps the database and
+    // drops only its second name.
+    const QString link = ClipDatabase::databasePath(target) + QStringLiteral(".part");
+    vault->close();
+    ASSERT_EQ(
+        ::link(QFile::encodeName(ClipDatabase::databasePath(target)).constData(), QFile::encodeName(link).constData()),
+        0);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(vault->dataDir(), target);
+    EXPECT_FALSE(QFileInfo::exists(link));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CLIPDATA")), clips + 1);
 }
