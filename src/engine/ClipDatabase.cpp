@@ -2,8 +2,10 @@
 
 #include "AsciiCase.h"
 #include "EngineError.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -42,8 +44,13 @@ void ClipDatabase::reopen(const QString& dataDir)
     close();
     const QString path = databasePath(dataDir);
     const bool writable = FAccess == Access::ReadWrite;
+    const bool existed = QFileInfo::exists(path);
     FMain = std::make_unique<SqliteConnection>(path, writable ? SqliteConnection::Mode::OpenOrCreateUtf16
                                                               : SqliteConnection::Mode::ReadOnly);
+    if (writable && !existed && QFileInfo::exists(path)) {
+        // SQLite gives its journals the database's mode.
+        PrivateFiles::restrict(path);
+    }
     FBlob = std::make_unique<SqliteConnection>(path, writable ? SqliteConnection::Mode::LazyNoCreate
                                                               : SqliteConnection::Mode::LazyReadOnly);
     FMain->setBusyTimeout(FBusyTimeoutMs);

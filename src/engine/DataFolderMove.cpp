@@ -1,6 +1,7 @@
 #include "DataFolderMove.h"
 
 #include "ClipDatabase.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,7 +144,7 @@ bool copyInto(ClipDatabase& db, const QString& newDir, QString& error)
     {
         // Made here first, so that an unwritable folder is reported in the file system's words.
         QFile probe(part);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFiles::FileMode)) {
             error = QStringLiteral("Cannot write to the folder %1: %2").arg(native(folder), probe.errorString());
             return false;
         }

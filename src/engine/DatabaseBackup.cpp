@@ -1,6 +1,7 @@
 #include "DatabaseBackup.h"
 
 #include "ClipDatabase.h"
+#include "PrivateFiles.h"
 #include "Prompts.h"
 #include "SettingsTable.h"
 #include "TextLines.h"
@@ -61,6 +62,7 @@ bool DatabaseBackup::copyDatabase(const QString& target, QString& error)
         int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &dest.FDb,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc == SQLITE_OK) {
+            PrivateFiles::restrict(part); // before a byte of the clips is in it
             sqlite3_backup* backup = sqlite3_backup_init(dest.FDb, "main", FDb.FDb().handle(), "main");
             if (backup) {
                 rc = sqlite3_backup_step(backup, -1);
@@ -118,7 +120,7 @@ BackupResult DatabaseBackup::MakeBackup(int numBaks)
     result.relativeFolder = kBackupsPrefix + stamp;
     const QString folder = absolutePath(result.relativeFolder);
     const bool existed = QDir(folder).exists();
-    if (!QDir().mkpath(folder)) {
+    if (!PrivateFiles::makeFolder(folder)) {
         result.error = QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(folder));
         return result;
     }

@@ -3,15 +3,19 @@
 
 #include "CategoryModel.h"
 #include "ClipDate.h"
+#include "ClipMail.h"
 #include "ClipStore.h"
+#include "DataFolder.h"
 #include "DataFolderMove.h"
 #include "SettingsTable.h"
 #include "TextLines.h"
 #include "VaultFixture.h"
+#include "WebBrowserOperations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -337,4 +341,54 @@ TEST_F(ClipVaultTest, PartialCopiesLeftByABackupOrAMoveAreRemoved)
     EXPECT_EQ(vault->dataDir(), target);
     EXPECT_FALSE(QFileInfo::exists(link));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CLIPDATA")), clips + 1);
+}
+
+// Nobody else on the machine reads the clips: the folders and files that the program creates for them
+// are the user's alone, whatever the umask; a data folder that already exists keeps its mode.
+TEST_F(ClipVaultTest, WhatTheProgramCreatesForTheClipsIsTheUsersAlone)
+{
+    const mode_t umaskBefore = ::umask(022);
+    auto mode = [](const QString& path) {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? QString::number(info.st_mode & 07777, 8)
+                                                                       : QStringLiteral("missing");
+    };
+    ASSERT_TRUE(start());
+    const QString data = vault->dataDir();
+    vault->BackupDatabase1Click();
+    const QStringList backups = QDir(data + QStringLiteral("/Backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(backups.size(), 1);
+    vault->web().NavigateComplete(QStringLiteral("https://example.org/"));
+    vault->web().startPage();
+    vault->mail().prepare(QStringLiteral("me@example.org"));
+    const struct
+    {
+        QString path;
+        int mode;
+    } created[] = {
+        {data, 0700},
+        {data + QStringLiteral("/snipvault.db3"), 0600},
+        {data + QStringLiteral("/Backups"), 0700},
+        {data + QStringLiteral("/Backups/") + backups.first(), 0700},
+        {data + QStringLiteral("/Backups/") + backups.first() + QStringLiteral("/snipvault.db3"), 0600},
+        {data + QStringLiteral("/_history"), 0600},
+        {data + QStringLiteral("/_emails"), 0600},
+        {data + QStringLiteral("/index.html"), 0600},
+        {data + QStringLiteral("/clip.rtf"), 0600},
+    };
+    for (const auto& c : created) {
+        EXPECT_EQ(mode(c.path), QString::number(c.mode, 8)) << c.path.toStdString();
+    }
+
+    // A data folder the user made with a mode of their own keeps it; the new database in it is private.
+    vault->close();
+    const QString own = FDir.filePath(QStringLiteral("own"));
+    ASSERT_TRUE(QDir().mkdir(own));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0750), 0);
+    DataFolder::SaveDataDir(fake.registry, own);
+    ASSERT_TRUE(start());
+    ASSERT_EQ(vault->dataDir(), own);
+    EXPECT_EQ(mode(own), QStringLiteral("750"));
+    EXPECT_EQ(mode(own + QStringLiteral("/snipvault.db3")), QStringLiteral("600"));
+    ::umask(umaskBefore);
 }
