@@ -120,7 +120,7 @@ BackupResult DatabaseBackup::MakeBackup(int numBaks)
     result.relativeFolder = kBackupsPrefix + stamp;
     const QString folder = absolutePath(result.relativeFolder);
     const bool existed = QDir(folder).exists();
-    if (!PrivateFiles::makeFolder(folder)) {
+    if (!PrivateFiles::makeFolder(backups) || !PrivateFiles::makeFolder(folder)) {
         result.error = QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(folder));
         return result;
     }

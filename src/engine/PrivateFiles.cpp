@@ -3,25 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 
 namespace PrivateFiles {
 
 bool makeFolder(const QString& path)
 {
-    QStringList missing;
-    for (QString folder = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(folder);) {
-        missing.prepend(folder);
-        const QString parent = QFileInfo(folder).path();
-        if (parent == folder) {
-            break;
-        }
-        folder = parent;
-    }
-    for (const QString& folder : missing) {
-        if (!QDir().mkdir(folder, FolderMode)) {
-            break;
-        }
+    const QFileInfo folder(QDir::cleanPath(path));
+    if (!folder.exists()) {
+        QDir().mkpath(folder.absolutePath());
+        QDir().mkdir(folder.absoluteFilePath(), FolderMode);
     }
     return QFileInfo(path).isDir();
 }

@@ -10,8 +10,8 @@ namespace PrivateFiles {
 constexpr QFileDevice::Permissions FileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions FolderMode = FileMode | QFileDevice::ExeOwner;
 
-// Creates the folder and any missing folder above it, each of those with FolderMode; true when the
-// folder exists afterwards.
+// Creates the folder with FolderMode (and any missing folder above it as usual); true when the folder
+// exists afterwards.
 bool makeFolder(const QString& path);
 
 // Gives a file that the program has just created (by a library that chose its mode) FileMode.
