@@ -379,6 +379,10 @@ TEST_F(ClipVaultTest, WhatTheProgramCreatesForTheClipsIsTheUsersAlone)
     for (const auto& c : created) {
         EXPECT_EQ(mode(c.path), QString::number(c.mode, 8)) << c.path.toStdString();
     }
+    // SQLite gives its journal the database's mode.
+    sql().execute(QStringLiteral("BEGIN IMMEDIATE; UPDATE SETTINGS SET VALUE = VALUE || 'x'"));
+    EXPECT_EQ(mode(data + QStringLiteral("/snipvault.db3-journal")), QStringLiteral("600"));
+    sql().execute(QStringLiteral("ROLLBACK"));
 
     // A data folder the user made with a mode of their own keeps it; the new database in it is private.
     vault->close();
