@@ -9,6 +9,7 @@
 #include "WelcomeClip.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace {
 const QString kDefCatKey = QStringLiteral("DefCat40");
@@ -62,6 +63,14 @@ bool CategoryModel::categoryExists(const QString& id)
 bool CategoryModel::isTrash(const CategoryNode* node) const
 {
     return QString::number(node->Tag()) == FTrashCat;
+}
+
+void CategoryModel::collectCategoryIds(const CategoryNode* node, std::vector<qint64>& ids)
+{
+    ids.push_back(node->Tag());
+    for (int i = 0; i < node->childCount(); ++i) {
+        collectCategoryIds(node->child(i), ids);
+    }
 }
 
 bool CategoryModel::holdsCategory(const CategoryNode* node, const QString& id)
@@ -295,15 +304,33 @@ void CategoryModel::mnuDeleteClick()
     if (id == FTrashCat) {
         return;
     }
-    if (FList.clipListCount() > 0 && !FPrompts.askYesNo(MessageIcon::Warning, CategoryTexts::DeleteWarning)) {
+    // The node takes the nodes below it along, so their clips go with the category's own: none may stay
+    // behind under no node.
+    std::vector<qint64> going;
+    collectCategoryIds(node, going);
+    const bool anyClip =
+        std::any_of(going.begin(), going.end(), [this](qint64 catId) { return FStore.hasClips(catId); });
+    if ((FList.clipListCount() > 0 || anyClip) &&
+        !FPrompts.askYesNo(MessageIcon::Warning, CategoryTexts::DeleteWarning)) {
         return;
     }
-    // The contents go with their clips, so no BLOBS row is left without its clip.
-    SqliteConnection& db = FDatabase.FDb();
-    db.prepare(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID = ?)"))
-        .bindInt64(1, node->Tag())
-        .step();
-    db.prepare(QStringLiteral("DELETE FROM CLIPDATA WHERE CatID = ?")).bindInt64(1, node->Tag()).step();
+    // One transaction: a failure (another program's lock, a full disk) leaves every row as it was, and
+    // the rows go too, so a rule that names one of these categories files its clips in the default.
+    {
+        SqliteConnection& db = FDatabase.FDb();
+        SqliteTransaction transaction(db);
+        SqliteStatement blobs = db.prepare(
+            QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID = ?)"));
+        SqliteStatement clips = db.prepare(QStringLiteral("DELETE FROM CLIPDATA WHERE CatID = ?"));
+        SqliteStatement row = db.prepare(QStringLiteral("DELETE FROM CATEGORIES WHERE ROWID = ?"));
+        for (const qint64 catId : going) {
+            for (SqliteStatement* statement : {&blobs, &clips, &row}) {
+                statement->bindInt64(1, catId).step();
+                statement->reset();
+            }
+        }
+        transaction.commit();
+    }
 
     FTree.removeNode(node);
     FList.clearClipList();

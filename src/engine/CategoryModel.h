@@ -4,6 +4,7 @@
 #include "CategoryTreeCache.h"
 
 #include <QString>
+#include <vector>
 
 class CategoryNode;
 class CategoryTree;
@@ -80,6 +81,8 @@ private:
     bool isTrash(const CategoryNode* node) const;
     // Whether a node below this one carries the category id.
     static bool holdsCategory(const CategoryNode* node, const QString& id);
+    // The node's category id and those of every node below it.
+    static void collectCategoryIds(const CategoryNode* node, std::vector<qint64>& ids);
 
     ClipDatabase& FDatabase;
     SettingsTable& FSettings;

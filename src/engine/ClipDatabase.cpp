@@ -2,8 +2,11 @@
 
 #include "AsciiCase.h"
 #include "EngineError.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
 
 namespace {
 
@@ -41,8 +44,13 @@ void ClipDatabase::reopen(const QString& dataDir)
     close();
     const QString path = databasePath(dataDir);
     const bool writable = FAccess == Access::ReadWrite;
+    const bool existed = QFileInfo::exists(path);
     FMain = std::make_unique<SqliteConnection>(path, writable ? SqliteConnection::Mode::OpenOrCreateUtf16
                                                               : SqliteConnection::Mode::ReadOnly);
+    if (writable && !existed && QFileInfo::exists(path)) {
+        // SQLite gives its journals the database's mode.
+        PrivateFiles::restrict(path);
+    }
     FBlob = std::make_unique<SqliteConnection>(path, writable ? SqliteConnection::Mode::LazyNoCreate
                                                               : SqliteConnection::Mode::LazyReadOnly);
     FMain->setBusyTimeout(FBusyTimeoutMs);
@@ -126,6 +134,17 @@ qint64 ClipDatabase::StoreClipBlob(const QByteArray& stream, qint64 clipId)
 {
     FMain->prepare(kInsertBlob).bindInt64(1, clipId).bindBlobNoCopy(2, stream).step();
     return FMain->lastInsertRowId();
+}
+
+void ClipDatabase::checkTables(const QStringList& tables)
+{
+    for (const QString& table : tables) {
+        SqliteStatement check = FMain->prepare(QStringLiteral("PRAGMA quick_check(%1)").arg(table));
+        // One row "ok", or one row for each fault found.
+        if (check.step() != StepResult::Row || check.columnText(0) != u"ok") {
+            throw EngineError(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+        }
+    }
 }
 
 void ClipDatabase::setBusyTimeout(int milliseconds)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class ClipDatabase
@@ -47,6 +48,10 @@ public:
     // Appends the clip's content to stream; leaves it as it was when the clip has no content row.
     void LoadClipBlob(QByteArray& stream, qint64 clipId);
     void MoveClipToCategory(qint64 categoryId, qint64 clipId);
+
+    // SQLite's quick check of each table (and its indexes); throws EngineError with SQLite's message for
+    // damage when one of them is damaged, so that nothing is read from it or written into the file.
+    void checkTables(const QStringList& tables);
 
     // How long both connections wait for another process's lock; kept across reopen.
     void setBusyTimeout(int milliseconds);

@@ -6,6 +6,7 @@
 #include "ClipViewerView.h"
 #include "EngineError.h"
 #include "MailMessage.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,8 @@ QString dataFile(const QString& dataDir, const QString& name)
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, PrivateFiles::FileMode) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
         throw EngineError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     }
 }

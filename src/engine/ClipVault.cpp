@@ -227,6 +227,15 @@ bool ClipVault::start()
 {
     try {
         open();
+        // A damaged page in a table the start reads would show the clips as gone, and the start would
+        // write a welcome clip and its settings into the damaged file.
+        FDatabase->checkTables({QStringLiteral("SETTINGS"), QStringLiteral("CATEGORIES"), QStringLiteral("CATS"),
+                                QStringLiteral("CLIPDATA"), QStringLiteral("RULES")});
+        if (!readOnly()) {
+            // What a backup or a move that was cut short left behind.
+            DataFolderMove::RemovePartialCopy(FDataDir);
+            DatabaseBackup::RemovePartialCopies(FDataDir);
+        }
         LoadSettings();
         FFlags.IgnoreClipChange = false;
         if (settings().FStartMin != u"1") {
@@ -380,6 +389,7 @@ bool ClipVault::moveDataFolder(const QString& newDir, QString& error)
         error = reason;
         FDatabase->reopen(oldDir);
         QFile::remove(newFile);
+        DataFolderMove::finishMove(newDir);
         return false;
     };
     try {
@@ -396,6 +406,7 @@ bool ClipVault::moveDataFolder(const QString& newDir, QString& error)
     }
     FDataDir = newDir;
     QFile::remove(oldFile);
+    DataFolderMove::finishMove(newDir);
     return true;
 }
 

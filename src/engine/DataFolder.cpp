@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 
+#include "PrivateFiles.h"
 #include "Registry.h"
 #include "Shell.h"
 
@@ -47,7 +48,7 @@ QString DetermineDataDir(Shell& shell, Registry& registry)
         dir = programFolder;
     } else {
         dir = appData + QStringLiteral("Snipvault");
-        QDir().mkpath(QDir::fromNativeSeparators(dir));
+        PrivateFiles::makeFolder(QDir::fromNativeSeparators(dir));
     }
     SaveDataDir(registry, dir);
     return dir;

@@ -1,6 +1,7 @@
 #include "DataFolderMove.h"
 
 #include "ClipDatabase.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QSet>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -127,6 +129,12 @@ bool copyInto(ClipDatabase& db, const QString& newDir, QString& error)
         return false;
     }
     const QString target = ClipDatabase::databasePath(newDir);
+    if (isUnfinishedCopy(target)) {
+        // A move into this folder that was cut short before the program switched to it.
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-journal"));
+        QFile::remove(target + QStringLiteral(".part"));
+    }
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
         error = QStringLiteral("The folder %1 already holds a database (snipvault.db3).").arg(native(folder));
         return false;
@@ -136,28 +144,60 @@ bool copyInto(ClipDatabase& db, const QString& newDir, QString& error)
     {
         // Made here first, so that an unwritable folder is reported in the file system's words.
         QFile probe(part);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFiles::FileMode)) {
             error = QStringLiteral("Cannot write to the folder %1: %2").arg(native(folder), probe.errorString());
             return false;
         }
     }
     QString reason;
+    bool linked = false;
     bool ok = backup(db.FDb().handle(), part, reason);
     if (!ok) {
         error = QStringLiteral("The database could not be copied to %1: %2").arg(native(folder), reason);
     } else if (!checkCopy(part, reason)) {
         error = QStringLiteral("The copy in %1 did not pass its check: %2").arg(native(folder), reason);
         ok = false;
+    } else if (::link(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0) {
+        // Both names stay until finishMove: the ".part" name marks the copy as the program's own
+        // while the program has not switched to it yet.
+        linked = true;
     } else if (!QFile::rename(part, target)) { // never over a file that appeared meanwhile
         error = QStringLiteral("Cannot write %1.").arg(native(target));
         ok = false;
     }
-    QFile::remove(part);
+    if (!linked) {
+        QFile::remove(part);
+    }
     QFile::remove(part + QStringLiteral("-journal"));
     if (ok) {
         syncFolder(folder);
     }
     return ok;
+}
+
+bool isUnfinishedCopy(const QString& databaseFile)
+{
+    struct stat file = {};
+    struct stat part = {};
+    return ::lstat(QFile::encodeName(databaseFile).constData(), &file) == 0 && S_ISREG(file.st_mode) &&
+           ::lstat(QFile::encodeName(databaseFile + QStringLiteral(".part")).constData(), &part) == 0 &&
+           S_ISREG(part.st_mode) && file.st_dev == part.st_dev && file.st_ino == part.st_ino;
+}
+
+void finishMove(const QString& newDir)
+{
+    QFile::remove(ClipDatabase::databasePath(newDir) + QStringLiteral(".part"));
+}
+
+void RemovePartialCopy(const QString& dataDir)
+{
+    const QString database = ClipDatabase::databasePath(dataDir);
+    const QString part = database + QStringLiteral(".part");
+    // Beside the database in use, a second name of it only says that a move's last step was cut short.
+    if (!isUnfinishedCopy(database)) {
+        QFile::remove(part + QStringLiteral("-journal"));
+    }
+    QFile::remove(part);
 }
 
 } // namespace DataFolderMove

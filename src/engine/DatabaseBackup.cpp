@@ -1,18 +1,22 @@
 #include "DatabaseBackup.h"
 
 #include "ClipDatabase.h"
+#include "PrivateFiles.h"
 #include "Prompts.h"
 #include "SettingsTable.h"
 #include "TextLines.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace {
 
 const QString kBackupsPrefix = QStringLiteral("\\Backups\\");
 const QString kDatabaseName = QStringLiteral("snipvault.db3");
+const QString kPartName = QStringLiteral("snipvault.db3.part");
 
 // Only entries naming one folder directly under "Backups" are touched on disk; anything else in
 // the stored list is dropped from it without deleting files.
@@ -51,12 +55,14 @@ bool DatabaseBackup::copyDatabase(const QString& target, QString& error)
     // Written beside the target first, so a failure does not destroy a copy already there.
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
     bool ok = false;
     {
         SqliteHandle dest;
         int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &dest.FDb,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc == SQLITE_OK) {
+            PrivateFiles::restrict(part); // before a byte of the clips is in it
             sqlite3_backup* backup = sqlite3_backup_init(dest.FDb, "main", FDb.FDb().handle(), "main");
             if (backup) {
                 rc = sqlite3_backup_step(backup, -1);
@@ -75,7 +81,25 @@ bool DatabaseBackup::copyDatabase(const QString& target, QString& error)
     }
     if (!ok)
         QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
     return ok;
+}
+
+void DatabaseBackup::RemovePartialCopies(const QString& dataDir)
+{
+    static const QRegularExpression stamp(QStringLiteral("^[0-9]{14}$"));
+    const QDir backups(QDir::fromNativeSeparators(dataDir) + QStringLiteral("/Backups"));
+    for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!stamp.match(name).hasMatch())
+            continue;
+        const QString folder = backups.filePath(name);
+        const QString part = folder + u'/' + kPartName;
+        if (!QFileInfo::exists(part) && !QFileInfo::exists(part + QStringLiteral("-journal")))
+            continue;
+        QFile::remove(part);
+        QFile::remove(part + QStringLiteral("-journal"));
+        QDir().rmdir(folder); // only when nothing else is in it
+    }
 }
 
 void DatabaseBackup::removeBackup(const QString& relativeFolder)
@@ -89,13 +113,14 @@ void DatabaseBackup::removeBackup(const QString& relativeFolder)
 
 BackupResult DatabaseBackup::MakeBackup(int numBaks)
 {
+    RemovePartialCopies(FDataDir);
     BackupResult result;
     const QString backups = FDataDir + QStringLiteral("/Backups");
     const QString stamp = FClock().toString(QStringLiteral("yyyyMMddHHmmss"));
     result.relativeFolder = kBackupsPrefix + stamp;
     const QString folder = absolutePath(result.relativeFolder);
     const bool existed = QDir(folder).exists();
-    if (!QDir().mkpath(folder)) {
+    if (!PrivateFiles::makeFolder(backups) || !PrivateFiles::makeFolder(folder)) {
         result.error = QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(folder));
         return result;
     }

@@ -37,6 +37,10 @@ public:
     // The menu command: MakeBackup and its message.
     void BackupDatabase1Click(int numBaks, Prompts& prompts);
 
+    // Removes what a backup cut short left in the backup folders of dataDir: the partial copy
+    // "snipvault.db3.part" and its journal, and the time-stamped folder when that leaves it empty.
+    static void RemovePartialCopies(const QString& dataDir);
+
     // The file-system path of a stored relative folder such as "\Backups\20261215093000".
     QString absolutePath(const QString& relativeFolder) const;
 

@@ -2,6 +2,7 @@
 
 #include "AnsiCodePage.h"
 #include "EngineError.h"
+#include "PrivateFiles.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -56,7 +57,7 @@ QStringList HistoryFile::lines() const
 void HistoryFile::append(const QString& entry)
 {
     QFile file(FPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, PrivateFiles::FileMode)) {
         throw EngineError(QStringLiteral("Cannot write %1: %2").arg(FPath, file.errorString()));
     }
     QString line = entry;

@@ -124,8 +124,16 @@ QString htmlCell(const QString& text, bool firstColumn, bool links)
     return htmlEscaped(cell);
 }
 
-QString csvCell(const QString& text)
+// A spreadsheet reads a cell that starts with one of these as a formula (=HYPERLINK(...), =1+1, @SUM):
+// clip text must arrive as text, so such a cell gets the leading apostrophe that marks text.
+bool startsLikeAFormula(const QString& text)
 {
+    return !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
+}
+
+QString csvCell(const QString& cell)
+{
+    const QString text = startsLikeAFormula(cell) ? u'\'' + cell : cell;
     if (!text.contains(u'\t') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n')) {
         return text;
     }

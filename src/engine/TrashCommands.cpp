@@ -24,10 +24,15 @@ void TrashCommands::EmptyTrash1Click(const QString& trashCat)
         WaitCursor wait(FStatus);
         SqliteConnection& db = FDb.FDb();
         const QSet<qint64> going = results ? clipsIn(trashId) : QSet<qint64>();
-        db.prepare(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID = ?)"))
-            .bindInt64(1, trashId)
-            .step();
-        db.prepare(QStringLiteral("DELETE FROM CLIPDATA WHERE CatID = ?")).bindInt64(1, trashId).step();
+        {
+            // All or nothing: contents without their clips' rows, or rows without contents, are never left.
+            SqliteTransaction transaction(db);
+            db.prepare(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID = ?)"))
+                .bindInt64(1, trashId)
+                .step();
+            db.prepare(QStringLiteral("DELETE FROM CLIPDATA WHERE CatID = ?")).bindInt64(1, trashId).step();
+            transaction.commit();
+        }
         if (results)
             removeResults(going);
     }

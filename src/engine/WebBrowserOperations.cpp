@@ -8,6 +8,7 @@
 #include "ClipViewerView.h"
 #include "EngineError.h"
 #include "Platform.h"
+#include "PrivateFiles.h"
 #include "Shell.h"
 
 #include <QDir>
@@ -52,7 +53,8 @@ QString WebBrowserOperations::startPage() const
             page += "\r\n";
         }
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.flush()) {
+        if (!file.open(QIODevice::WriteOnly, PrivateFiles::FileMode) || file.write(page) != page.size() ||
+            !file.flush()) {
             throw EngineError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
         }
     }

@@ -133,6 +133,8 @@ void TfrmRules::Button3Click()
     }
     FVault.ruleStore().deleteRule(lstRules->item(row)->text());
     delete lstRules->takeItem(row);
+    // The list would select the neighbour by itself, and the next Delete would take it unasked.
+    lstRules->selectionModel()->clear();
 }
 
 void TfrmRules::moveSelected(int by)

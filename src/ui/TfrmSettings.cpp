@@ -14,6 +14,7 @@
 #include "Sound.h"
 #include "SpellingOptionsDialog.h"
 #include "THotKey.h"
+#include "TUpDown.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -39,6 +39,8 @@ namespace {
 
 const QString kOne = QStringLiteral("1");
 const QString kZero = QStringLiteral("0");
+// Any number of this many digits reads back as the number it is.
+constexpr int kMostDigits = 9;
 
 QString flag(const QCheckBox* box)
 {
@@ -156,9 +158,10 @@ TfrmSettings::TfrmSettings(ClipVault& vault, PurgeOption& defPurge, PurgeOption&
 
 TfrmSettings::~TfrmSettings() = default;
 
-QLineEdit* TfrmSettings::numberBox(const char* name, QWidget* parent)
+QLineEdit* TfrmSettings::numberBox(const char* name, QWidget* parent, int maxDigits)
 {
     auto* box = named(new QLineEdit(parent), name);
+    box->setMaxLength(maxDigits);
     // Digits only (control keys still work); the box may be left empty.
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
     box->setMaximumWidth(90);
@@ -186,8 +189,10 @@ QWidget* TfrmSettings::buildGeneral()
     auto* page = named(new QWidget, "tsGeneral");
 
     auto* tray = group(QStringLiteral("Tray Clip Menu && Paste Picker : "), page);
-    txtNumClips = named(new QSpinBox(tray), "txtNumClips");
-    txtNumClips->setRange(5, 50);
+    // The arrows step within their range; a typed number is kept as typed.
+    txtNumClips = numberBox("txtNumClips", tray, kMostDigits);
+    udNumClips = named(new TUpDown(*txtNumClips, tray), "udNumClips");
+    udNumClips->setRange(5, 50);
     chkPastePicker = checkBox("chkPastePicker", QStringLiteral("Display PastePicker Box  with:"), tray);
     hkPastePicker = named(new THotKey(tray), "hkPastePicker");
     chkShowTrash = checkBox("chkShowTrash", QStringLiteral("Display Items in Trash Category"), tray);
@@ -195,6 +200,7 @@ QWidget* TfrmSettings::buildGeneral()
     auto* showRow = new QHBoxLayout;
     showRow->addWidget(label(QStringLiteral("Show"), tray));
     showRow->addWidget(txtNumClips);
+    showRow->addWidget(udNumClips);
     showRow->addWidget(label(QStringLiteral("clips in tray menu and PastePicker."), tray));
     showRow->addStretch();
     trayLayout->addLayout(showRow, 0, 0, 1, 2);
@@ -227,13 +233,15 @@ QWidget* TfrmSettings::buildGeneral()
 
     auto* backup = group(QStringLiteral("Database Backup : "), page);
     chkBackup = checkBox("chkBackup", QStringLiteral("Create copy on exit."), backup);
-    txtNumBaks = named(new QSpinBox(backup), "txtNumBaks");
-    txtNumBaks->setRange(1, 100);
+    txtNumBaks = numberBox("txtNumBaks", backup, kMostDigits);
+    udNumBaks = named(new TUpDown(*txtNumBaks, backup), "udNumBaks");
+    udNumBaks->setRange(1, 100);
     auto* backupLayout = new QVBoxLayout(backup);
     backupLayout->addWidget(chkBackup);
     auto* keepRow = new QHBoxLayout;
     keepRow->addWidget(label(QStringLiteral("Keep"), backup));
     keepRow->addWidget(txtNumBaks);
+    keepRow->addWidget(udNumBaks);
     keepRow->addWidget(label(QStringLiteral("Backups"), backup));
     keepRow->addStretch();
     backupLayout->addLayout(keepRow);
@@ -474,8 +482,8 @@ void TfrmSettings::FormShow()
     txtSizeListFont->setText(QString::number(s.FSizeClipListFont));
     txtSizeCatFont->setText(QString::number(s.FSizeCatFont));
     txtWavFile->setText(s.FWavFile);
-    txtNumClips->setValue(s.FNumClips);
-    txtNumBaks->setValue(s.FNumBaks);
+    txtNumClips->setText(QString::number(s.FNumClips));
+    txtNumBaks->setText(QString::number(s.FNumBaks));
     checkItem(FDblClick, s.FDblClick - 1);
     txtEmail->setText(s.FEmail);
     txtSMTP->setText(s.FSmtpServer);
@@ -629,6 +637,13 @@ bool TfrmSettings::checkBeforeWriting(QString& sealedPassword)
             return false;
         }
     }
+    if (chkPastePicker->isChecked() && hkPastePicker->shortcutText().isEmpty()) {
+        // The picker would be on with no key to open it, and nothing would say so.
+        PageControl1->setCurrentIndex(0);
+        MessageBox::information(this, QStringLiteral("Please choose the key that opens the PastePicker."));
+        hkPastePicker->setFocus();
+        return false;
+    }
     QString error;
     const std::optional<QString> sealed =
         Settings::protectPassword(FVault.platform().dataProtection, txtSMTPPass->text(), &error);
@@ -668,8 +683,8 @@ void TfrmSettings::btnOKClick()
     set("SizeClipListFont", txtSizeListFont->text());
     set("SizeCatFont", txtSizeCatFont->text());
     set("WavFile", txtWavFile->text());
-    set("NumClips", QString::number(txtNumClips->value()));
-    set("NumBaks", QString::number(txtNumBaks->value()));
+    set("NumClips", txtNumClips->text());
+    set("NumBaks", txtNumBaks->text());
     set("DblClick", QString::number(FDblClick->checkedId() + 1));
     set("email", txtEmail->text());
     set("smtpserver", txtSMTP->text());

@@ -15,9 +15,9 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class THotKey;
+class TUpDown;
 
 class TfrmSettings : public QDialog
 {
@@ -56,7 +56,7 @@ private:
     QWidget* buildAppearance();
     QWidget* buildInternet();
     QWidget* buildAdvanced();
-    QLineEdit* numberBox(const char* name, QWidget* parent);
+    QLineEdit* numberBox(const char* name, QWidget* parent, int maxDigits = 32767);
     QCheckBox* checkBox(const char* name, const QString& caption, QWidget* parent);
     QComboBox* fontList(const char* name, QWidget* parent);
     // What OK writes for a purge box: the category's own option while the user left it as shown.
@@ -75,7 +75,8 @@ private:
 
     QTabWidget* PageControl1 = nullptr;
     // General
-    QSpinBox* txtNumClips = nullptr; // with its up-down udNumClips
+    QLineEdit* txtNumClips = nullptr;
+    TUpDown* udNumClips = nullptr;
     QCheckBox* chkPastePicker = nullptr;
     THotKey* hkPastePicker = nullptr;
     QCheckBox* chkShowTrash = nullptr;
@@ -88,7 +89,8 @@ private:
     QCheckBox* chkWinStart = nullptr;
     QCheckBox* chkCloseButton = nullptr;
     QCheckBox* chkBackup = nullptr;
-    QSpinBox* txtNumBaks = nullptr; // with its up-down udNumBaks
+    QLineEdit* txtNumBaks = nullptr;
+    TUpDown* udNumBaks = nullptr;
     QCheckBox* chkIgnoreHDROPS = nullptr;
     QPushButton* Button1 = nullptr;
     QCheckBox* chkLiveSpelling = nullptr;

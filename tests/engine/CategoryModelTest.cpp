@@ -3,9 +3,14 @@
 #include "CategoryModel.h"
 
 #include "ClipStore.h"
+#include "EngineError.h"
+#include "LockHolder.h"
 #include "MemoryCategoryTree.h"
+#include "TrashCommands.h"
 #include "TreeItemStream.h"
 #include "VaultFixture.h"
+
+#include <functional>
 
 namespace {
 
@@ -336,7 +341,165 @@ TEST_F(CategoryModelTest, DeleteRefusesDefaultTrashAndTopAndAsksOnlyWithClips)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BLOBS WHERE ClipID NOT IN (SELECT ROWID FROM CLIPDATA)")), 0);
     EXPECT_EQ(views.list.FCleared, 2);
     EXPECT_EQ(cachedOutline(), kNewDatabaseOutline);
-    EXPECT_EQ(rows().size(), 5u) << "category rows stay; a rebuild lists them again";
+    EXPECT_EQ(rows().size(), 2u) << "the rows of the deleted categories go with their nodes";
+}
+
+// The clips below a deleted category go with the category's own: the question comes even when its
+// own list is empty, and after a rebuild from the table every clip sits under a node.
+TEST_F(CategoryModelTest, DeleteTakesTheClipsAndRowsOfTheWholeSubtree)
+{
+    model->LoadCategories();
+    views.prompts.FNames = {QStringLiteral("Parent"), QStringLiteral("Child"), QStringLiteral("Grandchild"),
+                            QStringLiteral("Other")};
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuCategoryClick();
+    tree->setFocusedNode(nodeByText(QStringLiteral("Parent")));
+    model->mnuCategoryClick();
+    tree->setFocusedNode(nodeByText(QStringLiteral("Child")));
+    model->mnuCategoryClick();
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuCategoryClick();
+    const qint64 grandchild = nodeByText(QStringLiteral("Grandchild"))->Tag();
+    const qint64 other = nodeByText(QStringLiteral("Other"))->Tag();
+    addClipRow(grandchild, QString());
+    addClipRow(grandchild, QString());
+    const qint64 kept = addClipRow(other, QString());
+    const auto clipsAndContents = [&] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")) * 100 +
+               count(QStringLiteral("SELECT COUNT(*) FROM BLOBS"));
+    };
+    tree->setFocusedNode(nodeByText(QStringLiteral("Parent")));
+    vault->LoadClipList();
+    ASSERT_EQ(views.list.clipListCount(), 0) << "the category's own list is empty";
+    const qint64 before = clipsAndContents();
+    views.prompts.FMessages.clear();
+
+    views.prompts.FAnswers = {false};
+    model->mnuDeleteClick();
+    EXPECT_EQ(views.prompts.FMessages, QStringList({QStringLiteral("warning:") + CategoryTexts::DeleteWarning}));
+    EXPECT_NE(nodeByText(QStringLiteral("Grandchild")), nullptr);
+    EXPECT_EQ(clipsAndContents(), before);
+    EXPECT_EQ(rows().size(), 6u);
+
+    views.prompts.FAnswers = {true};
+    model->mnuDeleteClick();
+    for (const char* name : {"Parent", "Child", "Grandchild"}) {
+        EXPECT_EQ(nodeByText(QString::fromLatin1(name)), nullptr) << name;
+    }
+    EXPECT_EQ(clipsAndContents(), before - 202) << "the two clips below went with their contents";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE ROWID = %1").arg(kept)), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BLOBS WHERE ClipID NOT IN (SELECT ROWID FROM CLIPDATA)")), 0);
+    QStringList names;
+    for (const Row& row : rows()) {
+        names << row.name;
+    }
+    EXPECT_EQ(names, QStringList({QStringLiteral("Trash"), QStringLiteral("Snipvault"), QStringLiteral("Other")}));
+
+    // A later rebuild from the table (a stale default) lists no category that was deleted, and every
+    // clip's category has a node.
+    db().SetSetting(QStringLiteral("DefCat40"), QStringLiteral("999"));
+    openDatabase();
+    model->LoadCategories();
+    EXPECT_EQ(nodeByText(QStringLiteral("Parent")), nullptr);
+    SqliteStatement catIds = sql().prepare(QStringLiteral("SELECT DISTINCT CatID FROM CLIPDATA"));
+    while (catIds.step() == StepResult::Row) {
+        EXPECT_NE(tree->findByColumn0(QString::number(catIds.columnInt64(0))), nullptr) << catIds.columnInt64(0);
+    }
+}
+
+// Empty Trash and Delete Category are all or nothing: a failure between their statements (a fault
+// injected after the contents went, or another program reading for longer than the wait) leaves every
+// row and every node as it was, and the error reaches the user.
+TEST_F(CategoryModelTest, EmptyTrashAndDeleteCategoryLeaveAllOrNothing)
+{
+    model->LoadCategories();
+    views.prompts.FNames = {QStringLiteral("Parent"), QStringLiteral("Child")};
+    tree->setFocusedNode(tree->topLevelNode(0));
+    model->mnuCategoryClick();
+    tree->setFocusedNode(nodeByText(QStringLiteral("Parent")));
+    model->mnuCategoryClick();
+    const qint64 trash = model->FTrashCat.toLongLong();
+    for (const qint64 cat :
+         {trash, trash, nodeByText(QStringLiteral("Parent"))->Tag(), nodeByText(QStringLiteral("Child"))->Tag()}) {
+        addClipRow(cat, QString());
+    }
+    const auto dump = [&] {
+        QStringList lines;
+        for (const char* sqlText :
+             {"SELECT ROWID, ParentID, CatName FROM CATEGORIES", "SELECT ROWID, CatID, Name FROM CLIPDATA",
+              "SELECT ROWID, ClipID, ITEM FROM BLOBS"}) {
+            SqliteStatement s = sql().prepare(QString::fromLatin1(sqlText));
+            while (s.step() == StepResult::Row) {
+                lines << s.columnText(0) + u'|' + s.columnText(1) + u'|' + s.columnText(2);
+            }
+        }
+        return lines;
+    };
+    const QStringList before = dump();
+    const QStringList outlineBefore = outline(*tree);
+    db().setBusyTimeout(100);
+    const QString path = ClipDatabase::databasePath(dataDir());
+
+    struct Fault
+    {
+        const char* what;
+        QString message;
+        std::function<std::unique_ptr<LockHolder>()> begin;
+    };
+    const Fault faults[] = {
+        {"a fault between the statements", QStringLiteral("injected fault"),
+         [&] {
+             sql().execute(QStringLiteral("CREATE TEMP TRIGGER fault BEFORE DELETE ON CLIPDATA "
+                                          "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+             return std::unique_ptr<LockHolder>();
+         }},
+        {"another program reading", QStringLiteral("database is locked"),
+         [&] {
+             return std::make_unique<LockHolder>(path, "BEGIN; SELECT count(*) FROM CLIPDATA",
+                                                 std::chrono::milliseconds(1500));
+         }},
+    };
+    struct Run
+    {
+        const char* what;
+        std::function<void()> command;
+    };
+    const Run commands[] = {
+        {"Empty Trash", [&] { vault->trash().EmptyTrash1Click(model->FTrashCat); }},
+        {"Delete Category",
+         [&] {
+             tree->setFocusedNode(nodeByText(QStringLiteral("Parent")));
+             vault->LoadClipList();
+             model->mnuDeleteClick();
+         }},
+    };
+    for (const Fault& fault : faults) {
+        for (const Run& run : commands) {
+            std::unique_ptr<LockHolder> other = fault.begin();
+            ASSERT_TRUE(!other || other->held()) << fault.what;
+            views.prompts.FAnswers = {true};
+            try {
+                run.command();
+                ADD_FAILURE() << run.what << " with " << fault.what << " reported nothing";
+            } catch (const EngineError& e) {
+                EXPECT_EQ(e.message(), fault.message) << run.what << " with " << fault.what;
+            }
+            sql().execute(QStringLiteral("DROP TRIGGER IF EXISTS fault"));
+            other.reset();
+            EXPECT_FALSE(sql().inTransaction()) << run.what << " with " << fault.what;
+            EXPECT_EQ(dump(), before) << run.what << " with " << fault.what;
+            EXPECT_EQ(outline(*tree), outlineBefore) << run.what << " with " << fault.what;
+        }
+    }
+
+    // Without a fault both go through whole.
+    views.prompts.FAnswers = {true, true};
+    for (const Run& run : commands) {
+        run.command();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")), 1) << "the welcome clip";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BLOBS")), 1);
+    EXPECT_EQ(rows().size(), 2u);
 }
 
 // Deleting a node takes the nodes below it along: a category holding the default or the Trash is

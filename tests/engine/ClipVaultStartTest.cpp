@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -41,6 +42,28 @@ public:
         ASSERT_TRUE(start());
         vault->close();
         vault.reset();
+    }
+    // The table's first page and the file's page size, read by a connection of the test's own.
+    std::pair<qint64, qint64> rootPage(const char* table) const
+    {
+        sqlite3* db = nullptr;
+        qint64 page = 0;
+        qint64 pageSize = 0;
+        if (sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            const QByteArray sql =
+                "SELECT rootpage FROM sqlite_master WHERE name = '" + QByteArray(table) + "'; PRAGMA page_size";
+            const char* tail = sql.constData();
+            for (qint64* value : {&page, &pageSize}) {
+                sqlite3_stmt* stmt = nullptr;
+                sqlite3_prepare_v2(db, tail, -1, &stmt, &tail);
+                if (sqlite3_step(stmt) == SQLITE_ROW) {
+                    *value = sqlite3_column_int64(stmt, 0);
+                }
+                sqlite3_finalize(stmt);
+            }
+        }
+        sqlite3_close(db);
+        return {page, pageSize};
     }
     // Another program's lock on the file, let go when the test ends.
     bool lockFile(const char* sql, std::chrono::milliseconds hold)
@@ -116,6 +139,18 @@ INSTANTIATE_TEST_SUITE_P(
                                       // Every page after the first (the table of tables) overwritten.
                                       const qint64 size = QFileInfo(t.databaseFile()).size();
                                       writeFile(t.databaseFile(), QByteArray(size - 4096, '\x5a'), 4096);
+                                      return t.databaseFile();
+                                  },
+                                  "\r\n\r\nDatabase disk image is malformed.\r\n\r\n"},
+                      FailureCase{"CategoriesPageDamaged",
+                                  [](ClipVaultStartTest& t) {
+                                      t.makeDatabase();
+                                      // The first cell of the categories' page points past the page's end:
+                                      // reading the table reports nothing, it only reads other bytes.
+                                      const auto [page, pageSize] = t.rootPage("CATEGORIES");
+                                      const qint64 at = (page - 1) * pageSize;
+                                      EXPECT_EQ(fileBytes(t.databaseFile()).at(at), '\x0d') << "a leaf page";
+                                      writeFile(t.databaseFile(), QByteArray("\x5a\x95", 2), at + 8);
                                       return t.databaseFile();
                                   },
                                   "\r\n\r\nDatabase disk image is malformed.\r\n\r\n"},

@@ -3,13 +3,20 @@
 
 #include "CategoryModel.h"
 #include "ClipDate.h"
+#include "ClipMail.h"
 #include "ClipStore.h"
+#include "DataFolder.h"
+#include "DataFolderMove.h"
 #include "SettingsTable.h"
 #include "TextLines.h"
 #include "VaultFixture.h"
+#include "WebBrowserOperations.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -259,4 +266,133 @@ TEST_F(ClipVaultTest, AMoveTheNextStartCouldNotFollowIsUndone)
     EXPECT_TRUE(vault->moveDataFolder(target, error)) << error.toStdString();
     EXPECT_EQ(db().FDb().path(), ClipDatabase::databasePath(target));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CLIPDATA")), clips);
+}
+
+// What a kill -9 in the middle of a backup or of a move leaves is the program's own, named as partial:
+// the next start (or backup) removes it, and a later move into that folder is not refused.
+TEST_F(ClipVaultTest, PartialCopiesLeftByABackupOrAMoveAreRemoved)
+{
+    ASSERT_TRUE(start());
+    const QString data = vault->dataDir();
+    const QString database = ClipDatabase::databasePath(data);
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    // A move into another folder cut short after the copy got its name: the copy and its second name.
+    const QString target = FDir.filePath(QStringLiteral("moved"));
+    QDir().mkpath(target);
+    QString error;
+    ASSERT_TRUE(DataFolderMove::copyInto(db(), target, error)) << error.toStdString();
+    ASSERT_TRUE(QFile::exists(ClipDatabase::databasePath(target) + QStringLiteral(".part")));
+    write(ClipDatabase::databasePath(target) + QStringLiteral("-journal"), "stale journal");
+    vault->close();
+
+    const QString stamp = data + QStringLiteral("/Backups/20261215093000");
+    const QString kept = data + QStringLiteral("/Backups/20261215093001");
+    const QStringList leftovers = {
+        database + QStringLiteral(".part"),
+        database + QStringLiteral(".part-journal"),
+        stamp + QStringLiteral("/snipvault.db3.part"),
+        stamp + QStringLiteral("/snipvault.db3.part-journal"),
+    };
+    const QStringList others = {
+        kept + QStringLiteral("/snipvault.db3"),
+        kept + QStringLiteral("/notes.part"),
+        data + QStringLiteral("/Backups/mine/snipvault.db3.part"),
+        data + QStringLiteral("/other.db3.part"),
+    };
+    for (const QString& path : leftovers + others) {
+        write(path, "x");
+    }
+    ASSERT_TRUE(start());
+    for (const QString& path : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(stamp)) << "its folder went with it";
+    for (const QString& path : others) {
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    }
+
+    // The backup removes what a backup cut short left since.
+    write(stamp + QStringLiteral("/snipvault.db3.part"), "x");
+    vault->BackupDatabase1Click();
+    EXPECT_FALSE(QFileInfo::exists(stamp + QStringLiteral("/snipvault.db3.part")));
+
+    // The move into the folder of the unfinished copy goes through, onto a fresh copy.
+    const qint64 clips = count(QStringLiteral("SELECT count(*) FROM CLIPDATA"));
+    addClipRow(vault->categories().FDefaultCat.toLongLong(), QString());
+    ASSERT_TRUE(vault->moveDataFolder(target, error)) << error.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CLIPDATA")), clips + 1) << "the clip added since went along";
+    EXPECT_FALSE(QFileInfo::exists(ClipDatabase::databasePath(target) + QStringLiteral(".part")));
+    EXPECT_FALSE(QFileInfo::exists(ClipDatabase::databasePath(target) + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFileInfo::exists(database));
+
+    // A move cut short after the switch: the next start in the new folder keeps the database and
+    // drops only its second name.
+    const QString link = ClipDatabase::databasePath(target) + QStringLiteral(".part");
+    vault->close();
+    ASSERT_EQ(
+        ::link(QFile::encodeName(ClipDatabase::databasePath(target)).constData(), QFile::encodeName(link).constData()),
+        0);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(vault->dataDir(), target);
+    EXPECT_FALSE(QFileInfo::exists(link));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CLIPDATA")), clips + 1);
+}
+
+// Nobody else on the machine reads the clips: the folders and files that the program creates for them
+// are the user's alone, whatever the umask; a data folder that already exists keeps its mode.
+TEST_F(ClipVaultTest, WhatTheProgramCreatesForTheClipsIsTheUsersAlone)
+{
+    const mode_t umaskBefore = ::umask(022);
+    auto mode = [](const QString& path) {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? QString::number(info.st_mode & 07777, 8)
+                                                                       : QStringLiteral("missing");
+    };
+    ASSERT_TRUE(start());
+    const QString data = vault->dataDir();
+    vault->BackupDatabase1Click();
+    const QStringList backups = QDir(data + QStringLiteral("/Backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(backups.size(), 1);
+    vault->web().NavigateComplete(QStringLiteral("https://example.org/"));
+    vault->web().startPage();
+    vault->mail().prepare(QStringLiteral("me@example.org"));
+    const struct
+    {
+        QString path;
+        int mode;
+    } created[] = {
+        {data, 0700},
+        {data + QStringLiteral("/snipvault.db3"), 0600},
+        {data + QStringLiteral("/Backups"), 0700},
+        {data + QStringLiteral("/Backups/") + backups.first(), 0700},
+        {data + QStringLiteral("/Backups/") + backups.first() + QStringLiteral("/snipvault.db3"), 0600},
+        {data + QStringLiteral("/_history"), 0600},
+        {data + QStringLiteral("/_emails"), 0600},
+        {data + QStringLiteral("/index.html"), 0600},
+        {data + QStringLiteral("/clip.rtf"), 0600},
+    };
+    for (const auto& c : created) {
+        EXPECT_EQ(mode(c.path), QString::number(c.mode, 8)) << c.path.toStdString();
+    }
+    // SQLite gives its journal the database's mode.
+    sql().execute(QStringLiteral("BEGIN IMMEDIATE; UPDATE SETTINGS SET VALUE = VALUE || 'x'"));
+    EXPECT_EQ(mode(data + QStringLiteral("/snipvault.db3-journal")), QStringLiteral("600"));
+    sql().execute(QStringLiteral("ROLLBACK"));
+
+    // A data folder the user made with a mode of their own keeps it; the new database in it is private.
+    vault->close();
+    const QString own = FDir.filePath(QStringLiteral("own"));
+    ASSERT_TRUE(QDir().mkdir(own));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0750), 0);
+    DataFolder::SaveDataDir(fake.registry, own);
+    ASSERT_TRUE(start());
+    ASSERT_EQ(vault->dataDir(), own);
+    EXPECT_EQ(mode(own), QStringLiteral("750"));
+    EXPECT_EQ(mode(own + QStringLiteral("/snipvault.db3")), QStringLiteral("600"));
+    ::umask(umaskBefore);
 }

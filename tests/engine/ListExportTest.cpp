@@ -144,6 +144,36 @@ TEST(ListExport, CsvColumnsInTheHeadersOrder)
                                      u"\r\n"_qs));
 }
 
+// Clip text that a spreadsheet would run as a formula is written so that it reads as text.
+TEST(ListExport, CsvCellsThatLookLikeFormulasReadAsText)
+{
+    const struct
+    {
+        const char16_t* cell;
+        const char16_t* written;
+    } cases[] = {
+        {u"=1+1", u"'=1+1"},
+        {u"=HYPERLINK(\"https://example.org\",\"x\")", u"\"'=HYPERLINK(\"\"https://example.org\"\",\"\"x\"\")\""},
+        {u"+1", u"'+1"},
+        {u"-2+3", u"'-2+3"},
+        {u"@SUM(A1)", u"'@SUM(A1)"},
+        {u"\t=1", u"\"'\t=1\""},
+        {u"\r\n=1", u"\"'\r\n=1\""},
+        {u"a=1", u"a=1"},
+        {u" =1", u" =1"},
+        {u"'=1", u"'=1"},
+        {u"", u""},
+    };
+    for (const auto& c : cases) {
+        List list;
+        list.columns.push_back({u"Name"_qs, 100});
+        list.columns.push_back({u"Size"_qs, 50});
+        list.items.push_back({QString::fromUtf16(c.cell), {u"1"_qs}, 0});
+        EXPECT_EQ(csvFile(list), utf16le(QString::fromUtf16(c.written) + u"\t1\r\n"_qs))
+            << QString::fromUtf16(c.cell).toStdString();
+    }
+}
+
 TEST(ListExport, HtmlFormatByteForByte)
 {
     const QString header = u"<table border=\"1\" cellspacing=\"0\" width=\"100%\">\r\n<tr>\r\n"

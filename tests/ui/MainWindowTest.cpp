@@ -298,6 +298,67 @@ TEST_F(MainWindowTest, AfterDeleteCategoryTheListFollowsTheFocusAndF5ReadsTreeAn
     EXPECT_EQ(tree->topLevelItem(0)->child(2)->text(0), QStringLiteral("Renamed here"));
 }
 
+// A category whose own list is empty but whose sub-category holds a clip: the question comes, and
+// after Yes neither the clip nor the rows stay behind, so no later start files a clip under no node.
+TEST_F(MainWindowTest, DeleteCategoryAsksForTheClipsBelowAndTakesThemAlong)
+{
+    qint64 child = 0;
+    {
+        auto w = start();
+        auto* tree = w->findChild<etCategories*>(QStringLiteral("etCategories"));
+        auto newCategory = [&](QTreeWidgetItem* parent, const QString& name) {
+            QTimer::singleShot(0, w.get(), [name] {
+                auto* dialog = qobject_cast<TfrmCategoryName*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                dialog->txtCategoryName()->setText(name);
+                dialog->btnOKClick();
+            });
+            tree->setCurrentItem(parent);
+            w->actions()[Command::mnuCategory]->trigger();
+        };
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        newCategory(root, QStringLiteral("Parent"));
+        QTreeWidgetItem* parent = root->child(2);
+        ASSERT_EQ(parent->text(0), QStringLiteral("Parent"));
+        newCategory(parent, QStringLiteral("Child"));
+        child = etCategories::nodeOf(parent->child(0))->Tag();
+        w->vault()
+            .database()
+            .FDb()
+            .prepare(QStringLiteral(
+                "INSERT INTO CLIPDATA (CatID, Name, Size, Date, Type) VALUES (?, 'below', 1, '', 'Text')"))
+            .bindInt64(1, child)
+            .step();
+        tree->setCurrentItem(parent);
+        ASSERT_EQ(list(*w)->model()->rowCount(), 0);
+
+        const int shown = MessageBox::shownCount();
+        MessageBox::setNextAnswer(QMessageBox::Yes);
+        w->actions()[Command::DeleteCategory1]->trigger();
+        EXPECT_EQ(MessageBox::shownCount(), shown + 1);
+        EXPECT_EQ(MessageBox::lastText(), CategoryTexts::DeleteWarning);
+        EXPECT_EQ(root->childCount(), 2);
+        w->close();
+    }
+    // A rebuild from the table at the next start lists neither category, and every clip has a node.
+    {
+        ClipDatabase db(dir.path() + QStringLiteral("/Snipvault"));
+        db.SetSetting(QStringLiteral("DefCat40"), QString());
+    }
+    auto again = start();
+    auto* tree = again->findChild<etCategories*>(QStringLiteral("etCategories"));
+    EXPECT_EQ(tree->findByColumn0(QString::number(child)), nullptr);
+    SqliteStatement catIds =
+        again->vault().database().FDb().prepare(QStringLiteral("SELECT DISTINCT CatID FROM CLIPDATA"));
+    while (catIds.step() == StepResult::Row) {
+        EXPECT_NE(tree->findByColumn0(catIds.columnText(0)), nullptr) << catIds.columnInt64(0);
+    }
+    SqliteStatement below =
+        again->vault().database().FDb().prepare(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE Name = 'below'"));
+    below.step();
+    EXPECT_EQ(below.columnInt64(0), 0);
+}
+
 TEST_F(MainWindowTest, TheCaptureAndGlimoPasteSwitchesAreStoredAndSurviveARestart)
 {
     {

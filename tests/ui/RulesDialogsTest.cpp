@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -291,6 +292,37 @@ TEST_F(RulesDialogsTest, TheRulesListKeepsRuleSeqInItsOrder)
     EXPECT_EQ(ruleSeq(), QStringLiteral("c\r\nA\r\nnew\r\n"));
     EXPECT_TRUE(rules.readRule(QStringLiteral("c")).has_value());
     EXPECT_FALSE(rules.readRule(QStringLiteral("C")).has_value()) << "names differ by letter case";
+}
+
+// Delete, clicked twice on a rule picked with the mouse, deletes that one rule: afterwards nothing is
+// selected, wherever the deleted rule stood.
+TEST_F(RulesDialogsTest, AfterADeleteNoRuleIsSelected)
+{
+    RuleStore& rules = vault->ruleStore();
+    const QStringList all = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    for (int row : {0, 1, 3}) {
+        for (const QString& name : all) {
+            rules.insertRuleName(name);
+        }
+        rules.setRuleSequence(all);
+        TfrmRules list(*vault, nullptr);
+        list.show();
+        QListWidget* names = list.rules();
+        ASSERT_EQ(names->count(), 4);
+        const QRect item = names->visualItemRect(names->item(row));
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, item.center());
+        ASSERT_EQ(names->selectedItems().size(), 1);
+        auto* remove = child<QPushButton>(list, "Button3");
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        EXPECT_EQ(names->count(), 3) << "row " << row;
+        EXPECT_TRUE(names->selectedItems().isEmpty()) << "row " << row;
+        for (const QString& name : all) {
+            EXPECT_EQ(rules.readRule(name).has_value(), name != all[row])
+                << "row " << row << ": " << name.toStdString();
+        }
+        list.accept();
+    }
 }
 
 TEST_F(RulesDialogsTest, ThePairListSplitsAtCarriageReturnsAndWritesEveryEntryEnded)

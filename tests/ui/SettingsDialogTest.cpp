@@ -28,10 +28,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -106,8 +106,8 @@ TEST_F(SettingsDialogTest, OkWritesEveryKeyWithItsConversion)
         text(d, "txtSizeListFont", QStringLiteral("13"));
         text(d, "txtSizeCatFont", QString()); // empty: the loader takes the default
         text(d, "txtWavFile", QStringLiteral("/sounds/done.wav"));
-        child<QSpinBox>(d, "txtNumClips")->setValue(25);
-        child<QSpinBox>(d, "txtNumBaks")->setValue(7);
+        text(d, "txtNumClips", QStringLiteral("25"));
+        text(d, "txtNumBaks", QStringLiteral("7"));
         radio(d, "dblClickGrp", 1);
         text(d, "txtEmail", QStringLiteral("me@example.org"));
         text(d, "txtSMTP", QStringLiteral("smtp.example.org"));
@@ -216,6 +216,67 @@ TEST_F(SettingsDialogTest, OkWritesEveryKeyWithItsConversion)
     EXPECT_EQ(get("livespelling"), QStringLiteral("0"));
 }
 
+// Opening Options and pressing OK writes back every value as it was read, numbers outside the
+// arrows' ranges included; a typed number is stored as typed.
+TEST_F(SettingsDialogTest, OkWithoutChangesWritesEveryValueAsItWasRead)
+{
+    const struct
+    {
+        const char* key;
+        const char* value;
+    } stored[] = {
+        {"NumClips", "100"},  {"NumBaks", "250"},
+        {"CommentSize", "9"}, {"DefSize", "14"},
+        {"TextSize", "4096"}, {"ImageSize", "123456789"},
+        {"IgnoreText", "1"},  {"IgnoreImage", "1"},
+        {"DblClick", "2"},    {"livespelling", "0"},
+        {"PastePicker", "1"}, {"PPickerHK", "Ctrl+Alt+P"},
+        {"ShowTrash", "1"},   {"Backup", "1"},
+        {"AltIE", "Links"},   {"ExpandOnStart", "True"},
+        {"URLColor", "255"},  {"email", "me@example.org"},
+        {"ImageScale", "1"},  {"CommentFont", "Courier New"},
+    };
+    for (const auto& entry : stored) {
+        set(entry.key, QString::fromLatin1(entry.value));
+    }
+    vault().LoadSettings();
+    const auto table = [&] {
+        QStringList rows;
+        SqliteStatement s = vault().database().FDb().prepare(
+            QStringLiteral("SELECT NAME, VALUE FROM SETTINGS WHERE NAME <> 'smtppass' ORDER BY NAME"));
+        while (s.step() == StepResult::Row) {
+            rows << s.columnText(0) + u'=' + s.columnText(1);
+        }
+        return rows;
+    };
+    const QStringList before = table();
+    ASSERT_TRUE(options([](TfrmSettings& d) {
+        EXPECT_EQ(child<QLineEdit>(d, "txtNumClips")->text(), QStringLiteral("100"));
+        EXPECT_EQ(child<QLineEdit>(d, "txtNumBaks")->text(), QStringLiteral("250"));
+    }));
+    const QStringList after = table();
+    for (const QString& row : before) {
+        EXPECT_TRUE(after.contains(row)) << row.toStdString();
+    }
+
+    for (const char* typed : {"3", "0", "100", "007"}) {
+        ASSERT_TRUE(options([typed](TfrmSettings& d) {
+            text(d, "txtNumClips", QString::fromLatin1(typed));
+            text(d, "txtNumBaks", QString::fromLatin1(typed));
+        }));
+        EXPECT_EQ(get("NumClips"), QString::fromLatin1(typed));
+        EXPECT_EQ(get("NumBaks"), QString::fromLatin1(typed));
+    }
+    // A number the program could not read back does not fit into the box.
+    options([](TfrmSettings& d) {
+        auto* clips = child<QLineEdit>(d, "txtNumClips");
+        clips->clear();
+        QTest::keyClicks(clips, QStringLiteral("99999999999"));
+        EXPECT_EQ(clips->text(), QStringLiteral("999999999"));
+    });
+    EXPECT_EQ(vault().settings().FNumClips, 999999999);
+}
+
 TEST_F(SettingsDialogTest, PurgeOptionsStayUnlessChangedAndGoBackAfterCancel)
 {
     auto setPurge = [&](const QString& id, const QString& option) { vault().categories().SetPurgeOptions(id, option); };
@@ -258,7 +319,7 @@ TEST_F(SettingsDialogTest, PurgeOptionsStayUnlessChangedAndGoBackAfterCancel)
     vault().LoadSettings();
     MessageBox::setNextAnswer(QMessageBox::Ok);
     const bool accepted = options([](TfrmSettings& d) {
-        child<QSpinBox>(d, "txtNumClips")->setValue(40);
+        text(d, "txtNumClips", QStringLiteral("40"));
         text(d, "txtDefDays", QString());
     });
     EXPECT_FALSE(accepted);
@@ -297,7 +358,7 @@ TEST_F(SettingsDialogTest, ThePickerHotkeyBoxFollowsItsCheckBox)
     set("PastePicker", QStringLiteral("1"));
     set("PPickerHK", QStringLiteral("Ctrl+Alt+V"));
     vault().LoadSettings();
-    options([](TfrmSettings& d) {
+    options([this](TfrmSettings& d) {
         auto* hotkey = child<THotKey>(d, "hkPastePicker");
         EXPECT_EQ(hotkey->shortcutText(), QStringLiteral("Ctrl+Alt+V"));
         EXPECT_TRUE(hotkey->isEnabled());
@@ -305,8 +366,24 @@ TEST_F(SettingsDialogTest, ThePickerHotkeyBoxFollowsItsCheckBox)
         EXPECT_FALSE(hotkey->isEnabled());
         check(d, "chkPastePicker", true);
         EXPECT_EQ(hotkey->shortcutText(), QString()) << "the picker was on: no Ctrl+V put back";
+        // On with no key: OK is refused and says why, and nothing is written.
+        text(d, "txtEmail", QStringLiteral("changed@example.org"));
+        const int shown = MessageBox::shownCount();
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        child<QPushButton>(d, "btnOK")->click();
+        EXPECT_EQ(MessageBox::shownCount(), shown + 1);
+        EXPECT_EQ(MessageBox::lastText(), QStringLiteral("Please choose the key that opens the PastePicker."));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(child<QTabWidget>(d, "PageControl1")->currentIndex(), 0);
+        EXPECT_EQ(d.focusWidget(), hotkey);
+        EXPECT_EQ(get("email"), QString()) << "the refused OK wrote nothing";
+        check(d, "chkPastePicker", false);
     });
+    EXPECT_EQ(get("PastePicker"), QStringLiteral("0"));
     EXPECT_EQ(get("PPickerHK"), QString());
+    set("PastePicker", QStringLiteral("1"));
+    set("PPickerHK", QStringLiteral("Ctrl+Alt+V"));
+    vault().LoadSettings();
 
     // One combination only: the latest pressed wins.
     options([](TfrmSettings& d) {
@@ -328,12 +405,31 @@ TEST_F(SettingsDialogTest, ControlsTakeTheirRangesAndTheBrowsersAndHistoriesWork
         [&](TfrmSettings& d) {
             EXPECT_EQ(child<QTabWidget>(d, "PageControl1")->currentIndex(), 0);
             EXPECT_EQ(child<QTabWidget>(d, "PageControl1")->tabText(3), QStringLiteral("Advanced"));
-            auto* clips = child<QSpinBox>(d, "txtNumClips");
-            EXPECT_EQ(clips->minimum(), 5);
-            EXPECT_EQ(clips->maximum(), 50);
-            auto* baks = child<QSpinBox>(d, "txtNumBaks");
-            EXPECT_EQ(baks->minimum(), 1);
-            EXPECT_EQ(baks->maximum(), 100);
+            // The arrows step within their ranges, from a typed number outside them too.
+            const struct
+            {
+                const char* box;
+                const char* upDown;
+                const char* typed;
+                const char* arrow;
+                int clicks;
+                const char* shown;
+            } steps[] = {
+                {"txtNumClips", "udNumClips", "48", "Up", 5, "50"},
+                {"txtNumClips", "udNumClips", "7", "Down", 5, "5"},
+                {"txtNumClips", "udNumClips", "100", "Down", 1, "50"},
+                {"txtNumBaks", "udNumBaks", "98", "Up", 5, "100"},
+                {"txtNumBaks", "udNumBaks", "2", "Down", 3, "1"},
+            };
+            for (const auto& step : steps) {
+                text(d, step.box, QString::fromLatin1(step.typed));
+                auto* arrow = child<QToolButton>(*child<QWidget>(d, step.upDown), step.arrow);
+                for (int i = 0; i < step.clicks; ++i) {
+                    QTest::mouseClick(arrow, Qt::LeftButton);
+                }
+                EXPECT_EQ(child<QLineEdit>(d, step.box)->text(), QString::fromLatin1(step.shown))
+                    << step.box << " " << step.typed << " " << step.arrow;
+            }
             auto* size = child<QLineEdit>(d, "txtSizeCatFont");
             size->clear();
             QTest::keyClicks(size, QStringLiteral("1a2-3 "));
