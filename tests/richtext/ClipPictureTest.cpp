@@ -24,6 +24,43 @@ int paintedPixels(const QImage& image)
     return n;
 }
 
+QByteArray record(quint32 type, const QByteArray& body)
+{
+    QByteArray r(8, '\0');
+    qToLittleEndian<quint32>(type, r.data());
+    qToLittleEndian<quint32>(quint32(8 + body.size()), r.data() + 4);
+    return r + body;
+}
+
+QByteArray le32(std::initializer_list<qint64> values)
+{
+    QByteArray out;
+    for (const qint64 v : values) {
+        char b[4];
+        qToLittleEndian<quint32>(quint32(v), b);
+        out.append(b, 4);
+    }
+    return out;
+}
+
+// The LibreOffice drawing with one more record before its end.
+QByteArray drawingWith(const QByteArray& extra)
+{
+    QByteArray emf = fixture(QStringLiteral("emf/lo_drawing.emf"));
+    const qsizetype eof = emf.size() - 20;
+    EXPECT_EQ(qFromLittleEndian<quint32>(emf.constData() + eof), 14u) << "EMR_EOF";
+    return emf.insert(eof, extra);
+}
+
+// A STRETCHDIBITS of a 4 x 4 24-bit bitmap with bitsSize bytes of bits (48 fill it).
+QByteArray stretchDiBits(int bitsSize)
+{
+    const QByteArray bmi = le32({40, 4, 4}) + QByteArray::fromHex("01001800") + le32({0, 0, 0, 0, 0, 0});
+    QByteArray body = le32({0, 0, 4, 4, 0, 0, 0, 0, 4, 4});
+    body += le32({80, bmi.size(), 80 + bmi.size(), bitsSize, 0, 0x00CC0020, 4, 4});
+    return record(81, body + bmi + QByteArray(bitsSize, '\x40'));
+}
+
 } // namespace
 
 TEST(EnhMetafile, LibreOfficeDrawingHasItsSizeAndDraws)
@@ -72,6 +109,64 @@ TEST(EnhMetafile, DamagedMetafileIsKeptAndDrawsNothing)
         EXPECT_EQ(paintedPixels(target), 0);
     }
     EXPECT_EQ(ClipPicture::fromMetafile("not a metafile").Name(), QStringLiteral("Image 0 x 0"));
+}
+
+// Metafiles from other programs whose records claim more than they hold: each is kept as it came
+// and drawn as no picture, and the player never reads outside the bytes.
+TEST(EnhMetafile, HostileMetafilesDrawAsNoPicture)
+{
+    for (const QString& name :
+         {QStringLiteral("emf/emf-header-overread.bin"), QStringLiteral("emf/emf-pmf-overread.bin")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = fixture(name);
+        ASSERT_TRUE(EnhMetafile::hasHeader(bytes));
+        const ClipPicture picture = ClipPicture::fromMetafile(bytes);
+        EXPECT_EQ(picture.kind(), ClipPicture::Kind::Metafile);
+        EXPECT_EQ(picture.SaveToStream(), bytes);
+        EXPECT_FALSE(picture.metafile().isValid());
+        EXPECT_TRUE(picture.metafile().svg().isEmpty());
+        EXPECT_EQ(paintedPixels(picture.toImage()), 0);
+    }
+}
+
+TEST(EnhMetafile, RecordsAreCheckedAgainstWhatTheyHold)
+{
+    const QByteArray bounds = le32({0, 0, 10, 10});
+    const QByteArray twoPoints16 = le32({0x00010001, 0x00050005});
+    const QByteArray text2 = QByteArray::fromHex("41004200");
+    // EXTTEXTOUTW: bounds, graphics mode, scales, then reference, nChars, offString, options, rect, offDx.
+    const auto textOut = [&](int chars) {
+        return record(84, bounds + le32({1, 0, 0, 0, 0, chars, 76, 0, 0, 0, 10, 10, 0}) + text2);
+    };
+    struct Case
+    {
+        const char* what;
+        QByteArray record;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"polygon of its two points", record(86, bounds + le32({2}) + twoPoints16), true},
+        {"polygon claiming 1000 points", record(86, bounds + le32({1000}) + twoPoints16), false},
+        {"polypolygon counting its points", record(91, bounds + le32({1, 2, 2}) + twoPoints16), true},
+        {"polypolygon counting more points than it has", record(91, bounds + le32({1, 2, 5}) + twoPoints16), false},
+        {"polypolygon claiming 2^30 polygons", record(91, bounds + le32({1 << 30, 2, 2}) + twoPoints16), false},
+        {"text of its two characters", textOut(2), true},
+        {"text running past its record", textOut(50), false},
+        {"bitmap with all its rows", stretchDiBits(48), true},
+        {"bitmap whose rows run past its bits", stretchDiBits(16), false},
+        {"comment longer than its record", record(70, le32({100}) + QByteArray("EMF+", 4)), false},
+        {"clip region of its one rectangle", record(75, le32({48, 5, 32, 1, 1, 16}) + bounds + bounds), true},
+        {"clip region counting rectangles it lacks", record(75, le32({48, 5, 32, 1, 5, 16}) + bounds + bounds), false},
+        {"pen naming more style entries than it has", record(95, le32({1, 0, 0, 0, 0, 0x10000, 1, 0, 0, 0, 8})), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = drawingWith(c.record);
+        const ClipPicture picture = ClipPicture::fromMetafile(bytes);
+        EXPECT_EQ(picture.SaveToStream(), bytes);
+        EXPECT_EQ(picture.metafile().isValid(), c.valid);
+        EXPECT_EQ(paintedPixels(picture.toImage()) > 0, c.valid);
+    }
 }
 
 TEST(ClipPicture, BitmapFileImageRoundTrip)
