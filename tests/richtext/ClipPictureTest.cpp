@@ -5,6 +5,8 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -195,6 +197,65 @@ TEST(ClipPicture, BitmapFileImageRoundTrip)
     }
     EXPECT_FALSE(back.LoadBitmapFromStream(QByteArray("BMgarbage")));
     EXPECT_TRUE(back.isEmpty());
+}
+
+// The bitmap's stored bytes are what Qt's BMP writer makes of the picture, and read back the same
+// as Qt's reader reads them, whatever the width's padding, the resolution or the alpha channel.
+TEST(ClipPicture, BitmapBytesAreQtsBmpForm)
+{
+    struct Case
+    {
+        QSize size;
+        QImage::Format format;
+        int dotsPerMeter;
+    };
+    const Case cases[] = {
+        {{1, 1}, QImage::Format_RGB32, 2835},
+        {{5, 3}, QImage::Format_RGB32, 3780},
+        {{6, 4}, QImage::Format_RGB32, 2835},
+        {{7, 2}, QImage::Format_ARGB32, 2835},
+        {{33, 17}, QImage::Format_ARGB32_Premultiplied, 5000},
+        {{4, 4}, QImage::Format_RGB888, 2835},
+        {{9, 5}, QImage::Format_Indexed8, 2835},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " format " << c.format);
+        QImage image(c.size, QImage::Format_ARGB32);
+        for (int y = 0; y < c.size.height(); ++y) {
+            for (int x = 0; x < c.size.width(); ++x) {
+                image.setPixel(x, y, qRgba(x * 37 % 256, y * 91 % 256, (x * y * 13) % 256, (x + y) % 2 ? 255 : 90));
+            }
+        }
+        image = c.format == QImage::Format_RGB32 ? image.convertToFormat(QImage::Format_RGB32)
+                                                 : image.convertToFormat(c.format);
+        image.setDotsPerMeterX(c.dotsPerMeter);
+        image.setDotsPerMeterY(c.dotsPerMeter + 1);
+        // What Qt itself writes, flattened onto white as the BMP form has no alpha.
+        QImage flat = image;
+        if (image.hasAlphaChannel()) {
+            flat = QImage(image.size(), QImage::Format_RGB32);
+            flat.fill(Qt::white);
+            QPainter painter(&flat);
+            painter.drawImage(0, 0, image);
+        }
+        QByteArray qtBytes;
+        QBuffer buffer(&qtBytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(flat.save(&buffer, "BMP"));
+
+        const QByteArray bytes = ClipPicture::fromBitmap(image).SaveToStream();
+        EXPECT_EQ(bytes.toHex().toStdString(), qtBytes.toHex().toStdString());
+
+        ClipPicture back;
+        ASSERT_TRUE(back.LoadBitmapFromStream(bytes));
+        QBuffer in(&qtBytes);
+        in.open(QIODevice::ReadOnly);
+        const QImage qtBack = QImageReader(&in, "BMP").read();
+        EXPECT_EQ(back.bitmap().format(), qtBack.format());
+        EXPECT_EQ(back.bitmap(), qtBack);
+        EXPECT_EQ(back.bitmap().dotsPerMeterX(), qtBack.dotsPerMeterX());
+        EXPECT_EQ(back.bitmap().dotsPerMeterY(), qtBack.dotsPerMeterY());
+    }
 }
 
 TEST(EnhMetafile, MetafileInRtfIsShownAndWrittenBack)
