@@ -58,8 +58,16 @@ bool isHeaderLine(QByteArrayView line)
 }
 // The longest value SQLite keeps (its default length limit): a copy past it cannot become a clip.
 constexpr qint64 kLargestClip = 1000000000;
-// With no image limit, pictures are decoded up to this much memory (16384 x 16384 at 32 bits a pixel).
-constexpr qint64 kLargestPicture = qint64(1) << 30;
+// Pictures are decoded up to this much memory whatever the image limit: Qt's own guard against
+// image bombs (8192 x 8192 at 32 bits a pixel). A few hundred kilobytes of PNG can claim 16384 x 16384
+// pixels, whose bitmap the window would spend most of a minute converting, storing and showing.
+constexpr qint64 kLargestPicture = qint64(256) << 20;
+
+// The decoded bytes the user's image limit lets through: six times the stored bitmap's limit.
+qint64 userPictureLimit(const AppSettings& s)
+{
+    return s.FIgnoreImage == u"1" ? qint64(std::max(s.FImageSize, 0)) * 6 : kLargestPicture + 1;
+}
 
 bool startsWithAddress(const QString& name)
 {
@@ -349,7 +357,7 @@ ClipboardReadLimits ClipCapture::readLimits() const
     ClipboardReadLimits limits;
     limits.textBytes = s.FIgnoreText == u"1" ? std::min<qint64>(std::max(s.FTextSize, 0), kLargestClip) : kLargestClip;
     limits.dataBytes = kLargestClip;
-    limits.imageBytes = s.FIgnoreImage == u"1" ? qint64(std::max(s.FImageSize, 0)) * 6 : kLargestPicture;
+    limits.imageBytes = std::min(userPictureLimit(s), kLargestPicture);
     return limits;
 }
 
@@ -403,7 +411,8 @@ bool ClipCapture::readContent(Candidate& c, bool& forwarded)
             const auto image = clipboard.image();
             forward(forwarded);
             if (!image || image->isNull()) {
-                tellTooLarge(s.FIgnoreImage == u"1");
+                // Past the program's own bound rather than the user's: told.
+                tellTooLarge(userPictureLimit(s) <= kLargestPicture);
                 return false;
             }
             ImageCache = ClipPicture::fromBitmap(*image);

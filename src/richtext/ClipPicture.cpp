@@ -3,17 +3,115 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QtEndian>
+#include <limits>
 
 namespace BmpImage {
+
+namespace {
+
+constexpr int kFileHeader = 14;
+constexpr int kInfoHeader = 40;
+
+qint64 rowBytes24(qint64 width)
+{
+    return (width * 3 + 3) / 4 * 4;
+}
+
+// The 24-bit form Qt's BMP writer gives an RGB32 image, written row by row: that writer goes pixel
+// by pixel, seconds for a screen-sized picture on the event loop.
+QByteArray write24(const QImage& image)
+{
+    const qint64 width = image.width();
+    const qint64 height = image.height();
+    const qint64 stride = rowBytes24(width);
+    const qint64 total = kFileHeader + kInfoHeader + stride * height;
+    if (total > std::numeric_limits<qsizetype>::max() / 2 || total > 0xFFFFFFFFll) {
+        return {};
+    }
+    QByteArray bytes(qsizetype(total), Qt::Uninitialized);
+    char* d = bytes.data();
+    const auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, d + at); };
+    const auto put16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, d + at); };
+    d[0] = 'B';
+    d[1] = 'M';
+    put32(2, quint32(total));
+    put32(6, 0);
+    put32(10, kFileHeader + kInfoHeader);
+    put32(14, kInfoHeader);
+    put32(18, quint32(width));
+    put32(22, quint32(height));
+    put16(26, 1);
+    put16(28, 24);
+    put32(30, 0); // no compression
+    put32(34, quint32(stride * height));
+    put32(38, quint32(image.dotsPerMeterX()));
+    put32(42, quint32(image.dotsPerMeterY()));
+    put32(46, 0);
+    put32(50, 0);
+    for (qint64 y = 0; y < height; ++y) {
+        // Bottom row first.
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(int(height - 1 - y)));
+        auto* out = reinterpret_cast<uchar*>(d + kFileHeader + kInfoHeader + y * stride);
+        for (qint64 x = 0; x < width; ++x) {
+            const QRgb p = in[x];
+            *out++ = uchar(qBlue(p));
+            *out++ = uchar(qGreen(p));
+            *out++ = uchar(qRed(p));
+        }
+        for (qint64 pad = width * 3; pad < stride; ++pad) {
+            *out++ = 0;
+        }
+    }
+    return bytes;
+}
+
+// The form write24 gives, read row by row; anything else goes to Qt's reader.
+QImage read24(QByteArrayView bytes)
+{
+    if (bytes.size() < kFileHeader + kInfoHeader) {
+        return {};
+    }
+    const char* d = bytes.data();
+    const quint32 offBits = qFromLittleEndian<quint32>(d + 10);
+    const quint32 headerSize = qFromLittleEndian<quint32>(d + 14);
+    const qint32 width = qFromLittleEndian<qint32>(d + 18);
+    const qint32 height = qFromLittleEndian<qint32>(d + 22);
+    const quint16 planes = qFromLittleEndian<quint16>(d + 26);
+    const quint16 bits = qFromLittleEndian<quint16>(d + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(d + 30);
+    const quint32 colors = qFromLittleEndian<quint32>(d + 46);
+    if (headerSize != kInfoHeader || offBits != kFileHeader + kInfoHeader || planes != 1 || bits != 24 ||
+        compression != 0 || colors != 0 || width <= 0 || height <= 0) {
+        return {};
+    }
+    const qint64 stride = rowBytes24(width);
+    if (stride * height > bytes.size() - offBits) {
+        return {};
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return {};
+    }
+    image.setDotsPerMeterX(qFromLittleEndian<qint32>(d + 38));
+    image.setDotsPerMeterY(qFromLittleEndian<qint32>(d + 42));
+    for (qint32 y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const uchar*>(d + offBits + qint64(height - 1 - y) * stride);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (qint32 x = 0; x < width; ++x, in += 3) {
+            out[x] = qRgb(in[2], in[1], in[0]);
+        }
+    }
+    return image;
+}
+
+} // namespace
 
 QByteArray write(const QImage& image)
 {
     if (image.isNull()) {
         return {};
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
     // The BMP form has no alpha channel that readers agree on: flatten onto white.
     if (image.hasAlphaChannel()) {
         QImage flat(image.size(), QImage::Format_RGB32);
@@ -21,10 +119,15 @@ QByteArray write(const QImage& image)
         QPainter painter(&flat);
         painter.drawImage(0, 0, image);
         painter.end();
-        flat.save(&buffer, "BMP");
-    } else {
-        image.save(&buffer, "BMP");
+        return write24(flat);
     }
+    if (image.format() == QImage::Format_RGB32) {
+        return write24(image);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
     return bytes;
 }
 
@@ -32,6 +135,9 @@ QImage read(QByteArrayView bytes)
 {
     if (!bytes.startsWith("BM")) {
         return {};
+    }
+    if (QImage image = read24(bytes); !image.isNull()) {
+        return image;
     }
     QByteArray data = bytes.toByteArray();
     QBuffer buffer(&data);

@@ -20,7 +20,8 @@ public:
 
     const QByteArray& bytes() const { return FBytes; }
     bool isEmpty() const { return FBytes.isEmpty(); }
-    // The header parsed; a metafile that does not is still kept and draws as an empty picture.
+    // The header and every record check out against the bytes there; a metafile that does not is
+    // still kept as it came and draws as an empty picture, never handed to the player.
     bool isValid() const { return FValid; }
     // Picture frame in pixels of the reference device the metafile was made on.
     QSize size() const { return FSize; }

@@ -574,8 +574,8 @@ void Writer::writeText(QStringView text, bool paragraphs)
                 break;
             }
             const char16_t c = s[i++];
-            if (c >= 0x20 && c < 0x80) {
-                *out++ = '\\'; // a backslash or a brace
+            if (c == '\\' || c == '{' || c == '}') {
+                *out++ = '\\';
                 *out++ = char(c);
             } else if (c == '\t') {
                 out = put(out, "\\tab ", 5);
@@ -589,7 +589,7 @@ void Writer::writeText(QStringView text, bool paragraphs)
             } else if (c == QChar::Nbsp) {
                 out = put(out, "\\~", 2);
             } else if (const int b = c < 0x20 ? c : AnsiCodePage::byteFor(c); b >= 0) {
-                // Other control characters (a form feed, an escape) are text the clip holds.
+                // Other control characters (a form feed, an escape, DEL) are text the clip holds.
                 const char esc[4] = {'\\', '\'', hex[b >> 4], hex[b & 15]};
                 out = put(out, esc, 4);
             } else {

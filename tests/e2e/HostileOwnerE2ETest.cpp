@@ -8,7 +8,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -43,6 +46,43 @@ qint64 peakMegabytes(qint64 pid)
         }
     }
     return -1;
+}
+
+// A PNG of width x height black RGB pixels: a few hundred kilobytes that decode to gigabytes.
+QByteArray blankPng(int width, int height)
+{
+    const auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), out.data());
+        const QByteArray typed = QByteArray(type, 4) + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))),
+                              crc.data());
+        return out + typed + crc;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(width), header.data());
+    qToBigEndian<quint32>(quint32(height), header.data() + 4);
+    header[8] = 8; // bits a channel
+    header[9] = 2; // RGB
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray row(1 + 3 * width, '\0'); // filter byte, then the pixels
+    QByteArray compressed;
+    char out[65536];
+    for (int y = 0; y <= height; ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(row.data());
+        z.avail_in = y < height ? uInt(row.size()) : 0;
+        const int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = sizeof(out);
+            deflate(&z, flush);
+            compressed.append(out, qsizetype(sizeof(out) - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) + chunk("IEND", {});
 }
 
 class HostileOwnerE2E : public ::testing::Test
@@ -114,6 +154,27 @@ protected:
         FXclip->waitForBytesWritten();
         FXclip->closeWriteChannel();
         return !FOwner || FOwner->waitForFinished(5000);
+    }
+
+    // xclip offers a file's bytes as the given type, with the other window in front.
+    bool xclipOffers(const QString& path, const QString& type)
+    {
+        if (!activateOther()) {
+            return false;
+        }
+        FXclip = std::make_unique<QProcess>();
+        FXclip->setStandardOutputFile(QProcess::nullDevice());
+        FXclip->setStandardErrorFile(QProcess::nullDevice());
+        FXclip->start(QStringLiteral("xclip"),
+                      {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                       QStringLiteral("-t"), type, QStringLiteral("-i"), path});
+        return FXclip->waitForStarted() && X11TestSession::waitFor([] {
+                   return X11TestSession::run(QStringLiteral("xclip"),
+                                              {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                               QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                               QStringLiteral("TARGETS")})
+                       .contains(QStringLiteral("image/png"));
+               });
     }
 
     // Pings the main window for that long, each ping waiting at most kPingAnswerMs.
@@ -304,4 +365,33 @@ TEST_F(HostileOwnerE2E, PastingIntoTheEditorFromAnOwnerThatNeverAnswersNeitherHa
 
     ASSERT_TRUE(xclipCopies(QStringLiteral("a copy after the paste")));
     EXPECT_EQ(takeNewNames(1), QStringList{QStringLiteral("a copy after the paste")});
+}
+
+// A few hundred kilobytes of PNG claiming a picture of hundreds of megapixels: refused from its header,
+// before anything is decoded, while the window answers; the next copy is captured.
+TEST_F(HostileOwnerE2E, APictureBombIsRefusedWhileTheWindowAnswers)
+{
+    startProgram();
+    QTemporaryDir dir;
+    for (const int side : {16384, 10000}) {
+        SCOPED_TRACE(side);
+        const QString path = dir.filePath(QStringLiteral("blank-%1.png").arg(side));
+        QFile png(path);
+        ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+        png.write(blankPng(side, side));
+        png.close();
+        const qint64 before = programPeakMegabytes();
+        ASSERT_TRUE(xclipOffers(path, QStringLiteral("image/png")));
+        const PingRecord pings = pingFor(5000);
+        const qint64 peak = programPeakMegabytes();
+        std::printf("%d x %d PNG of %lld KB: %3d pings, slowest answer %4d ms, peak memory %lld MB (%lld MB before)\n",
+                    side, side, QFileInfo(path).size() / 1024, pings.pings, pings.slowestMs, peak, before);
+        EXPECT_EQ(pings.unanswered, 0) << "slowest " << pings.slowestMs << " ms";
+        EXPECT_LT(peak - before, 100) << "nothing of the picture is decoded";
+        EXPECT_EQ(takeNewNames(0), QStringList());
+
+        const QString next = QStringLiteral("a copy after the %1 pixel picture").arg(side);
+        ASSERT_TRUE(xclipCopies(next));
+        EXPECT_EQ(takeNewNames(1), QStringList{next});
+    }
 }

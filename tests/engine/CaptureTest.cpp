@@ -217,7 +217,7 @@ TEST_F(CaptureTest, ReadsStopAtTheSizeLimitsAndOnlyACopyNoClipCanHoldIsTold)
     setting("IgnoreText", QStringLiteral("0"));
     setting("IgnoreImage", QStringLiteral("0"));
     EXPECT_EQ(fake.clipboard.readLimits().textBytes, 1000000000) << "the longest value SQLite keeps";
-    EXPECT_EQ(fake.clipboard.readLimits().imageBytes, qint64(1) << 30);
+    EXPECT_EQ(fake.clipboard.readLimits().imageBytes, qint64(256) << 20) << "Qt's own bound on a decoded picture";
     copyText(QString(101, u'x'));
     EXPECT_EQ(clips(), 1);
 
@@ -228,6 +228,16 @@ TEST_F(CaptureTest, ReadsStopAtTheSizeLimitsAndOnlyACopyNoClipCanHoldIsTold)
     fake.clipboard.FFailing = {{CF_UNICODETEXT, ClipboardReadFailure{ClipboardReadError::TooLarge, {}}}};
     copyText(QStringLiteral("more than a clip holds"));
     EXPECT_EQ(views.status.FPanels[1], QStringLiteral("Not captured, too large"));
+    EXPECT_EQ(clips(), 1);
+
+    // A user's limit past that bound does not lift it, and a picture stopped by the bound is told.
+    setting("IgnoreImage", QStringLiteral("1"));
+    setting("ImageSize", QStringLiteral("1000000000"));
+    EXPECT_EQ(fake.clipboard.readLimits().imageBytes, qint64(256) << 20);
+    views.status.FPanels[1].clear();
+    fake.clipboard.FFailing = {{CF_BITMAP, ClipboardReadFailure{ClipboardReadError::TooLarge, QSize(16384, 16384)}}};
+    fake.clipboard.simulateCopy(ClipboardContent{std::nullopt, picture, {}});
+    EXPECT_EQ(views.status.FPanels[1], QStringLiteral("Not captured, too large: Image 16384 x 16384"));
     EXPECT_EQ(clips(), 1);
 }
 

@@ -5,6 +5,8 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -22,6 +24,43 @@ int paintedPixels(const QImage& image)
         }
     }
     return n;
+}
+
+QByteArray record(quint32 type, const QByteArray& body)
+{
+    QByteArray r(8, '\0');
+    qToLittleEndian<quint32>(type, r.data());
+    qToLittleEndian<quint32>(quint32(8 + body.size()), r.data() + 4);
+    return r + body;
+}
+
+QByteArray le32(std::initializer_list<qint64> values)
+{
+    QByteArray out;
+    for (const qint64 v : values) {
+        char b[4];
+        qToLittleEndian<quint32>(quint32(v), b);
+        out.append(b, 4);
+    }
+    return out;
+}
+
+// The LibreOffice drawing with one more record before its end.
+QByteArray drawingWith(const QByteArray& extra)
+{
+    QByteArray emf = fixture(QStringLiteral("emf/lo_drawing.emf"));
+    const qsizetype eof = emf.size() - 20;
+    EXPECT_EQ(qFromLittleEndian<quint32>(emf.constData() + eof), 14u) << "EMR_EOF";
+    return emf.insert(eof, extra);
+}
+
+// A STRETCHDIBITS of a 4 x 4 24-bit bitmap with bitsSize bytes of bits (48 fill it).
+QByteArray stretchDiBits(int bitsSize)
+{
+    const QByteArray bmi = le32({40, 4, 4}) + QByteArray::fromHex("01001800") + le32({0, 0, 0, 0, 0, 0});
+    QByteArray body = le32({0, 0, 4, 4, 0, 0, 0, 0, 4, 4});
+    body += le32({80, bmi.size(), 80 + bmi.size(), bitsSize, 0, 0x00CC0020, 4, 4});
+    return record(81, body + bmi + QByteArray(bitsSize, '\x40'));
 }
 
 } // namespace
@@ -74,6 +113,64 @@ TEST(EnhMetafile, DamagedMetafileIsKeptAndDrawsNothing)
     EXPECT_EQ(ClipPicture::fromMetafile("not a metafile").Name(), QStringLiteral("Image 0 x 0"));
 }
 
+// Metafiles from other programs whose records claim more than they hold: each is kept as it came
+// and drawn as no picture, and the player never reads outside the bytes.
+TEST(EnhMetafile, HostileMetafilesDrawAsNoPicture)
+{
+    for (const QString& name :
+         {QStringLiteral("emf/emf-header-overread.bin"), QStringLiteral("emf/emf-pmf-overread.bin")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = fixture(name);
+        ASSERT_TRUE(EnhMetafile::hasHeader(bytes));
+        const ClipPicture picture = ClipPicture::fromMetafile(bytes);
+        EXPECT_EQ(picture.kind(), ClipPicture::Kind::Metafile);
+        EXPECT_EQ(picture.SaveToStream(), bytes);
+        EXPECT_FALSE(picture.metafile().isValid());
+        EXPECT_TRUE(picture.metafile().svg().isEmpty());
+        EXPECT_EQ(paintedPixels(picture.toImage()), 0);
+    }
+}
+
+TEST(EnhMetafile, RecordsAreCheckedAgainstWhatTheyHold)
+{
+    const QByteArray bounds = le32({0, 0, 10, 10});
+    const QByteArray twoPoints16 = le32({0x00010001, 0x00050005});
+    const QByteArray text2 = QByteArray::fromHex("41004200");
+    // EXTTEXTOUTW: bounds, graphics mode, scales, then reference, nChars, offString, options, rect, offDx.
+    const auto textOut = [&](int chars) {
+        return record(84, bounds + le32({1, 0, 0, 0, 0, chars, 76, 0, 0, 0, 10, 10, 0}) + text2);
+    };
+    struct Case
+    {
+        const char* what;
+        QByteArray record;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"polygon of its two points", record(86, bounds + le32({2}) + twoPoints16), true},
+        {"polygon claiming 1000 points", record(86, bounds + le32({1000}) + twoPoints16), false},
+        {"polypolygon counting its points", record(91, bounds + le32({1, 2, 2}) + twoPoints16), true},
+        {"polypolygon counting more points than it has", record(91, bounds + le32({1, 2, 5}) + twoPoints16), false},
+        {"polypolygon claiming 2^30 polygons", record(91, bounds + le32({1 << 30, 2, 2}) + twoPoints16), false},
+        {"text of its two characters", textOut(2), true},
+        {"text running past its record", textOut(50), false},
+        {"bitmap with all its rows", stretchDiBits(48), true},
+        {"bitmap whose rows run past its bits", stretchDiBits(16), false},
+        {"comment longer than its record", record(70, le32({100}) + QByteArray("EMF+", 4)), false},
+        {"clip region of its one rectangle", record(75, le32({48, 5, 32, 1, 1, 16}) + bounds + bounds), true},
+        {"clip region counting rectangles it lacks", record(75, le32({48, 5, 32, 1, 5, 16}) + bounds + bounds), false},
+        {"pen naming more style entries than it has", record(95, le32({1, 0, 0, 0, 0, 0x10000, 1, 0, 0, 0, 8})), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = drawingWith(c.record);
+        const ClipPicture picture = ClipPicture::fromMetafile(bytes);
+        EXPECT_EQ(picture.SaveToStream(), bytes);
+        EXPECT_EQ(picture.metafile().isValid(), c.valid);
+        EXPECT_EQ(paintedPixels(picture.toImage()) > 0, c.valid);
+    }
+}
+
 TEST(ClipPicture, BitmapFileImageRoundTrip)
 {
     QImage image(5, 3, QImage::Format_RGB32);
@@ -100,6 +197,65 @@ TEST(ClipPicture, BitmapFileImageRoundTrip)
     }
     EXPECT_FALSE(back.LoadBitmapFromStream(QByteArray("BMgarbage")));
     EXPECT_TRUE(back.isEmpty());
+}
+
+// The bitmap's stored bytes are what Qt's BMP writer makes of the picture, and read back the same
+// as Qt's reader reads them, whatever the width's padding, the resolution or the alpha channel.
+TEST(ClipPicture, BitmapBytesAreQtsBmpForm)
+{
+    struct Case
+    {
+        QSize size;
+        QImage::Format format;
+        int dotsPerMeter;
+    };
+    const Case cases[] = {
+        {{1, 1}, QImage::Format_RGB32, 2835},
+        {{5, 3}, QImage::Format_RGB32, 3780},
+        {{6, 4}, QImage::Format_RGB32, 2835},
+        {{7, 2}, QImage::Format_ARGB32, 2835},
+        {{33, 17}, QImage::Format_ARGB32_Premultiplied, 5000},
+        {{4, 4}, QImage::Format_RGB888, 2835},
+        {{9, 5}, QImage::Format_Indexed8, 2835},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " format " << c.format);
+        QImage image(c.size, QImage::Format_ARGB32);
+        for (int y = 0; y < c.size.height(); ++y) {
+            for (int x = 0; x < c.size.width(); ++x) {
+                image.setPixel(x, y, qRgba(x * 37 % 256, y * 91 % 256, (x * y * 13) % 256, (x + y) % 2 ? 255 : 90));
+            }
+        }
+        image = c.format == QImage::Format_RGB32 ? image.convertToFormat(QImage::Format_RGB32)
+                                                 : image.convertToFormat(c.format);
+        image.setDotsPerMeterX(c.dotsPerMeter);
+        image.setDotsPerMeterY(c.dotsPerMeter + 1);
+        // What Qt itself writes, flattened onto white as the BMP form has no alpha.
+        QImage flat = image;
+        if (image.hasAlphaChannel()) {
+            flat = QImage(image.size(), QImage::Format_RGB32);
+            flat.fill(Qt::white);
+            QPainter painter(&flat);
+            painter.drawImage(0, 0, image);
+        }
+        QByteArray qtBytes;
+        QBuffer buffer(&qtBytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(flat.save(&buffer, "BMP"));
+
+        const QByteArray bytes = ClipPicture::fromBitmap(image).SaveToStream();
+        EXPECT_EQ(bytes.toHex().toStdString(), qtBytes.toHex().toStdString());
+
+        ClipPicture back;
+        ASSERT_TRUE(back.LoadBitmapFromStream(bytes));
+        QBuffer in(&qtBytes);
+        in.open(QIODevice::ReadOnly);
+        const QImage qtBack = QImageReader(&in, "BMP").read();
+        EXPECT_EQ(back.bitmap().format(), qtBack.format());
+        EXPECT_EQ(back.bitmap(), qtBack);
+        EXPECT_EQ(back.bitmap().dotsPerMeterX(), qtBack.dotsPerMeterX());
+        EXPECT_EQ(back.bitmap().dotsPerMeterY(), qtBack.dotsPerMeterY());
+    }
 }
 
 TEST(EnhMetafile, MetafileInRtfIsShownAndWrittenBack)

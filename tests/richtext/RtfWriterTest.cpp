@@ -166,6 +166,25 @@ TEST(RtfWriter, HeaderAndCharacterEscapes)
     }
 }
 
+// DEL is a control character like a form feed: what the reader takes for text, the writer writes so
+// the reader takes it again. The first case is the one-byte input that made the RTF fuzz target trip.
+TEST(RtfWriter, DelReadsBackAsItWasRead)
+{
+    for (const QByteArray& rtf : {QByteArray("{\\rtf1 \x7f"), QByteArray("{\\rtf1 a\x7f"
+                                                                         "b\\'7f}")}) {
+        SCOPED_TRACE(rtf.toHex().toStdString());
+        QTextDocument doc;
+        readBack(rtf, doc);
+        const QString text = RichText::plainText(doc);
+        EXPECT_TRUE(text.contains(QChar(0x7F)));
+        const QByteArray written = RtfWriter::write(doc);
+        EXPECT_TRUE(written.contains("\\'7f")) << written.constData();
+        QTextDocument back;
+        readBack(written, back);
+        EXPECT_EQ(RichText::plainText(back), text);
+    }
+}
+
 TEST(RtfWriter, EmptyParagraphsSurvive)
 {
     for (const QString& text : {QString(), QStringLiteral("a"), QStringLiteral("a\r\n"), QStringLiteral("\r\n\r\nb"),
