@@ -3,6 +3,7 @@
 #include "CategoryModel.h"
 #include "CategoryTree.h"
 #include "ClipCapture.h"
+#include "ClipEditor.h"
 #include "ClipListView.h"
 #include "ClipRows.h"
 #include "ClipSearch.h"
@@ -198,6 +199,7 @@ void ClipListOperations::popDetDelClick()
     FVault.hotkeys().RegisterClipHotkeys();
     views.viewer.setClipPane(ClipPane::Editor);
     views.viewer.clearEditor();
+    FVault.editor().editorCleared();
     DeletingClips = false;
     FVault.viewerOps().forgetShownClip(deletedForGood);
     FVault.capture().LastClipText.clear(); // the same text copied again is captured again
@@ -454,6 +456,7 @@ void ClipListOperations::lstDetailsEndDrag(std::optional<qint64> target)
     QCoreApplication::processEvents();
     FVault.views().viewer.setClipPane(ClipPane::Editor);
     FVault.views().viewer.clearEditor();
+    FVault.editor().editorCleared();
     FVault.store().showListStatus();
     stopped.rethrow();
 }

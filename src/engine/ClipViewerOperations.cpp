@@ -66,6 +66,7 @@ void ClipViewerOperations::ShowSelectedClip()
             picture.LoadBitmapFromStream(content); // a picture that does not load shows nothing
         }
         viewer.loadPicture(picture);
+        FVault.editor().editorCleared(); // the text left in the hidden editor belongs to no clip now
         if (viewer.tabIndex() != ViewerTab::Comments) {
             viewer.setClipPane(ClipPane::Picture);
         }
