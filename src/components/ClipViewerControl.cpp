@@ -380,7 +380,7 @@ void ClipViewerControl::tc1Change()
 void ClipViewerControl::memoCommentsExit()
 {
     if (FVault) {
-        FVault->viewerOps().memoCommentsExit();
+        FVault->viewerOps().memoCommentsExit(true);
     }
 }
 

@@ -84,6 +84,8 @@ void ClipListOperations::lstDetailsClick()
             FVault.viewerOps().ShowSelectedClip();
             views.viewer.setTabIndex(tab);
             FVault.viewerOps().tc1Change(false);
+        } else if (row < 0 && FVault.viewerOps().shownClipId() >= 0) {
+            FVault.viewerOps().ShowSelectedClip(); // no clip selected: its comments go from view
         }
         list.setLastShownIndex(row);
     }

@@ -3,9 +3,11 @@
 #include "ClipListControl.h"
 #include "ClipListModel.h"
 #include "ClipPicture.h"
+#include "ClipSearch.h"
 #include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
+#include "ClipViewerOperations.h"
 #include "DataFolder.h"
 #include "FakePlatform.h"
 #include "MainActions.h"
@@ -452,6 +454,18 @@ protected:
         clips->selectClipRow(row);
         clips->lstDetailsClick();
     }
+    void showCategory(const QString& id)
+    {
+        auto* tree = w->findChild<etCategories*>(QStringLiteral("etCategories"));
+        tree->forEachNode([&](CategoryNode* node) {
+            if (QString::number(node->Tag()) != id) {
+                return true;
+            }
+            tree->setCurrentItem(etCategories::itemOf(node));
+            return false;
+        });
+        QApplication::processEvents();
+    }
     // Save As into the file; its bytes.
     QByteArray saveAs(const QString& name)
     {
@@ -540,10 +554,58 @@ TEST_F(ClipBrowserTest, CommentsGoBackToTheClipTheyWereLoadedFrom)
     EXPECT_EQ(notes(FMetafileId), QStringLiteral("NULL"));
     EXPECT_TRUE(viewer->memoComments->toPlainText().isEmpty());
     viewer->memoCommentsExit();
-    EXPECT_EQ(notes(FMetafileId), QStringLiteral("NULL")) << "unchanged comments are not written";
+    EXPECT_EQ(notes(FMetafileId), QString()) << "leaving the memo stores its text, an empty one too";
 
     viewer->setCurrentIndex(ViewerTab::Clip);
     EXPECT_TRUE(viewer->imageViewVisible()) << "the Clip tab shows the picture of the selected clip";
+}
+
+TEST_F(ClipBrowserTest, WithNoRowSelectedTheCommentsBoxShowsNothingAndStoresNothing)
+{
+    w->vault()
+        .database()
+        .FDb()
+        .prepare(QStringLiteral("UPDATE CLIPDATA SET Notes = 'kept' WHERE ROWID = ?"))
+        .bindInt64(1, FTextId)
+        .step();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> deselect;
+    };
+    const Case cases[] = {
+        {"a search that finds nothing",
+         [&] { w->vault().search().FindClips(QStringLiteral("no such clip"), SearchField::Name, true); }},
+        {"a Ctrl+click on the selected row",
+         [&] {
+             const QRect row = clips->visualRect(clips->model()->index(2, 0));
+             QTest::mouseClick(clips->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+         }},
+        {"an empty category shown", [&] { showCategory(w->vault().categories().FTrashCat); }},
+    };
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showCategory(w->vault().categories().FDefaultCat);
+        w->vault().LoadClipList(); // the category again, not the results
+        click(2);
+        viewer->setCurrentIndex(ViewerTab::Comments);
+        ASSERT_EQ(viewer->memoComments->toPlainText(), QStringLiteral("kept"));
+        c.deselect();
+        QApplication::processEvents();
+        ASSERT_LT(clips->selectedRow(), 0);
+        EXPECT_TRUE(viewer->memoComments->toPlainText().isEmpty()) << "no clip, no comments";
+        viewer->memoComments->setFocus();
+        QTest::keyClicks(viewer->memoComments, QStringLiteral("typed"));
+        clips->setFocus(); // the memo is left
+        QApplication::processEvents();
+        viewer->memoCommentsExit();
+        EXPECT_EQ(notes(FTextId), QStringLiteral("kept"));
+        for (qint64 id : {FMetafileId, FBitmapId}) {
+            EXPECT_EQ(notes(id), QStringLiteral("NULL"));
+        }
+    }
 }
 
 TEST_F(ClipBrowserTest, TheSelectedClipShowsInTheViewerAndDeleteGoesToTheTrash)
