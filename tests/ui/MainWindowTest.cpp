@@ -538,8 +538,33 @@ TEST_F(ClipBrowserTest, SaveAsWritesEachKindAsItsExtensionSays)
     EXPECT_EQ(SaveFileDialog::lastFilter(),
               QStringLiteral("Rich Text Files (*.rtf *.RTF);;Text Files (*.txt *.TXT);;All Files (*)"));
 
+    // On the Comments tab the selected clip is saved as from the Clip tab.
     viewer->setCurrentIndex(ViewerTab::Comments);
-    EXPECT_TRUE(saveAs(QStringLiteral("c.txt")).isEmpty()) << "nothing to save on the Comments tab";
+    EXPECT_EQ(saveAs(QStringLiteral("c.txt")), text);
+    click(0);
+    ASSERT_EQ(viewer->tabIndex(), ViewerTab::Comments);
+    EXPECT_EQ(BmpImage::read(saveAs(QStringLiteral("c.bmp"))), BmpImage::read(FBitmap));
+    const QRect row = clips->visualRect(clips->model()->index(0, 0));
+    QTest::mouseClick(clips->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+    ASSERT_LT(clips->selectedRow(), 0);
+    EXPECT_FALSE(w->actions()[Command::SaveAs1]->isEnabled()) << "no clip, nothing to save";
+}
+
+TEST_F(ClipBrowserTest, SaveAsTextLeavesPicturesOut)
+{
+    QFile rtf(QStringLiteral(SNIPVAULT_TEST_DATA "/rtf/lo_picture.rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    add(w->vault().categories().FDefaultCat.toLongLong(), QStringLiteral("rich"), QStringLiteral("RTF"), rtf.readAll());
+    w->vault().LoadClipList();
+    click(0);
+    ASSERT_TRUE(viewer->editViewVisible());
+    ASSERT_TRUE(RichText::plainText(viewer->editorDocument()).contains(QChar::ObjectReplacementCharacter))
+        << "the clip holds a picture";
+    const QByteArray saved = saveAs(QStringLiteral("rich.txt"));
+    EXPECT_FALSE(QString::fromUtf8(saved).contains(QChar::ObjectReplacementCharacter));
+    QString expected = RichText::plainText(viewer->editorDocument());
+    expected.remove(QChar::ObjectReplacementCharacter);
+    EXPECT_EQ(saved, QByteArray("\xEF\xBB\xBF") + (expected + QStringLiteral("\r\n")).toUtf8());
 }
 
 TEST_F(ClipBrowserTest, CommentsGoBackToTheClipTheyWereLoadedFrom)
