@@ -1,6 +1,7 @@
 // The real program with clips of every kind copied by another program: each kind in turn is shown,
-// then deleted to the Trash with Delete or Cut, and at last deleted for good with Shift+Del in the
-// Trash. After each step every clip left holds exactly the content it was stored with.
+// then deleted to the Trash with Delete, Cut or a drag onto the Trash; in the Trash one is dragged
+// back onto its category and one deleted for good with Shift+Del. After each step every clip left
+// holds exactly the content it was stored with.
 
 #include "ProgramBesideOther.h"
 
@@ -93,6 +94,28 @@ protected:
             press(QStringLiteral("Down"));
         }
     }
+    // The pointer drags the list's row onto the tree's row (0 the top node, 1 the default
+    // category, 2 the Trash), in steps a drag follows.
+    void dragRowToTree(int row, int treeRow)
+    {
+        const WindowGeometry g = geometry();
+        const QPoint from(g.x + 105 + 60, g.y + 62 + row * kListRowHeight);
+        const QPoint to(g.x + 60, g.y + 62 + (treeRow - 1) * kTreeRowHeight);
+        xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+        pumpFor(200);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 10; ++step) {
+            const QPoint at = from + (to - from) * step / 10;
+            xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+            pumpFor(60);
+        }
+        pumpFor(400);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        pumpFor(500);
+    }
+    static constexpr int kListRowHeight = 20;
+    static constexpr int kTreeRowHeight = 17;
+
     void expectKept(const Blobs& before, const std::vector<qint64>& gone, const char* step)
     {
         const Blobs after = blobs();
@@ -140,42 +163,63 @@ TEST_F(ClipsKeptE2E, ShowingAndDeletingClipsOfEveryKindChangesNoOtherClip)
     const Blobs before = blobs();
     ASSERT_EQ(before.size(), 5u) << "the welcome clip and the four copies";
 
+    enum class How
+    {
+        Delete,
+        Cut,
+        DragToTrash
+    };
     struct Step
     {
         qint64 clip;
-        bool cut; // Edit > Cut, otherwise the Delete key
+        How how;
         const char* name;
     };
     // The picture first, with the text shown before it; then the text itself, the rich text, the files.
-    const Step steps[] = {{bitmap, false, "Delete of the picture"},
-                          {text, true, "Cut of the text"},
-                          {richText, false, "Delete of the rich text"},
-                          {fileList, true, "Cut of the file list"}};
+    const Step steps[] = {{bitmap, How::Delete, "Delete of the picture"},
+                          {text, How::Cut, "Cut of the text"},
+                          {richText, How::DragToTrash, "drag of the rich text onto the Trash"},
+                          {fileList, How::Cut, "Cut of the file list"}};
     for (const Step& step : steps) {
         std::vector<qint64> shown = rows(defaultCat);
         const int at = int(std::find(shown.begin(), shown.end(), step.clip) - shown.begin());
         ASSERT_LT(at, int(shown.size())) << step.name;
         walkTo(at, int(shown.size()));
-        if (step.cut) {
+        switch (step.how) {
+        case How::Delete:
+            press(QStringLiteral("Delete"));
+            break;
+        case How::Cut:
             keys(QStringLiteral("alt+e"));
             keys(QStringLiteral("t"));
-        } else {
-            press(QStringLiteral("Delete"));
+            break;
+        case How::DragToTrash:
+            dragRowToTree(at, 2);
+            break;
         }
         ASSERT_TRUE(waitFor([&] { return category(step.clip) == trash; }, 5000)) << step.name;
         walkTo(0, int(rows(defaultCat).size()));
         expectKept(before, {}, step.name);
     }
 
-    // The Trash: the tree's last node. Each of its clips shown, the file list deleted for good.
+    // The Trash: the tree's last node. Each of its clips shown, the picture dragged back to the
+    // default category, the file list deleted for good.
     const WindowGeometry g = geometry();
     clickAt(g.x + 40, g.y + g.height / 2); // the tree
     press(QStringLiteral("End"));
-    ASSERT_EQ(rows(trash).size(), 4u);
-    walkTo(0, 4);
+    std::vector<qint64> trashed = rows(trash);
+    ASSERT_EQ(trashed.size(), 4u);
+    const int pictureRow = int(std::find(trashed.begin(), trashed.end(), bitmap) - trashed.begin());
+    walkTo(pictureRow, 4);
+    dragRowToTree(pictureRow, 1);
+    ASSERT_TRUE(waitFor([&] { return category(bitmap) == defaultCat; }, 5000)) << "dragged to the default category";
+    expectKept(before, {}, "drag of the picture onto another category");
+    trashed = rows(trash);
+    const int filesRow = int(std::find(trashed.begin(), trashed.end(), fileList) - trashed.begin());
+    walkTo(filesRow, 3);
     keys(QStringLiteral("shift+Delete"));
     ASSERT_TRUE(waitFor([&] { return category(fileList) == -1; }, 5000)) << "deleted for good";
-    walkTo(0, 3);
+    walkTo(0, 2);
     clickAt(g.x + 40, g.y + g.height / 2);
     press(QStringLiteral("Home"));
     walkTo(0, int(rows(defaultCat).size()));
