@@ -102,7 +102,8 @@ void ChangeCase(QTextCursor& cursor, CaseChange change)
     if (after == before) {
         return;
     }
-    // Only the letters that change are replaced, each in the format it had.
+    // Within each run of one format, the stretch from the first to the last letter that changes is
+    // replaced in that format; its length and every other character stay.
     struct Edit
     {
         int from;
@@ -115,17 +116,16 @@ void ChangeCase(QTextCursor& cursor, CaseChange change)
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int last = std::min(end, fragment.position() + fragment.length());
-            for (int i = std::max(start, fragment.position()); i < last;) {
-                if (after[i - start] == before[i - start]) {
-                    ++i;
-                    continue;
-                }
-                int j = i + 1;
-                while (j < last && after[j - start] != before[j - start]) {
-                    ++j;
-                }
-                edits.push_back({i, j, fragment.charFormat()});
-                i = j;
+            int first = std::max(start, fragment.position());
+            while (first < last && after[first - start] == before[first - start]) {
+                ++first;
+            }
+            int stop = last;
+            while (stop > first && after[stop - 1 - start] == before[stop - 1 - start]) {
+                --stop;
+            }
+            if (first < stop) {
+                edits.push_back({first, stop, fragment.charFormat()});
             }
         }
     }
