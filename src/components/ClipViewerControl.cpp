@@ -240,6 +240,7 @@ void ClipViewerControl::loadEditor(const QByteArray& content)
     auto buffer = std::make_unique<RichEditBuffer>();
     buffer->SetPlainText(false);
     buffer->LoadFromStream(content);
+    buffer->document().setModified(false); // loading is no edit
     EditView->setDocument(&buffer->document());
     // A fresh caret at the start types and shows the first character's attributes (the one setDocument
     // leaves carries an empty format), and the edit bar follows it.
@@ -385,7 +386,7 @@ void ClipViewerControl::tc1Change()
 void ClipViewerControl::memoCommentsExit()
 {
     if (FVault) {
-        FVault->viewerOps().memoCommentsExit();
+        FVault->viewerOps().memoCommentsExit(true);
     }
 }
 

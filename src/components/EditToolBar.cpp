@@ -105,8 +105,15 @@ EditToolBar::EditToolBar(QTextEdit& editor, QWidget* parent)
     connect(CutButton, &QAction::triggered, this, &EditToolBar::CutButtonClick);
     connect(CopyButton, &QAction::triggered, this, &EditToolBar::CopyButtonClick);
     connect(PasteButton, &QAction::triggered, this, &EditToolBar::PasteButtonClick);
-    connect(FontName, &QComboBox::currentTextChanged, this, &EditToolBar::FontNameChange);
-    connect(FontSize, &QLineEdit::textChanged, this, &EditToolBar::FontSizeChange);
+    // A typed name or size applies on Enter, a name also on a pick from the list, a size on the
+    // arrows: applied on every key, the focus would go to the editor mid-word and the next key
+    // would replace the selected text.
+    connect(FontName, &QComboBox::activated, this, &EditToolBar::FontNameChange);
+    connect(FontName->lineEdit(), &QLineEdit::returnPressed, this, &EditToolBar::FontNameChange);
+    // Leaving the name box is no pick: the combo box would take a name it matches as one.
+    FontName->lineEdit()->disconnect(SIGNAL(editingFinished()));
+    connect(FontSize, &QLineEdit::returnPressed, this, &EditToolBar::FontSizeChange);
+    connect(UpDown1, &TUpDown::stepped, this, &EditToolBar::FontSizeChange);
     connect(BoldButton, &QAction::triggered, this, &EditToolBar::BoldButtonClick);
     connect(ItalicButton, &QAction::triggered, this, &EditToolBar::ItalicButtonClick);
     connect(UnderlineButton, &QAction::triggered, this, &EditToolBar::UnderlineButtonClick);

@@ -39,4 +39,5 @@ void TUpDown::step(int delta)
     const int current = FAssociate.text().trimmed().toInt(&ok);
     const int next = ok ? qBound(FMin, current + delta, FMax) : FMin;
     FAssociate.setText(QString::number(next));
+    Q_EMIT stepped();
 }

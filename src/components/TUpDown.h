@@ -16,6 +16,10 @@ public:
     // Steps the box's number (the minimum when it holds none) by delta within the range.
     void step(int delta);
 
+Q_SIGNALS:
+    // An arrow wrote a new number into the box.
+    void stepped();
+
 private:
     QLineEdit& FAssociate;
     QToolButton* FUp = nullptr;

@@ -6,6 +6,7 @@
 #include "ClipDatabase.h"
 #include "ClipListView.h"
 #include "ClipVault.h"
+#include "ClipViewerOperations.h"
 #include "Command.h"
 #include "SettingsTable.h"
 #include "StatusView.h"
@@ -78,6 +79,9 @@ void CategoryTreeOperations::etCategoriesItemSelectedChange()
     if (node && QString::number(node->Tag()) != FCurrentCat) {
         PassingStatus loading(views.status, kLoading);
         FVault.LoadClipList();
+        if (views.clipList.selectedRow() < 0) {
+            FVault.viewerOps().ShowSelectedClip(); // no clip: the comments of the one before go from view
+        }
         FCurrentCat = QString::number(node->Tag());
         if (FCurrentCat != u"0" && !isTrash(node)) {
             node->setImageIndex(imageOf(node));

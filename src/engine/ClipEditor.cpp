@@ -52,6 +52,7 @@ void ClipEditor::clipLoaded(qint64 clipId)
     FLoadedClipId = clipId;
     ReformatUndo = false; // the undo copy belongs to the clip shown before
     QTextDocument& document = FView.editorDocument();
+    FLoadedDocument = &document;
     // The editor's own undo, which must not reach back into the clip shown before.
     document.setUndoRedoEnabled(true);
     document.clearUndoRedoStacks();
@@ -63,6 +64,7 @@ void ClipEditor::clipLoaded(qint64 clipId)
 void ClipEditor::editorCleared()
 {
     FLoadedClipId = -1;
+    FLoadedDocument = nullptr;
     ReformatUndo = false;
     watch(FView.editorDocument());
     Q_EMIT loadedClipChanged();
@@ -71,7 +73,7 @@ void ClipEditor::editorCleared()
 void ClipEditor::savePendingEdit()
 {
     QTextDocument& document = FView.editorDocument();
-    if (FLoadedClipId < 0 || !document.isModified()) {
+    if (FLoadedClipId < 0 || FLoadedDocument != &document || !document.isModified()) {
         return;
     }
     const std::optional<StoredClipKind> stored = FStore.clipKind(FLoadedClipId);

@@ -5,11 +5,12 @@
 #include "TextCase.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTextDocument>
 #include <functional>
 
 class ClipEditorView;
-class QTextDocument;
 class ClipListView;
 class ClipStore;
 class SettingsTable;
@@ -36,6 +37,8 @@ public:
     void editorCleared();
     qint64 loadedClipId() const { return FLoadedClipId; }
     // Edits not yet written go to the loaded clip: before another clip replaces it, at the close.
+    // Only the user's edits of the document the clip was loaded into count: an emptied or
+    // replaced editor writes nothing.
     void savePendingEdit();
 
     void EditViewEnter();
@@ -91,7 +94,8 @@ private:
     ClipListView& FList;
     QString FUndoFolder;
     Launcher FLaunchURL;
-    qint64 FLoadedClipId = -1; // -1 until a text clip is shown: until then nothing is written
+    qint64 FLoadedClipId = -1;               // -1 until a text clip is shown: until then nothing is written
+    QPointer<QTextDocument> FLoadedDocument; // the document that clip went into
     QMetaObject::Connection FWatch;
     bool FHand = false;
 };

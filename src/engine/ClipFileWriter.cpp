@@ -56,7 +56,10 @@ void saveText(const QTextDocument& document, const QString& fileName)
         writeFile(fileName, RtfWriter::write(document));
         return;
     }
-    writeFile(fileName, QByteArray("\xEF\xBB\xBF") + (RichText::plainText(document) + QStringLiteral("\r\n")).toUtf8());
+    // A picture has no text: the character that holds its place in the document stays out.
+    QString text = RichText::plainText(document);
+    text.remove(QChar::ObjectReplacementCharacter);
+    writeFile(fileName, QByteArray("\xEF\xBB\xBF") + (text + QStringLiteral("\r\n")).toUtf8());
 }
 
 } // namespace ClipFileWriter

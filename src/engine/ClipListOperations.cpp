@@ -3,6 +3,7 @@
 #include "CategoryModel.h"
 #include "CategoryTree.h"
 #include "ClipCapture.h"
+#include "ClipEditor.h"
 #include "ClipListView.h"
 #include "ClipRows.h"
 #include "ClipSearch.h"
@@ -83,6 +84,8 @@ void ClipListOperations::lstDetailsClick()
             FVault.viewerOps().ShowSelectedClip();
             views.viewer.setTabIndex(tab);
             FVault.viewerOps().tc1Change(false);
+        } else if (row < 0 && FVault.viewerOps().shownClipId() >= 0) {
+            FVault.viewerOps().ShowSelectedClip(); // no clip selected: its comments go from view
         }
         list.setLastShownIndex(row);
     }
@@ -198,6 +201,7 @@ void ClipListOperations::popDetDelClick()
     FVault.hotkeys().RegisterClipHotkeys();
     views.viewer.setClipPane(ClipPane::Editor);
     views.viewer.clearEditor();
+    FVault.editor().editorCleared();
     DeletingClips = false;
     FVault.viewerOps().forgetShownClip(deletedForGood);
     FVault.capture().LastClipText.clear(); // the same text copied again is captured again
@@ -454,6 +458,7 @@ void ClipListOperations::lstDetailsEndDrag(std::optional<qint64> target)
     QCoreApplication::processEvents();
     FVault.views().viewer.setClipPane(ClipPane::Editor);
     FVault.views().viewer.clearEditor();
+    FVault.editor().editorCleared();
     FVault.store().showListStatus();
     stopped.rethrow();
 }

@@ -5,6 +5,7 @@
 #include "ClipDatabase.h"
 #include "ClipListView.h"
 #include "ClipVault.h"
+#include "ClipViewerOperations.h"
 #include "EngineError.h"
 #include "HotkeyText.h"
 #include "StatusView.h"
@@ -315,5 +316,8 @@ int ClipSearch::FindClips(const QString& text, SearchField field, bool allCatego
     const int count = found.rows.count();
     list.showSearchResults(shown, std::move(found.rows));
     status.setStatusText(2, SearchTexts::results(list.clipListCount()));
+    if (list.selectedRow() < 0) {
+        FVault.viewerOps().ShowSelectedClip(); // the comments of the clip shown before go from view
+    }
     return count;
 }

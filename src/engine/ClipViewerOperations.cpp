@@ -51,6 +51,13 @@ void ClipViewerOperations::ShowSelectedClip()
     const int row = views.clipList.selectedRow();
     if (row < 0 || FVault.state().DragInProgress) {
         views.commands.setCommandEnabled(Command::mnuProp, false);
+        if (row < 0) {
+            // No clip: no comments to show, and none typed now belong to the clip shown before.
+            views.viewer.setCommentsText(QString());
+            FShownClipId = -1;
+            FShownComments.clear();
+            FShownNotesNull = false;
+        }
         return;
     }
     const ClipRows& rows = views.clipList.clipRows();
@@ -66,6 +73,7 @@ void ClipViewerOperations::ShowSelectedClip()
             picture.LoadBitmapFromStream(content); // a picture that does not load shows nothing
         }
         viewer.loadPicture(picture);
+        FVault.editor().editorCleared(); // the text left in the hidden editor belongs to no clip now
         if (viewer.tabIndex() != ViewerTab::Comments) {
             viewer.setClipPane(ClipPane::Picture);
         }
@@ -84,7 +92,7 @@ void ClipViewerOperations::ShowSelectedClip()
     setTextCommands(!pictureShown());
 
     QString notes;
-    FVault.store().loadNotes(id, notes);
+    FShownNotesNull = !FVault.store().loadNotes(id, notes) || notes.isNull();
     viewer.setCommentsText(SplitLines(notes).join(u'\n'));
     FShownClipId = id;
     FShownComments = viewer.commentsText();
@@ -120,17 +128,18 @@ void ClipViewerOperations::tc1Change(bool byTabControl)
     }
 }
 
-void ClipViewerOperations::memoCommentsExit()
+void ClipViewerOperations::memoCommentsExit(bool memoLeft)
 {
-    if (FShownClipId < 0 || !FVault.isRunning()) {
+    if (FShownClipId < 0 || !FVault.isRunning() || FVault.views().clipList.selectedRow() < 0) {
         return;
     }
     const QString text = FVault.views().viewer.commentsText();
-    if (text == FShownComments) {
+    if (text == FShownComments && !(memoLeft && FShownNotesNull)) {
         return;
     }
     FVault.store().saveNotes(FShownClipId, JoinLines(SplitLines(text)));
     FShownComments = text;
+    FShownNotesNull = false;
 }
 
 void ClipViewerOperations::notesStored(qint64 clipId, const QString& notes)
@@ -141,6 +150,7 @@ void ClipViewerOperations::notesStored(qint64 clipId, const QString& notes)
     ClipViewerView& viewer = FVault.views().viewer;
     viewer.setCommentsText(SplitLines(notes).join(u'\n'));
     FShownComments = viewer.commentsText();
+    FShownNotesNull = false;
 }
 
 void ClipViewerOperations::forgetShownClip(const std::vector<qint64>& deletedIds)

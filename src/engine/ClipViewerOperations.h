@@ -18,8 +18,9 @@ public:
     void ShowSelectedClip();
     // Makes the panes and tools of the current tab visible; byTabControl when the user picked the tab.
     void tc1Change(bool byTabControl);
-    // The comments left the memo: stored into the clip they were loaded from, when they changed.
-    void memoCommentsExit();
+    // The comments go into the clip they were loaded from while a row is selected, when they changed;
+    // leaving the memo (memoLeft) also stores an empty text where the clip has no notes at all.
+    void memoCommentsExit(bool memoLeft = false);
     // The clip's notes were stored elsewhere (the properties dialog): the memo shows them when it
     // holds that clip's comments.
     void notesStored(qint64 clipId, const QString& notes);
@@ -43,4 +44,5 @@ private:
     ClipVault& FVault;
     qint64 FShownClipId = -1;
     QString FShownComments;
+    bool FShownNotesNull = false;
 };

@@ -291,6 +291,10 @@ private:
     void pushGroup();
     void popGroup();
     void skipGroup();
+    // The list table (definitions) or the override table, read only for the levels that show no
+    // number or bullet (\levelnfc255).
+    void readListTable(QByteArrayView body, bool definitions);
+    bool unnumberedLevel(int ls, int level) const;
     void controlWord();
     void handleWord(QByteArrayView word, bool hasParam, int param);
     bool handleDestination(QByteArrayView word);
@@ -387,6 +391,8 @@ private:
         int count;
     };
     std::map<std::pair<int, int>, OpenList> FLists;
+    std::map<int, std::vector<int>> FListLevelNfc; // \listid: \levelnfc of each level
+    std::map<int, int> FListOverrides;             // \ls: \listid
     CodePages FCodePages;
 
     int FRow = 0, FCol = 0;
@@ -688,8 +694,6 @@ bool Parser::handleDestination(QByteArrayView w)
         "aftnsep",
         "aftnsepc",
         "aftncn",
-        "listtable",
-        "listoverridetable",
         "fonttbl_",
         "themedata",
         "colorschememapping",
@@ -790,6 +794,12 @@ bool Parser::handleDestination(QByteArrayView w)
         FListText.clear();
         return true;
     }
+    if (w == "listtable" || w == "listoverridetable") {
+        const char* begin = FP;
+        skipGroup();
+        readListTable(QByteArrayView(begin, FP - begin), w == "listtable");
+        return true;
+    }
     if (w == "pn") {
         g.dest = Dest::Pn;
         g.para.pnStyle = QTextListFormat::ListDisc;
@@ -805,6 +815,94 @@ bool Parser::handleDestination(QByteArrayView w)
         }
     }
     return false;
+}
+
+void Parser::readListTable(QByteArrayView body, bool definitions)
+{
+    constexpr std::size_t kMaxLists = 4096;
+    constexpr std::size_t kMaxLevels = 9;
+    int depth = 0;
+    int listDepth = -1;
+    int levelDepth = -1;
+    int nfc = 0;
+    int listId = 0;
+    int ls = 0;
+    std::vector<int> levels;
+    const qsizetype n = body.size();
+    for (qsizetype i = 0; i < n;) {
+        const char c = body[i++];
+        if (c == '{') {
+            ++depth;
+            continue;
+        }
+        if (c == '}') {
+            if (depth == levelDepth) {
+                if (levels.size() < kMaxLevels) {
+                    levels.push_back(nfc);
+                }
+                levelDepth = -1;
+            } else if (depth == listDepth) {
+                if (definitions && listId != 0 && FListLevelNfc.size() < kMaxLists) {
+                    FListLevelNfc[listId] = levels;
+                } else if (!definitions && ls > 0 && FListOverrides.size() < kMaxLists) {
+                    FListOverrides[ls] = listId;
+                }
+                listDepth = -1;
+            }
+            --depth;
+            continue;
+        }
+        if (c != '\\' || i >= n) {
+            continue;
+        }
+        if (!isLetter(body[i])) {
+            ++i; // an escaped character
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && isLetter(body[i])) {
+            ++i;
+        }
+        const QByteArrayView word = body.sliced(start, i - start);
+        const bool negative = i < n && body[i] == '-';
+        if (negative) {
+            ++i;
+        }
+        qint64 value = 0;
+        while (i < n && isDigit(body[i])) {
+            value = std::min<qint64>(value * 10 + (body[i] - '0'), 1 << 30);
+            ++i;
+        }
+        const int param = int(negative ? -value : value);
+        if (word == "list" || word == "listoverride") {
+            listDepth = depth;
+            levels.clear();
+            listId = 0;
+            ls = 0;
+        } else if (word == "listlevel" && listDepth >= 0) {
+            levelDepth = depth;
+            nfc = 0;
+        } else if ((word == "levelnfc" || word == "levelnfcn") && levelDepth >= 0) {
+            nfc = param;
+        } else if (word == "listid" && listDepth >= 0 && levelDepth < 0) {
+            listId = param;
+        } else if (word == "ls" && listDepth >= 0) {
+            ls = param;
+        }
+    }
+}
+
+bool Parser::unnumberedLevel(int ls, int level) const
+{
+    const auto override = FListOverrides.find(ls);
+    if (override == FListOverrides.end()) {
+        return false;
+    }
+    const auto list = FListLevelNfc.find(override->second);
+    if (list == FListLevelNfc.end() || level < 0 || std::size_t(level) >= list->second.size()) {
+        return false;
+    }
+    return list->second[std::size_t(level)] == 255;
 }
 
 void Parser::handleWord(QByteArrayView w, bool hasParam, int param)
@@ -1379,7 +1477,8 @@ void Parser::applyBlockFormat()
     }
     FOut.setBlockFormat(bf);
 
-    const bool isList = para.ls > 0 || para.pnStyle != 0;
+    // A level without a number or bullet (a heading's outline level) makes no list.
+    const bool isList = (para.ls > 0 && !unnumberedLevel(para.ls, para.ilvl)) || (para.ls <= 0 && para.pnStyle != 0);
     if (isList) {
         int style = para.pnStyle;
         const int level = para.ls > 0 ? para.ilvl : para.pnLevel;

@@ -1,9 +1,10 @@
 #include "TextCase.h"
 
-#include "RichEditBuffer.h"
-
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -85,19 +86,59 @@ QString changed(QStringView text, CaseChange change)
 
 void ChangeCase(QTextCursor& cursor, CaseChange change)
 {
-    if (cursor.hasSelection()) {
-        // The selection's own text: paragraph breaks stay paragraph breaks.
-        cursor.insertText(changed(cursor.selectedText(), change));
+    QTextDocument* document = cursor.document();
+    const int anchor = cursor.anchor();
+    const int position = cursor.position();
+    int start = cursor.selectionStart();
+    int end = cursor.selectionEnd();
+    if (!cursor.hasSelection()) {
+        start = 0;
+        end = document->characterCount() - 1; // the document's final paragraph end is no text
+    }
+    // The document's own characters, one a position: paragraph ends and pictures end a run of
+    // letters as any other character does, and they stay what they are.
+    const QString before = document->toRawText().mid(start, end - start);
+    const QString after = changed(before, change);
+    if (after == before) {
         return;
     }
-    QTextDocument* document = cursor.document();
-    const QString text = changed(RichText::plainText(*document), change);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.setCharFormat(QTextCharFormat());
-    cursor.setBlockFormat(QTextBlockFormat());
-    cursor.insertText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")), QTextCharFormat());
-    cursor.endEditBlock();
+    // Within each run of one format, the stretch from the first to the last letter that changes is
+    // replaced in that format; its length and every other character stay.
+    struct Edit
+    {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    std::vector<Edit> edits;
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int last = std::min(end, fragment.position() + fragment.length());
+            int first = std::max(start, fragment.position());
+            while (first < last && after[first - start] == before[first - start]) {
+                ++first;
+            }
+            int stop = last;
+            while (stop > first && after[stop - 1 - start] == before[stop - 1 - start]) {
+                --stop;
+            }
+            if (first < stop) {
+                edits.push_back({first, stop, fragment.charFormat()});
+            }
+        }
+    }
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    for (const Edit& e : edits) {
+        edit.setPosition(e.from);
+        edit.setPosition(e.to, QTextCursor::KeepAnchor);
+        edit.insertText(after.mid(e.from - start, e.to - e.from), e.format);
+    }
+    edit.endEditBlock();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
 }
 
 } // namespace TextCase

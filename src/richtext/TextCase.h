@@ -24,8 +24,8 @@ QString MixedCaseText(QStringView text);
 QString ToggleCaseText(QStringView text);
 QString changed(QStringView text, CaseChange change);
 
-// Changes the cursor's selection, or with none the whole document, which then holds the result as
-// plain text (its formatting goes). One undo step.
+// Changes the letters of the cursor's selection, or with none of the whole document; every format,
+// picture and table stays, and so does the selection. One undo step.
 void ChangeCase(QTextCursor& cursor, CaseChange change);
 
 } // namespace TextCase

@@ -1,10 +1,12 @@
 #include "ClipViewerCommands.h"
 
 #include "ClipFileWriter.h"
+#include "ClipListView.h"
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
 #include "ClipViewerOperations.h"
 #include "MainActions.h"
+#include "MessageBox.h"
 #include "SaveFileDialog.h"
 
 ClipViewerCommands::ClipViewerCommands(ClipVault& vault, MainActions& actions, ClipViewerControl& viewer)
@@ -19,14 +21,25 @@ ClipViewerCommands::ClipViewerCommands(ClipVault& vault, MainActions& actions, C
 
 void ClipViewerCommands::SaveAs1Click()
 {
-    if (FViewer.imageViewVisible()) {
+    bool picture = FViewer.imageViewVisible();
+    bool text = FViewer.editViewVisible();
+    if (!picture && !text) {
+        // The Comments or the Web Browser tab is on view: the Clip tab still holds the selected clip.
+        if (FVault.views().clipList.selectedRow() < 0 || FVault.viewerOps().shownClipId() < 0) {
+            MessageBox::information(&FViewer, QStringLiteral("Select a clip to save it."));
+            return;
+        }
+        picture = FViewer.clipPane() == ClipPane::Picture;
+        text = !picture;
+    }
+    if (picture) {
         const QString name = SaveFileDialog::getSaveFileName(
             &FViewer, QStringLiteral("Bitmap (*.bmp *.BMP);;JPEG (*.jpg *.JPG);;All Files (*)"), QStringLiteral("bmp"));
         if (!name.isEmpty()) {
             ClipFileWriter::savePicture(FViewer.shownPicture(), name);
         }
     }
-    if (FViewer.editViewVisible()) {
+    if (text) {
         const QString name = SaveFileDialog::getSaveFileName(
             &FViewer, QStringLiteral("Rich Text Files (*.rtf *.RTF);;Text Files (*.txt *.TXT);;All Files (*)"),
             QString());

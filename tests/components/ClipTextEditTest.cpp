@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +43,13 @@ protected:
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);
         editor.setTextCursor(c);
+    }
+    // Typed into the box as a user does, then Enter.
+    static void enter(QLineEdit* box, const QString& text)
+    {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
     }
     QTextCharFormat formatAt(int position)
     {
@@ -67,16 +75,17 @@ TEST_F(EditorWidgetTest, TheBarFormatsTheSelectionAndFollowsIt)
     EXPECT_TRUE(formatAt(8).fontUnderline());
     EXPECT_NE(formatAt(3).fontWeight(), QFont::Bold) << "only the selection";
 
-    bar.FontSize->setText(QStringLiteral("18"));
+    enter(bar.FontSize, QStringLiteral("18"));
     EXPECT_EQ(formatAt(8).fontPointSize(), 18);
     for (const char* noSize : {"", "big", "0", "12x"}) {
-        bar.FontSize->setText(QString::fromLatin1(noSize));
+        enter(bar.FontSize, QString::fromLatin1(noSize));
         EXPECT_EQ(formatAt(8).fontPointSize(), 18) << noSize << " changes nothing";
     }
+    select(6, 10);
     const QString family = bar.FontName->itemText(0);
-    bar.FontName->setCurrentText(QStringLiteral("No Such Font Family"));
+    enter(bar.FontName->lineEdit(), QStringLiteral("No Such Font Family"));
     EXPECT_NE(formatAt(8).fontFamilies().toStringList().value(0), QStringLiteral("No Such Font Family"));
-    bar.FontName->setCurrentText(family);
+    enter(bar.FontName->lineEdit(), family);
     EXPECT_EQ(formatAt(8).fontFamilies().toStringList().value(0), family);
 
     select(0, 3);
@@ -117,12 +126,88 @@ TEST_F(EditorWidgetTest, TheUpDownStepsTheSize)
 {
     select(0, 5);
     bar.FontSize->setText(QStringLiteral("10"));
+    EXPECT_NE(formatAt(2).fontPointSize(), 10) << "written into the box, not applied";
     bar.UpDown1->step(1);
     EXPECT_EQ(bar.FontSize->text(), QStringLiteral("11"));
     EXPECT_EQ(formatAt(2).fontPointSize(), 11);
     bar.FontSize->setText(QStringLiteral("x"));
     bar.UpDown1->step(-1);
     EXPECT_EQ(bar.FontSize->text(), QStringLiteral("1"));
+}
+
+TEST(EditBarTyping, ASizeOrANameTypedIntoTheBarAppliesOnEnterAndKeepsTheSelectedText)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* editor = new ClipTextEdit;
+    auto* bar = new EditToolBar(*editor);
+    layout->addWidget(bar);
+    layout->addWidget(editor);
+    bar->FillFontList();
+    editor->setPlainText(QStringLiteral("alpha beta gamma\nsecond line"));
+    window.resize(1000, 400); // every box of the bar on view
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto selectBeta = [editor] {
+        QTextCursor c = editor->textCursor();
+        c.setPosition(6);
+        c.setPosition(10, QTextCursor::KeepAnchor);
+        editor->setTextCursor(c);
+    };
+    const auto formatAt = [editor](int position) {
+        QTextCursor c(editor->document());
+        c.setPosition(position);
+        return c.charFormat();
+    };
+    const QString text = editor->toPlainText();
+    const QString family = bar->FontName->itemText(bar->FontName->count() - 1);
+    struct Case
+    {
+        const char* name;
+        QLineEdit* box;
+        QString typed;
+    };
+    const Case cases[] = {{"size", bar->FontSize, QStringLiteral("24")}, {"name", bar->FontName->lineEdit(), family}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectBeta();
+        QTest::mouseClick(c.box, Qt::LeftButton); // into the box
+        ASSERT_TRUE(c.box->hasFocus()) << QApplication::focusWidget()->metaObject()->className();
+        c.box->selectAll();
+        for (const QChar ch : c.typed) {
+            QTest::keyClicks(c.box, QString(ch));
+            EXPECT_TRUE(c.box->hasFocus()) << "the focus stays in the box while typing";
+        }
+        EXPECT_EQ(editor->toPlainText(), text);
+        EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("beta"));
+        QTest::keyClick(c.box, Qt::Key_Return);
+        EXPECT_TRUE(editor->hasFocus()) << "the editor has the focus after the change";
+        EXPECT_EQ(editor->toPlainText(), text);
+        EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("beta"));
+    }
+    EXPECT_EQ(formatAt(8).fontPointSize(), 24);
+    EXPECT_EQ(formatAt(8).fontFamilies().toStringList().value(0), family);
+    EXPECT_NE(formatAt(3).fontPointSize(), 24) << "only the selection";
+
+    // A name typed and left without Enter changes nothing.
+    const QString before = formatAt(8).fontFamilies().toStringList().value(0);
+    selectBeta();
+    QTest::mouseClick(bar->FontName->lineEdit(), Qt::LeftButton);
+    bar->FontName->lineEdit()->selectAll();
+    QTest::keyClicks(bar->FontName->lineEdit(), bar->FontName->itemText(1));
+    QTest::mouseClick(bar->FontSize, Qt::LeftButton);
+    EXPECT_TRUE(bar->FontSize->hasFocus());
+    EXPECT_EQ(formatAt(8).fontFamilies().toStringList().value(0), before);
+
+    // A pick from the list applies at once.
+    const QString other = bar->FontName->itemText(0);
+    bar->FontName->setFocus();
+    bar->FontName->setCurrentIndex(0);
+    EXPECT_EQ(formatAt(8).fontFamilies().toStringList().value(0), family) << "no pick yet";
+    Q_EMIT bar->FontName->activated(0);
+    EXPECT_EQ(formatAt(8).fontFamilies().toStringList().value(0), other);
+    EXPECT_TRUE(editor->hasFocus());
 }
 
 TEST_F(EditorWidgetTest, TheRichEditsKeysAndRtfOnTheClipboard)

@@ -1,12 +1,16 @@
 // The editor's document operations: the case commands and Reformat.
 #include "Reformat.h"
 #include "RichEditBuffer.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
 #include "TextCase.h"
 
+#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,28 +58,82 @@ TEST(TextCase, SelectionChangesExactlyItsCharacters)
     EXPECT_EQ(text(doc), QStringLiteral("abC deF ghi"));
 }
 
-TEST(TextCase, WholeTextBecomesPlainTextInItsParagraphs)
+namespace {
+
+// Every position's character and paragraph formats, the list it is in, and the tables and pictures.
+struct Layout
 {
+    std::vector<QTextCharFormat> chars;
+    std::vector<QTextBlockFormat> blocks;
+    std::vector<bool> listed;
+    int tables = 0;
+    int pictures = 0;
+};
+
+Layout layoutOf(QTextDocument& doc)
+{
+    Layout l;
+    for (int p = 1; p < doc.characterCount(); ++p) {
+        QTextCursor at(&doc);
+        at.setPosition(p);
+        l.chars.push_back(at.charFormat());
+        l.blocks.push_back(at.blockFormat());
+        l.listed.push_back(at.currentList() != nullptr);
+        l.pictures += at.charFormat().isImageFormat();
+    }
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        l.tables += qobject_cast<QTextTable*>(frame) != nullptr;
+    }
+    return l;
+}
+
+} // namespace
+
+TEST(TextCase, TheWholeClipOrASelectionChangesItsLettersAndKeepsEveryFormatPictureAndTable)
+{
+    for (const char* name : {"lo_formats.rtf", "lo_table.rtf", "lo_picture.rtf", "lo_lists.rtf", "word.rtf"}) {
+        SCOPED_TRACE(name);
+        QFile file(QStringLiteral(SNIPVAULT_TEST_DATA "/rtf/") + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QTextDocument doc;
+        RtfReader::read(file.readAll(), doc);
+        const QByteArray rtf = RtfWriter::write(doc);
+        const QString raw = doc.toRawText();
+        const Layout before = layoutOf(doc);
+        for (CaseChange change : {CaseChange::Upper, CaseChange::Mixed}) {
+            QTextCursor none(&doc);
+            TextCase::ChangeCase(none, change);
+            EXPECT_EQ(doc.toRawText(), TextCase::changed(raw, change));
+            const Layout after = layoutOf(doc);
+            EXPECT_TRUE(after.chars == before.chars) << "every character keeps its format";
+            EXPECT_TRUE(after.blocks == before.blocks) << "every paragraph keeps its format";
+            EXPECT_EQ(after.listed, before.listed);
+            EXPECT_EQ(after.tables, before.tables);
+            EXPECT_EQ(after.pictures, before.pictures);
+            doc.undo();
+            EXPECT_EQ(RtfWriter::write(doc), rtf) << "one undo step";
+        }
+    }
+
+    // A selection across formats, a run of letters across them: "he" bold, "llo world" plain.
     QTextDocument doc;
     QTextCursor cursor(&doc);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    cursor.insertText(QStringLiteral("Bold"), bold);
-    cursor.insertBlock();
-    cursor.createList(QTextListFormat::ListDisc);
-    cursor.insertText(QStringLiteral("item ü"));
-    QTextCursor none(&doc);
-    TextCase::ChangeCase(none, CaseChange::Upper);
-    EXPECT_EQ(text(doc), QStringLiteral("BOLD\r\nITEM ü"));
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        EXPECT_EQ(b.textList(), nullptr) << "the clip's formatting goes";
-        EXPECT_NE(b.charFormat().fontWeight(), QFont::Bold);
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            EXPECT_NE(it.fragment().charFormat().fontWeight(), QFont::Bold);
-        }
+    cursor.insertText(QStringLiteral("xhe"), bold);
+    cursor.insertText(QStringLiteral("llo world"), QTextCharFormat());
+    QTextCursor selection(&doc);
+    selection.setPosition(1);
+    selection.setPosition(9, QTextCursor::KeepAnchor);
+    TextCase::ChangeCase(selection, CaseChange::Mixed);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("xHello World"));
+    EXPECT_EQ(selection.selectionStart(), 1);
+    EXPECT_EQ(selection.selectionEnd(), 9) << "the selection stays";
+    for (int p = 1; p <= 12; ++p) {
+        QTextCursor at(&doc);
+        at.setPosition(p);
+        EXPECT_EQ(at.charFormat().fontWeight() == QFont::Bold, p <= 3) << p;
     }
-    doc.undo();
-    EXPECT_EQ(text(doc), QStringLiteral("Bold\r\nitem ü")) << "one undo step";
 }
 
 TEST(Reformat, BlankRunsShrinkAndIndentedLinesJoin)

@@ -2,6 +2,7 @@
 
 #include "DocumentDescription.h"
 #include "RichEditBuffer.h"
+#include "RtfWriter.h"
 
 #include <QImage>
 #include <QTextBlock>
@@ -129,6 +130,48 @@ TEST(RtfReader, WordPadFormatsBulletsAndNumbers)
     EXPECT_EQ(alpha.textList()->format().style(), QTextListFormat::ListDecimal);
     EXPECT_EQ(beta.textList()->itemNumber(beta), 1);
     EXPECT_FALSE(blockStarting(doc, QStringLiteral("Tab")).textList());
+}
+
+TEST(RtfReader, AListLevelWithoutNumberingMakesNoList)
+{
+    // A word processor's heading on an unnumbered outline level (list 1), and a bullet list (list 2).
+    const QByteArray rtf =
+        QByteArrayLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Calibri;}{\\f1\\fcharset2 Symbol;}}"
+                          "{\\*\\listtable"
+                          "{\\list\\listtemplateid100\\listhybrid"
+                          "{\\listlevel\\levelnfc255\\levelnfcn255\\leveljc0\\levelfollow2\\levelstartat1{"
+                          "\\leveltext\\'00;}{\\levelnumbers;}\\fi0\\li0}"
+                          "{\\listlevel\\levelnfc255\\levelnfcn255\\leveljc0\\levelfollow2\\levelstartat1{"
+                          "\\leveltext\\'00;}{\\levelnumbers;}\\fi0\\li0}"
+                          "{\\listname ;}\\listid11}"
+                          "{\\list\\listtemplateid200"
+                          "{\\listlevel\\levelnfc23\\levelnfcn23\\leveljc0\\levelfollow0\\levelstartat1{\\leveltext\\'"
+                          "01\\u-3913 ?;}{\\levelnumbers;}\\f1\\fi-360\\li720}"
+                          "{\\listname ;}\\listid22}}"
+                          "{\\*\\listoverridetable{\\listoverride\\listid11\\listoverridecount0\\ls1}"
+                          "{\\listoverride\\listid22\\listoverridecount0\\ls2}}"
+                          "\\pard\\s1\\outlinelevel0\\ls1\\ilvl0\\b\\fs32 Overview\\par"
+                          "\\pard\\plain\\fs22 Body text.\\par"
+                          "{\\listtext\\f1 \\'b7\\tab}\\pard\\ls2\\ilvl0\\fi-360\\li720 Item\\par"
+                          "\\pard\\s1\\outlinelevel1\\ls1\\ilvl1\\b\\fs28 Details\\par}");
+    QTextDocument doc;
+    RtfReader::read(rtf, doc);
+    for (const char* heading : {"Overview", "Details"}) {
+        const QTextBlock block = blockStarting(doc, QString::fromLatin1(heading));
+        ASSERT_TRUE(block.isValid()) << heading;
+        EXPECT_FALSE(block.textList()) << heading << " shows no bullet";
+        EXPECT_EQ(block.blockFormat().indent(), 0) << heading;
+    }
+    const QTextBlock item = blockStarting(doc, QStringLiteral("Item"));
+    ASSERT_TRUE(item.textList());
+    EXPECT_EQ(item.textList()->format().style(), QTextListFormat::ListDisc);
+
+    // Written and read again, the headings stay without a list.
+    QTextDocument again;
+    RtfReader::read(RtfWriter::write(doc), again);
+    EXPECT_FALSE(blockStarting(again, QStringLiteral("Overview")).textList());
+    EXPECT_FALSE(blockStarting(again, QStringLiteral("Details")).textList());
+    EXPECT_TRUE(blockStarting(again, QStringLiteral("Item")).textList());
 }
 
 TEST(RtfReader, LibreOfficeListsTableLinkAndPicture)

@@ -3,6 +3,7 @@
 
 #include "EditorCommands.h"
 
+#include "ClipDatabase.h"
 #include "ClipEditor.h"
 #include "ClipListControl.h"
 #include "ClipTextEdit.h"
@@ -19,6 +20,7 @@
 #include "SettingsTable.h"
 #include "SpellCheckDialog.h"
 #include "SpellChecker.h"
+#include "TextCase.h"
 #include "TfrmMain.h"
 
 #include <QApplication>
@@ -94,6 +96,42 @@ TEST_F(EditorCommandsTest, ReformatCaseAndTheirUndoFromTheMenus)
     run(Command::mnuUndo);
     EXPECT_EQ(text().left(4), QStringLiteral("a  b")) << "the editor's own undo";
     EXPECT_TRUE(w->actions()[Command::mnuChangeCase]->isEnabled()) << "its sub-menu opens";
+}
+
+TEST_F(EditorCommandsTest, UpperCaseOfTheWholeClipKeepsItsFormattingWhenStored)
+{
+    // The welcome clip: headings, bold, italic, colour and addresses.
+    const auto formats = [](const QTextDocument& doc) {
+        QStringList runs;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                runs << QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(it.fragment().length())
+                            .arg(f.fontWeight())
+                            .arg(f.fontItalic())
+                            .arg(f.foreground().color().name())
+                            .arg(f.fontPointSize());
+            }
+        }
+        return runs;
+    };
+    const QStringList before = formats(*edit->document());
+    ASSERT_GT(before.size(), 10);
+    const QString upper = TextCase::UpperCaseText(text());
+    run(Command::UpperCase1);
+    EXPECT_EQ(text(), upper);
+    EXPECT_EQ(formats(*edit->document()), before);
+
+    const qint64 id = clips->clipRows().id(0);
+    viewer->EditBar->tbEVSave->trigger(); // written back as leaving the editor does
+    QByteArray stored;
+    w->vault().database().LoadClipBlob(stored, id);
+    RichEditBuffer back;
+    back.SetPlainText(false);
+    back.LoadFromStream(stored);
+    EXPECT_EQ(back.Text(), upper);
+    EXPECT_EQ(formats(back.document()), before) << "the stored clip keeps every format";
 }
 
 TEST_F(EditorCommandsTest, FindAndReplaceDialogsWorkOnTheEditor)

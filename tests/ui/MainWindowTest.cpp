@@ -3,9 +3,11 @@
 #include "ClipListControl.h"
 #include "ClipListModel.h"
 #include "ClipPicture.h"
+#include "ClipSearch.h"
 #include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
+#include "ClipViewerOperations.h"
 #include "DataFolder.h"
 #include "FakePlatform.h"
 #include "MainActions.h"
@@ -513,6 +515,18 @@ protected:
         clips->selectClipRow(row);
         clips->lstDetailsClick();
     }
+    void showCategory(const QString& id)
+    {
+        auto* tree = w->findChild<etCategories*>(QStringLiteral("etCategories"));
+        tree->forEachNode([&](CategoryNode* node) {
+            if (QString::number(node->Tag()) != id) {
+                return true;
+            }
+            tree->setCurrentItem(etCategories::itemOf(node));
+            return false;
+        });
+        QApplication::processEvents();
+    }
     // Save As into the file; its bytes.
     QByteArray saveAs(const QString& name)
     {
@@ -585,8 +599,33 @@ TEST_F(ClipBrowserTest, SaveAsWritesEachKindAsItsExtensionSays)
     EXPECT_EQ(SaveFileDialog::lastFilter(),
               QStringLiteral("Rich Text Files (*.rtf *.RTF);;Text Files (*.txt *.TXT);;All Files (*)"));
 
+    // On the Comments tab the selected clip is saved as from the Clip tab.
     viewer->setCurrentIndex(ViewerTab::Comments);
-    EXPECT_TRUE(saveAs(QStringLiteral("c.txt")).isEmpty()) << "nothing to save on the Comments tab";
+    EXPECT_EQ(saveAs(QStringLiteral("c.txt")), text);
+    click(0);
+    ASSERT_EQ(viewer->tabIndex(), ViewerTab::Comments);
+    EXPECT_EQ(BmpImage::read(saveAs(QStringLiteral("c.bmp"))), BmpImage::read(FBitmap));
+    const QRect row = clips->visualRect(clips->model()->index(0, 0));
+    QTest::mouseClick(clips->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+    ASSERT_LT(clips->selectedRow(), 0);
+    EXPECT_FALSE(w->actions()[Command::SaveAs1]->isEnabled()) << "no clip, nothing to save";
+}
+
+TEST_F(ClipBrowserTest, SaveAsTextLeavesPicturesOut)
+{
+    QFile rtf(QStringLiteral(SNIPVAULT_TEST_DATA "/rtf/lo_picture.rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    add(w->vault().categories().FDefaultCat.toLongLong(), QStringLiteral("rich"), QStringLiteral("RTF"), rtf.readAll());
+    w->vault().LoadClipList();
+    click(0);
+    ASSERT_TRUE(viewer->editViewVisible());
+    ASSERT_TRUE(RichText::plainText(viewer->editorDocument()).contains(QChar::ObjectReplacementCharacter))
+        << "the clip holds a picture";
+    const QByteArray saved = saveAs(QStringLiteral("rich.txt"));
+    EXPECT_FALSE(QString::fromUtf8(saved).contains(QChar::ObjectReplacementCharacter));
+    QString expected = RichText::plainText(viewer->editorDocument());
+    expected.remove(QChar::ObjectReplacementCharacter);
+    EXPECT_EQ(saved, QByteArray("\xEF\xBB\xBF") + (expected + QStringLiteral("\r\n")).toUtf8());
 }
 
 TEST_F(ClipBrowserTest, CommentsGoBackToTheClipTheyWereLoadedFrom)
@@ -601,10 +640,58 @@ TEST_F(ClipBrowserTest, CommentsGoBackToTheClipTheyWereLoadedFrom)
     EXPECT_EQ(notes(FMetafileId), QStringLiteral("NULL"));
     EXPECT_TRUE(viewer->memoComments->toPlainText().isEmpty());
     viewer->memoCommentsExit();
-    EXPECT_EQ(notes(FMetafileId), QStringLiteral("NULL")) << "unchanged comments are not written";
+    EXPECT_EQ(notes(FMetafileId), QString()) << "leaving the memo stores its text, an empty one too";
 
     viewer->setCurrentIndex(ViewerTab::Clip);
     EXPECT_TRUE(viewer->imageViewVisible()) << "the Clip tab shows the picture of the selected clip";
+}
+
+TEST_F(ClipBrowserTest, WithNoRowSelectedTheCommentsBoxShowsNothingAndStoresNothing)
+{
+    w->vault()
+        .database()
+        .FDb()
+        .prepare(QStringLiteral("UPDATE CLIPDATA SET Notes = 'kept' WHERE ROWID = ?"))
+        .bindInt64(1, FTextId)
+        .step();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> deselect;
+    };
+    const Case cases[] = {
+        {"a search that finds nothing",
+         [&] { w->vault().search().FindClips(QStringLiteral("no such clip"), SearchField::Name, true); }},
+        {"a Ctrl+click on the selected row",
+         [&] {
+             const QRect row = clips->visualRect(clips->model()->index(2, 0));
+             QTest::mouseClick(clips->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+         }},
+        {"an empty category shown", [&] { showCategory(w->vault().categories().FTrashCat); }},
+    };
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showCategory(w->vault().categories().FDefaultCat);
+        w->vault().LoadClipList(); // the category again, not the results
+        click(2);
+        viewer->setCurrentIndex(ViewerTab::Comments);
+        ASSERT_EQ(viewer->memoComments->toPlainText(), QStringLiteral("kept"));
+        c.deselect();
+        QApplication::processEvents();
+        ASSERT_LT(clips->selectedRow(), 0);
+        EXPECT_TRUE(viewer->memoComments->toPlainText().isEmpty()) << "no clip, no comments";
+        viewer->memoComments->setFocus();
+        QTest::keyClicks(viewer->memoComments, QStringLiteral("typed"));
+        clips->setFocus(); // the memo is left
+        QApplication::processEvents();
+        viewer->memoCommentsExit();
+        EXPECT_EQ(notes(FTextId), QStringLiteral("kept"));
+        for (qint64 id : {FMetafileId, FBitmapId}) {
+            EXPECT_EQ(notes(id), QStringLiteral("NULL"));
+        }
+    }
 }
 
 TEST_F(ClipBrowserTest, TheSelectedClipShowsInTheViewerAndDeleteGoesToTheTrash)
