@@ -258,6 +258,9 @@ void etCategories::dragEnterEvent(QDragEnterEvent* event)
     // The tree opens collapsed nodes and scrolls only while it knows a drag is over it.
     setState(QAbstractItemView::DraggingState);
     etCategoriesDragOver(event);
+    // Our own drag is taken in wherever it enters, or no move and no drop would follow: a category's drag
+    // starts over the category itself, which refuses it. Each move decides where a drop would go.
+    event->accept();
 }
 
 void etCategories::dragMoveEvent(QDragMoveEvent* event)

@@ -3,6 +3,7 @@
 #include "CategoryModel.h"
 #include "CategoryTree.h"
 #include "ClipCapture.h"
+#include "ClipEditor.h"
 #include "ClipListView.h"
 #include "ClipRows.h"
 #include "ClipSearch.h"
@@ -453,7 +454,10 @@ void ClipListOperations::lstDetailsEndDrag(std::optional<qint64> target)
     FVault.hotkeys().RegisterClipHotkeys();
     QCoreApplication::processEvents();
     FVault.views().viewer.setClipPane(ClipPane::Editor);
+    // The moved clip keeps its edits; the emptied editor is no edit of it.
+    FVault.editor().savePendingEdit();
     FVault.views().viewer.clearEditor();
+    FVault.editor().editorCleared();
     FVault.store().showListStatus();
     stopped.rethrow();
 }
