@@ -327,7 +327,13 @@ void etCategories::etCategoriesDragDrop(QDropEvent* event)
 
 void etCategories::mousePressEvent(QMouseEvent* event)
 {
+    QTreeWidgetItem* shown = currentItem();
     QTreeWidget::mousePressEvent(event);
+    // A click on the category shown changes no selection, and still resets the viewer.
+    if (FVault && event->button() == Qt::LeftButton && shown && currentItem() == shown &&
+        visualItemRect(shown).contains(event->position().toPoint())) {
+        etCategoriesItemSelectedChange();
+    }
     if (FVault && event->button() == Qt::RightButton) {
         FVault->treeOps().CatPopPopup();
     }
