@@ -185,12 +185,16 @@ CategoryNode* etCategories::nodeAt(const QPoint& point) const
 void etCategories::applySettings(const AppSettings& settings)
 {
     setFont(QFont(settings.FCatFont, settings.FSizeCatFont));
+    // A double-click would close again what its first click opened.
     setExpandsOnDoubleClick(!settings.FAutoExpand);
-    setProperty("autoExpand", settings.FAutoExpand);
+    FAutoExpand = settings.FAutoExpand;
 }
 
 void etCategories::etCategoriesItemSelectedChange()
 {
+    if (FAutoExpand && currentItem()) {
+        currentItem()->setExpanded(true);
+    }
     if (FVault) {
         FVault->treeOps().etCategoriesItemSelectedChange();
     }
