@@ -54,10 +54,13 @@ etCategories::etCategories(QWidget* parent)
 {
     setObjectName(QStringLiteral("etCategories"));
     setColumnCount(1);
-    setHeaderHidden(true);
     connect(this, &QTreeWidget::currentItemChanged, this, &etCategories::etCategoriesItemSelectedChange);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setSortingEnabled(false);
+    setSortingEnabled(false); // the tree sorts only in its sort mode, which also makes the header unclickable
+    // The header has no caption; a click on it sorts the categories by name, as the sort mode allows.
+    setHeaderLabel(QString());
+    header()->setFixedHeight(19);
+    header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, this, &etCategories::headerClicked);
 }
 

@@ -256,7 +256,7 @@ TEST_F(etCategoriesDragTest, TheWheelDoesNotScrollAndThePointerIsAHandOverANode)
     QTest::mouseMove(tree.viewport(), at(3));
     EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::PointingHandCursor);
     tree.collapseAll();
-    QTest::mouseMove(tree.viewport(), QPoint(100, 110));
+    QTest::mouseMove(tree.viewport(), QPoint(100, tree.viewport()->height() - 5)); // below the last node
     EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -94,16 +94,23 @@ TEST_F(etCategoriesTest, ConvertsToAndFromTheStreamModelKeepingOrderAndExpandedS
 
 TEST_F(etCategoriesTest, HeaderClickSortsOnlyInAddClickMode)
 {
-    tree.setHeaderHidden(false);
     CategoryNode* top = tree.addNode(nullptr, {QStringLiteral("Snipvault"), {"0", "0"}, 0, 15});
     tree.addNode(top, {QStringLiteral("b"), {"2", "0"}, 2, 0});
     tree.addNode(top, {QStringLiteral("a"), {"3", "0"}, 3, 0});
+    tree.resize(200, 200);
+    tree.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(tree.header()->isVisible());
+    EXPECT_EQ(tree.header()->height(), 19);
+    const auto clickHeader = [&] {
+        QTest::mouseClick(tree.header()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 9));
+    };
 
     tree.setSortMode(TreeSortMode::smNone);
-    Q_EMIT tree.header()->sectionClicked(0);
+    clickHeader();
     EXPECT_EQ(top->child(0)->Text(), QStringLiteral("b"));
     tree.setSortMode(TreeSortMode::smAddClick);
-    Q_EMIT tree.header()->sectionClicked(0);
+    clickHeader();
     EXPECT_EQ(top->child(0)->Text(), QStringLiteral("a"));
     // Adding still appends.
     tree.addNode(top, {QStringLiteral("0 first by name"), {"4", "0"}, 4, 0});

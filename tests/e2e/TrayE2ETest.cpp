@@ -144,8 +144,8 @@ TEST_F(TrayE2E, SetDefaultCategoryOpensThePickerAtThePointerAndADoubleClickChoos
     // Asked for with its frame's corner at the pointer; jwm keeps it clear of its tray.
     EXPECT_TRUE(at.adjusted(-40, -40, 40, 40).contains(pointer));
 
-    // Rows of 17 from the top: the top node, Snipvault, Work, Reports, Trash; every node open.
-    const QPoint work2(at.left() + 60, at.top() + 8 + 2 * 17);
+    // Rows of 17 below the header of 19: the top node, Snipvault, Work, Reports, Trash; every node open.
+    const QPoint work2(at.left() + 60, at.top() + 19 + 8 + 2 * 17);
     xdotool({QStringLiteral("mousemove"), QString::number(work2.x()), QString::number(work2.y()),
              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
     ASSERT_TRUE(waitFor([&] { return setting(QStringLiteral("DefCat40")) == QString::number(work); }));
