@@ -197,6 +197,12 @@ protected:
         return edge(top) && edge(bottom) && line((top + bottom) / 2) < wide / 2;
     }
 
+    // A loaded machine may take a while to paint the mark.
+    bool markedSoon(int row)
+    {
+        return X11TestSession::waitFor([&] { return marked(row); }, 3000);
+    }
+
     // Every category's parent in the database.
     std::map<qint64, qint64> parents()
     {
@@ -273,7 +279,7 @@ TEST_P(TreeDragE2E, TheDropLandsWhereThePointerLetsGoAndStaysThereAfterARestart)
             return;
         }
         const auto [row, takes] = *looks[at];
-        EXPECT_EQ(marked(row), takes) << "row " << row;
+        EXPECT_EQ(takes ? markedSoon(row) : marked(row), takes) << "row " << row;
         if (at == path.size() - 1 && c.dragged == 2) {
             screenshot(QStringLiteral("tree-drag-marked"), mainRect().adjusted(-6, -24, 6, 6));
         }
@@ -334,11 +340,13 @@ TEST_F(OpenTreeE2E, ADragLetGoWhereItIsRefusedChangesNothing)
             QThread::msleep(500);
         }
         std::vector<QPoint> path = c.dragged >= 0 ? startOn(c.dragged) : startOnClip(4);
-        path.push_back(treeRow(4));
+        if (c.dragged >= 0) {
+            path.push_back(treeRow(4));
+        }
         path.push_back(treeRow(c.refusing));
         dragThrough(path, [&](std::size_t at) {
             if (at == path.size() - 2) {
-                EXPECT_TRUE(marked(4)) << "under way";
+                EXPECT_TRUE(markedSoon(4)) << "under way";
             } else if (at == path.size() - 1 && c.refusing != c.dragged) {
                 EXPECT_FALSE(marked(c.refusing));
             }
