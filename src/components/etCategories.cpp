@@ -54,10 +54,13 @@ etCategories::etCategories(QWidget* parent)
 {
     setObjectName(QStringLiteral("etCategories"));
     setColumnCount(1);
-    setHeaderHidden(true);
     connect(this, &QTreeWidget::currentItemChanged, this, &etCategories::etCategoriesItemSelectedChange);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setSortingEnabled(false);
+    setSortingEnabled(false); // the tree sorts only in its sort mode, which also makes the header unclickable
+    // The header has no caption; a click on it sorts the categories by name, as the sort mode allows.
+    setHeaderLabel(QString());
+    header()->setFixedHeight(19);
+    header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, this, &etCategories::headerClicked);
 }
 
@@ -185,12 +188,16 @@ CategoryNode* etCategories::nodeAt(const QPoint& point) const
 void etCategories::applySettings(const AppSettings& settings)
 {
     setFont(QFont(settings.FCatFont, settings.FSizeCatFont));
+    // A double-click would close again what its first click opened.
     setExpandsOnDoubleClick(!settings.FAutoExpand);
-    setProperty("autoExpand", settings.FAutoExpand);
+    FAutoExpand = settings.FAutoExpand;
 }
 
 void etCategories::etCategoriesItemSelectedChange()
 {
+    if (FAutoExpand && currentItem()) {
+        currentItem()->setExpanded(true);
+    }
     if (FVault) {
         FVault->treeOps().etCategoriesItemSelectedChange();
     }
@@ -258,6 +265,9 @@ void etCategories::dragEnterEvent(QDragEnterEvent* event)
     // The tree opens collapsed nodes and scrolls only while it knows a drag is over it.
     setState(QAbstractItemView::DraggingState);
     etCategoriesDragOver(event);
+    // Our own drag is taken in wherever it enters, or no move and no drop would follow: a category's drag
+    // starts over the category itself, which refuses it. Each move decides where a drop would go.
+    event->accept();
 }
 
 void etCategories::dragMoveEvent(QDragMoveEvent* event)
@@ -324,7 +334,13 @@ void etCategories::etCategoriesDragDrop(QDropEvent* event)
 
 void etCategories::mousePressEvent(QMouseEvent* event)
 {
+    QTreeWidgetItem* shown = currentItem();
     QTreeWidget::mousePressEvent(event);
+    // A click on the category shown changes no selection, and still resets the viewer.
+    if (FVault && event->button() == Qt::LeftButton && shown && currentItem() == shown &&
+        visualItemRect(shown).contains(event->position().toPoint())) {
+        etCategoriesItemSelectedChange();
+    }
     if (FVault && event->button() == Qt::RightButton) {
         FVault->treeOps().CatPopPopup();
     }

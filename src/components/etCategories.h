@@ -117,4 +117,5 @@ private:
     QPersistentModelIndex FDropIndex;
     TreeSortMode FSortMode = TreeSortMode::smNone;
     int FUpdateDepth = 0;
+    bool FAutoExpand = false; // the category chosen opens
 };

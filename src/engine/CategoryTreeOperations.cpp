@@ -4,9 +4,11 @@
 #include "CategoryModel.h"
 #include "CategoryTree.h"
 #include "ClipDatabase.h"
+#include "ClipEditor.h"
 #include "ClipListView.h"
 #include "ClipVault.h"
 #include "ClipViewerOperations.h"
+#include "ClipViewerView.h"
 #include "Command.h"
 #include "SettingsTable.h"
 #include "StatusView.h"
@@ -65,12 +67,19 @@ int CategoryTreeOperations::imageOf(const CategoryNode* node) const
 void CategoryTreeOperations::etCategoriesItemSelectedChange()
 {
     const ViewState& state = FVault.state();
-    if (!FVault.isRunning() || state.SuspendListEvents || state.DragInProgress) {
+    if (!FVault.isRunning()) {
         return;
     }
     const VaultViews& views = FVault.views();
+    if (views.viewer.editorHasFocus()) {
+        FVault.editor().EditViewExit(); // a pending edit goes to its clip
+    }
+    if (state.SuspendListEvents || state.DragInProgress) {
+        return;
+    }
     views.clipList.resetLastShownIndex();
     WaitCursor wait(views.status);
+    FVault.viewerOps().resetViewer();
     // What acted on the clip shown has nothing to act on until a clip is shown again.
     for (Command command : {Command::tbReformat, Command::mnuLaunchURL, Command::tbLaunch}) {
         views.commands.setCommandEnabled(command, false);

@@ -457,6 +457,8 @@ void ClipListOperations::lstDetailsEndDrag(std::optional<qint64> target)
     FVault.hotkeys().RegisterClipHotkeys();
     QCoreApplication::processEvents();
     FVault.views().viewer.setClipPane(ClipPane::Editor);
+    // The moved clip keeps its edits; the emptied editor is no edit of it.
+    FVault.editor().savePendingEdit();
     FVault.views().viewer.clearEditor();
     FVault.editor().editorCleared();
     FVault.store().showListStatus();

@@ -99,6 +99,22 @@ void ClipViewerOperations::ShowSelectedClip()
     views.commands.setCommandEnabled(Command::mnuProp, true);
 }
 
+void ClipViewerOperations::resetViewer()
+{
+    const VaultViews& views = FVault.views();
+    ClipViewerView& viewer = views.viewer;
+    memoCommentsExit();
+    FVault.editor().savePendingEdit();
+    viewer.clearEditor();
+    // The emptied editor holds no clip: nothing of it is written back into the clip shown before.
+    FVault.editor().editorCleared();
+    viewer.setClipPane(ClipPane::Editor);
+    viewer.setTabIndex(ViewerTab::Clip);
+    for (Command c : {Command::tbFont, Command::mnuFont}) {
+        views.commands.setCommandEnabled(c, true);
+    }
+}
+
 void ClipViewerOperations::tc1Change(bool byTabControl)
 {
     const VaultViews& views = FVault.views();

@@ -16,6 +16,9 @@ public:
 
     // Shows the list's selected clip on the Clip tab and loads its comments.
     void ShowSelectedClip();
+    // The viewer as a category shows it before one of its clips is chosen: the editor emptied, no
+    // picture, the Clip tab. Edits and comments of the clip shown are stored into it first.
+    void resetViewer();
     // Makes the panes and tools of the current tab visible; byTabControl when the user picked the tab.
     void tc1Change(bool byTabControl);
     // The comments go into the clip they were loaded from while a row is selected, when they changed;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -43,4 +44,6 @@ public:
     virtual std::optional<QPoint> caretPosition() = 0;
     // One of this program's own windows.
     virtual bool isOwnWindow(WindowHandle window) = 0;
+    // The taskbar's place on the screen: the bar that holds the notification area. Empty when there is none.
+    virtual QRect taskbarRect() { return {}; }
 };

@@ -2,6 +2,8 @@
 
 #include "CategoryTreeOperations.h"
 #include "ClipVault.h"
+#include "Platform.h"
+#include "Windows.h"
 #include "etCategories.h"
 
 #include <QGuiApplication>
@@ -59,8 +61,24 @@ void TfrmMoveClip::placeAt(const QPoint& point)
     }
     const QSize outer = size().grownBy(frame);
     QPoint topLeft(point.x() - outer.width(), point.y() - outer.height());
-    if (const QScreen* screen =
-            QGuiApplication::screenAt(point) ? QGuiApplication::screenAt(point) : QGuiApplication::primaryScreen()) {
+    const QScreen* screen =
+        QGuiApplication::screenAt(point) ? QGuiApplication::screenAt(point) : QGuiApplication::primaryScreen();
+    if (screen) {
+        // Off the taskbar by the edge it lies on, wherever the pointer is: on a bar at the bottom it stands.
+        const QRect full = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect bar = FVault.platform().windows.taskbarRect();
+        const QRect taskbar(QPoint(qRound(bar.left() / ratio), qRound(bar.top() / ratio)),
+                            QSize(qRound(bar.width() / ratio), qRound(bar.height() / ratio)));
+        if (!taskbar.isEmpty() && full.intersects(taskbar)) {
+            if (taskbar.width() >= taskbar.height()) {
+                topLeft.setY(taskbar.center().y() > full.center().y() ? taskbar.top() - outer.height()
+                                                                      : taskbar.bottom() + 1);
+            } else {
+                topLeft.setX(taskbar.center().x() > full.center().x() ? taskbar.left() - outer.width()
+                                                                      : taskbar.right() + 1);
+            }
+        }
         const QRect area = screen->availableGeometry();
         topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
         topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));

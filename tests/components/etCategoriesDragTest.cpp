@@ -9,6 +9,7 @@
 #include "etCategories.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -77,6 +78,41 @@ protected:
         return event.isAccepted();
     }
 
+    // What the tree answers at one point of a drag: whether it takes a drop there, and the node it marks.
+    struct Answer
+    {
+        bool taken = false;
+        CategoryNode* marked = nullptr;
+        bool operator==(const Answer&) const = default;
+        friend void PrintTo(const Answer& a, std::ostream* os)
+        {
+            *os << (a.taken ? "taken" : "refused") << ", marked " << (a.marked ? a.marked->Tag() : -1);
+        }
+    };
+    // Enters the tree at the first point and moves on over the others, as the pointer does; the tree's
+    // answer at each point. The events go through the application, which sends moves and the drop only to
+    // a widget that took the drag when it entered. With drop, the drag ends with a drop at the last point.
+    std::vector<Answer> dragAlong(const QMimeData& data, const std::vector<QPoint>& points, bool* dropped = nullptr)
+    {
+        QDragEnterEvent enter(points.front(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &enter);
+        std::vector<Answer> answers;
+        for (const QPoint& point : points) {
+            QDragMoveEvent move(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tree.viewport(), &move);
+            answers.push_back({move.isAccepted(), tree.dropNode()});
+        }
+        if (dropped) {
+            QDropEvent drop(points.back(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tree.viewport(), &drop);
+            *dropped = drop.isAccepted();
+        } else {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(tree.viewport(), &leave);
+        }
+        return answers;
+    }
+
     ImageList images;
     etCategories tree;
 };
@@ -119,6 +155,77 @@ TEST_F(etCategoriesDragTest, ClipsDroppedOnACategoryTellTheListWhere)
     EXPECT_TRUE(vault->state().DragInProgress) << "the list ends its own drag";
 }
 
+TEST_F(etCategoriesDragTest, AnOwnDragEnteringOverANodeThatRefusesIsFollowedToOneThatTakesIt)
+{
+    // Snipvault (0) > Snipvault (2, default), Work (3) > Reports (4), Spare (5), Home (6), Trash (1)
+    struct Case
+    {
+        const char* what;
+        qint64 dragged; // 0: clips of the category shown, Snipvault
+        std::vector<qint64> path;
+        std::vector<bool> taken;
+        qint64 parentAfter;
+    };
+    const Case cases[] = {
+        {"a category over its sub-category onto another", 3, {3, 4, 1, 5}, {false, false, false, true}, 5},
+        {"a sub-category over its parent onto the top node", 4, {4, 3, 0}, {false, false, true}, 0},
+        {"a category over the Trash onto the default", 6, {6, 1, 0, 2}, {false, false, false, true}, 2},
+        {"clips over the category shown and the top node", 0, {2, 0, 1, 6}, {false, false, true, true}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.expandAll();
+        tree.setFocusedNode(node(c.dragged ? c.dragged : 2));
+        const CategoryDragData category(c.dragged);
+        const ClipDragData clips({5});
+        const QMimeData& data = c.dragged ? static_cast<const QMimeData&>(category) : clips;
+        std::vector<QPoint> points;
+        std::vector<Answer> expected;
+        for (std::size_t i = 0; i < c.path.size(); ++i) {
+            points.push_back(at(c.path[i]));
+            expected.push_back({c.taken[i], c.taken[i] ? node(c.path[i]) : nullptr});
+        }
+        bool dropped = false;
+        EXPECT_EQ(dragAlong(data, points, &dropped), expected);
+        EXPECT_TRUE(dropped);
+        EXPECT_EQ(tree.dropNode(), nullptr);
+        if (c.dragged) {
+            EXPECT_EQ(node(c.dragged)->parentNode(), node(c.parentAfter));
+            EXPECT_EQ(count(QStringLiteral("SELECT ParentID FROM CATEGORIES WHERE ROWID = %1").arg(c.dragged)),
+                      c.parentAfter);
+        } else {
+            EXPECT_EQ(clips.dropCategory(), c.parentAfter);
+        }
+        vault->treeOps().etCategoriesEndDrag();
+    }
+
+    // Left where it refuses, the drag takes nothing, and the next one is followed again.
+    tree.expandAll();
+    tree.setFocusedNode(node(4));
+    const CategoryDragData reports(4);
+    EXPECT_EQ(dragAlong(reports, {at(4), at(2), at(0)}), (std::vector<Answer>{{}, {true, node(2)}, {}}));
+    EXPECT_EQ(dragAlong(reports, {at(4), at(6)}), (std::vector<Answer>{{}, {true, node(6)}}));
+    EXPECT_EQ(node(4)->parentNode(), node(0));
+}
+
+TEST_F(etCategoriesDragTest, ADragRestingOverANodeOpensItButNeverClosesIt)
+{
+    tree.setFocusedNode(node(6));
+    const CategoryDragData home(6);
+    for (bool open : {true, false}) {
+        node(3)->setExpanded(open);
+        QCursor::setPos(tree.viewport()->mapToGlobal(at(3)));
+        QDragEnterEvent enter(at(3), Qt::MoveAction, &home, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &enter);
+        QDragMoveEvent move(at(3), Qt::MoveAction, &home, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &move);
+        QTest::qWait(1500);
+        EXPECT_TRUE(node(3)->Expanded()) << (open ? "open before" : "closed before");
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(tree.viewport(), &leave);
+    }
+}
+
 TEST_F(etCategoriesDragTest, DataOfOtherProgramsIsRefusedWhateverItsTypes)
 {
     QMimeData foreign;
@@ -149,7 +256,7 @@ TEST_F(etCategoriesDragTest, TheWheelDoesNotScrollAndThePointerIsAHandOverANode)
     QTest::mouseMove(tree.viewport(), at(3));
     EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::PointingHandCursor);
     tree.collapseAll();
-    QTest::mouseMove(tree.viewport(), QPoint(100, 110));
+    QTest::mouseMove(tree.viewport(), QPoint(100, tree.viewport()->height() - 5)); // below the last node
     EXPECT_EQ(tree.viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -2,10 +2,12 @@
 
 #include "etCategories.h"
 
+#include "AppSettings.h"
 #include "TreeItemStream.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,20 +94,82 @@ TEST_F(etCategoriesTest, ConvertsToAndFromTheStreamModelKeepingOrderAndExpandedS
 
 TEST_F(etCategoriesTest, HeaderClickSortsOnlyInAddClickMode)
 {
-    tree.setHeaderHidden(false);
     CategoryNode* top = tree.addNode(nullptr, {QStringLiteral("Snipvault"), {"0", "0"}, 0, 15});
     tree.addNode(top, {QStringLiteral("b"), {"2", "0"}, 2, 0});
     tree.addNode(top, {QStringLiteral("a"), {"3", "0"}, 3, 0});
+    tree.resize(200, 200);
+    tree.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(tree.header()->isVisible());
+    EXPECT_EQ(tree.header()->height(), 19);
+    const auto clickHeader = [&] {
+        QTest::mouseClick(tree.header()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 9));
+    };
 
     tree.setSortMode(TreeSortMode::smNone);
-    Q_EMIT tree.header()->sectionClicked(0);
+    clickHeader();
     EXPECT_EQ(top->child(0)->Text(), QStringLiteral("b"));
     tree.setSortMode(TreeSortMode::smAddClick);
-    Q_EMIT tree.header()->sectionClicked(0);
+    clickHeader();
     EXPECT_EQ(top->child(0)->Text(), QStringLiteral("a"));
     // Adding still appends.
     tree.addNode(top, {QStringLiteral("0 first by name"), {"4", "0"}, 4, 0});
     EXPECT_EQ(top->child(2)->Tag(), 4);
+}
+
+TEST_F(etCategoriesTest, AutoExpandSelectionOpensTheCategoryChosen)
+{
+    CategoryNode* top = tree.addNode(nullptr, {QStringLiteral("Snipvault"), {"0", "0"}, 0, 15});
+    CategoryNode* first = tree.addNode(top, {QStringLiteral("first"), {"2", "0"}, 2, 0});
+    CategoryNode* parent = tree.addNode(top, {QStringLiteral("parent"), {"3", "0"}, 3, 0});
+    tree.addNode(parent, {QStringLiteral("child"), {"4", "3"}, 4, 0});
+    tree.resize(200, 200);
+    tree.show();
+    enum class Choice
+    {
+        Click,
+        DoubleClick,
+        Key
+    };
+    struct Case
+    {
+        const char* what;
+        bool autoExpand;
+        Choice choice;
+        bool expanded;
+    };
+    const Case cases[] = {
+        {"on, a click", true, Choice::Click, true},
+        {"on, a double-click", true, Choice::DoubleClick, true},
+        {"on, the arrow key", true, Choice::Key, true},
+        {"off, a click", false, Choice::Click, false},
+        {"off, a double-click", false, Choice::DoubleClick, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSettings settings;
+        settings.FAutoExpand = c.autoExpand;
+        tree.applySettings(settings);
+        top->setExpanded(true);
+        parent->setExpanded(false);
+        tree.setFocusedNode(first);
+        QApplication::processEvents();
+        const QPoint at = tree.visualItemRect(etCategories::itemOf(parent)).center();
+        switch (c.choice) {
+        case Choice::Click:
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            break;
+        case Choice::DoubleClick:
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            break;
+        case Choice::Key:
+            QTest::keyClick(&tree, Qt::Key_Down);
+            break;
+        }
+        ASSERT_EQ(tree.focusedNode(), parent);
+        EXPECT_EQ(parent->Expanded(), c.expanded);
+    }
 }
 
 } // namespace

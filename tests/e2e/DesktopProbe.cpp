@@ -97,6 +97,20 @@ QRect DesktopProbe::screenRect(std::uint32_t window)
     return QRect(at->dst_x, at->dst_y, geometry->width, geometry->height);
 }
 
+QRect DesktopProbe::topLevelRect(std::uint32_t window)
+{
+    for (;;) {
+        auto tree = owned(xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, window), nullptr));
+        if (!tree) {
+            return {};
+        }
+        if (tree->parent == tree->root || tree->parent == XCB_NONE) {
+            return screenRect(window);
+        }
+        window = tree->parent;
+    }
+}
+
 QImage DesktopProbe::grab(const QRect& area)
 {
     auto reply = owned(xcb_get_image_reply(

@@ -23,6 +23,8 @@ public:
     std::uint32_t dockedIcon(const QByteArray& wmClass);
     // The window's place on the screen; an empty rectangle when it is gone or not mapped.
     QRect screenRect(std::uint32_t window);
+    // The place of the root's child that holds the window: the bar around a tray host, a frame around a window.
+    QRect topLevelRect(std::uint32_t window);
     // The screen's pixels in the area.
     QImage grab(const QRect& area);
 

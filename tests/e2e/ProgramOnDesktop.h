@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QImage>
 #include <QThread>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 class ProgramOnDesktop : public ::testing::Test
 {
@@ -134,6 +137,46 @@ protected:
         QThread::msleep(400);
         xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
         QThread::msleep(300);
+    }
+
+    // Presses at the path's first point and goes through the others as a hand does: steps of a few pixels
+    // with short pauses, resting at each point, where atEach (with the point's index) looks at the screen
+    // while the button is down. Lets go at the last point.
+    static void dragThrough(const std::vector<QPoint>& path, const std::function<void(std::size_t)>& atEach = {})
+    {
+        const auto moveTo = [](QPoint at) {
+            xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        };
+        moveTo(path.front());
+        QThread::msleep(200);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        QThread::msleep(150);
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            const QPoint from = path[i - 1];
+            const QPoint to = path[i];
+            const int steps = std::max(1, (to - from).manhattanLength() / 5);
+            for (int step = 1; step <= steps; ++step) {
+                moveTo(from + (to - from) * step / steps);
+                QThread::msleep(25);
+            }
+            QThread::msleep(400);
+            if (atEach) {
+                atEach(i);
+            }
+        }
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QThread::msleep(300);
+    }
+    // Ends the program as the session does and starts it again on the same database.
+    void restartProgram()
+    {
+        stopProgram();
+        startProgram();
+    }
+    void stopProgram()
+    {
+        FProgram->terminate();
+        ASSERT_TRUE(FProgram->waitForFinished(15000));
     }
 
     // The screen as it is, kept in SNIPVAULT_SCREENSHOTS when that folder is set.

@@ -144,12 +144,54 @@ TEST_F(TrayE2E, SetDefaultCategoryOpensThePickerAtThePointerAndADoubleClickChoos
     // Asked for with its frame's corner at the pointer; jwm keeps it clear of its tray.
     EXPECT_TRUE(at.adjusted(-40, -40, 40, 40).contains(pointer));
 
-    // Rows of 17 from the top: the top node, Snipvault, Work, Reports, Trash; every node open.
-    const QPoint work2(at.left() + 60, at.top() + 8 + 2 * 17);
+    // Rows of 17 below the header of 19: the top node, Snipvault, Work, Reports, Trash; every node open.
+    const QPoint work2(at.left() + 60, at.top() + 19 + 8 + 2 * 17);
     xdotool({QStringLiteral("mousemove"), QString::number(work2.x()), QString::number(work2.y()),
              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
     ASSERT_TRUE(waitFor([&] { return setting(QStringLiteral("DefCat40")) == QString::number(work); }));
     EXPECT_TRUE(waitFor([&] { return FProbe.screenRect(picker.toUInt()).isEmpty(); })) << "the picker closes";
+}
+
+TEST_F(TrayE2E, ThePickerStandsOnTheTrayWhateverThePointersHeight)
+{
+    const qint64 trash = addCategory(QStringLiteral("Trash"));
+    const qint64 snipvault = addCategory(QStringLiteral("Snipvault"));
+    db().SetSetting(QStringLiteral("TrashCat40"), QString::number(trash));
+    db().SetSetting(QStringLiteral("DefCat40"), QString::number(snipvault));
+    startProgram();
+    const QRect tray = FProbe.topLevelRect(FProbe.trayHost()); // the bar, with its border
+    ASSERT_FALSE(tray.isEmpty());
+    for (const int height : {300, 884, tray.top() - 20}) {
+        SCOPED_TRACE("the pointer at y = " + std::to_string(height));
+        openTrayMenu();
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QString::number(height)}); // clear of the menu
+        QThread::msleep(300);
+        keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+              QStringLiteral("Down"), QStringLiteral("Return")}); // "Set Default Category"
+        QString picker;
+        ASSERT_TRUE(waitFor([&] {
+            picker = X11TestSession::visibleWindows(QStringLiteral("^Set Default Category$")).value(0);
+            return !picker.isEmpty();
+        }));
+        QThread::msleep(600);
+        // Its frame: the window manager's borders around the picker's own window.
+        const QStringList extents = X11TestSession::run(QStringLiteral("xprop"), {QStringLiteral("-id"), picker,
+                                                                                  QStringLiteral("_NET_FRAME_EXTENTS")})
+                                        .section(u'=', 1)
+                                        .split(u',');
+        ASSERT_EQ(extents.size(), 4);
+        const QRect inner = FProbe.screenRect(picker.toUInt());
+        const QRect frame = inner.adjusted(-extents[0].trimmed().toInt(), -extents[2].trimmed().toInt(),
+                                           extents[1].trimmed().toInt(), extents[3].trimmed().toInt());
+        if (height == 884) {
+            screenshot(QStringLiteral("tray-picker-on-the-tray"));
+        }
+        EXPECT_EQ(frame.bottom() + 1, tray.top()) << "on the tray's top edge";
+        EXPECT_EQ(frame.right() + 1, 640) << "its right edge at the pointer";
+        keys({QStringLiteral("Escape")});
+        ASSERT_TRUE(waitFor([&] { return FProbe.screenRect(picker.toUInt()).isEmpty(); }));
+    }
+    EXPECT_EQ(setting(QStringLiteral("DefCat40")), QString::number(snipvault)) << "closed without a choice";
 }
 
 TEST_F(TrayE2E, CaptureOnIsTheSameSwitchInTheTrayMenuAndTheMainMenu)

@@ -41,6 +41,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -717,4 +718,93 @@ TEST_F(ClipBrowserTest, TheSelectedClipShowsInTheViewerAndDeleteGoesToTheTrash)
     EXPECT_EQ(clips->clipModel().index(0, 0).data().toString(), QStringLiteral("Ideas"));
     EXPECT_EQ(viewer->EditView->textCursor().selectedText(),
               QStringLiteral("Edit this item. Press the Save button above to save it."));
+}
+
+TEST_F(ClipBrowserTest, ChoosingACategoryEmptiesTheViewerAndChangesNoClip)
+{
+    ClipVault& vault = w->vault();
+    auto* tree = w->findChild<etCategories*>(QStringLiteral("etCategories"));
+    CategoryNode* shown = tree->focusedNode();
+    ASSERT_NE(shown, nullptr);
+    vault.database().FDb().execute(
+        QStringLiteral("INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (0, 'Other', 'N00000')"));
+    const qint64 otherId = vault.database().FDb().lastInsertRowId();
+    CategoryNode* other =
+        tree->addNode(shown->parentNode(), {QStringLiteral("Other"), {QString::number(otherId), "0"}, otherId, 0});
+    RichEditBuffer rich;
+    rich.SetPlainText(false);
+    rich.SetText(QStringLiteral("in Other"));
+    const qint64 otherClip = add(otherId, QStringLiteral("other text"), QStringLiteral("RTF"), rich.SaveToStream());
+    const auto stored = [&] {
+        std::map<qint64, QByteArray> all;
+        SqliteStatement s = vault.database().FDb().prepare(QStringLiteral("SELECT ROWID FROM CLIPDATA"));
+        while (s.step() == StepResult::Row) {
+            vault.database().LoadClipBlob(all[s.columnInt64(0)], s.columnInt64(0));
+        }
+        return all;
+    };
+    const std::map<qint64, QByteArray> before = stored();
+    const auto expectUnchanged = [&](const std::map<qint64, QByteArray>& now) {
+        ASSERT_EQ(now.size(), before.size());
+        for (const auto& [id, bytes] : now) {
+            EXPECT_TRUE(bytes == before.at(id)) << "clip " << id << " changed";
+        }
+    };
+    const auto clickCategory = [&](CategoryNode* node) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(etCategories::itemOf(node)).center());
+        QApplication::processEvents();
+    };
+    const auto expectReset = [&] {
+        EXPECT_EQ(viewer->tabIndex(), ViewerTab::Clip);
+        EXPECT_TRUE(viewer->editViewVisible()) << "no picture";
+        EXPECT_TRUE(RichText::plainText(viewer->editorDocument()).isEmpty());
+        EXPECT_FALSE(w->actions()[Command::tbReformat]->isEnabled());
+    };
+
+    struct Case
+    {
+        const char* what;
+        int row; // in the default category: 0 picture, 2 text
+        int tab;
+    };
+    const Case cases[] = {
+        {"a text clip in the editor", 2, ViewerTab::Clip},
+        {"a picture", 0, ViewerTab::Clip},
+        {"the comments of a text clip", 2, ViewerTab::Comments},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clickCategory(shown);
+        click(c.row);
+        viewer->EditView->setFocus();
+        viewer->setCurrentIndex(c.tab);
+        clickCategory(other);
+        ASSERT_EQ(tree->focusedNode(), other);
+        ASSERT_EQ(clips->clipListCount(), 1);
+        expectReset();
+    }
+
+    // The category shown, clicked again, is not read again but empties the viewer all the same.
+    click(0);
+    ASSERT_FALSE(RichText::plainText(viewer->editorDocument()).isEmpty());
+    viewer->setCurrentIndex(ViewerTab::Comments);
+    clickCategory(other);
+    expectReset();
+    EXPECT_EQ(clips->selectedRow(), 0) << "the list is not loaded again";
+    expectUnchanged(stored());
+
+    // An edit of the clip shown still goes into that clip, and only there.
+    click(0);
+    viewer->EditView->setFocus();
+    QTest::keyClicks(viewer->EditView, QStringLiteral("typed "));
+    clickCategory(shown);
+    expectReset();
+    std::map<qint64, QByteArray> after = stored();
+    RichEditBuffer edited;
+    edited.SetPlainText(false);
+    edited.LoadFromStream(after[otherClip]);
+    EXPECT_EQ(edited.Text(), QStringLiteral("typed in Other"));
+    after[otherClip] = before.at(otherClip);
+    expectUnchanged(after);
 }

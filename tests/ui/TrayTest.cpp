@@ -24,7 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -317,6 +319,43 @@ TEST_F(TrayTest, ThePickerSitsWithItsCornerAtThePointerInsideTheScreen)
     EXPECT_EQ(picker.frameGeometry().topLeft(), area.topLeft()) << "kept inside the screen";
     picker.placeAt(area.bottomRight() + QPoint(500, 500));
     EXPECT_EQ(picker.frameGeometry().bottomRight(), area.bottomRight());
+}
+
+TEST_F(TrayTest, ThePickerStandsOffTheTaskbarByTheEdgeItLiesOnWhereverThePointerIs)
+{
+    auto w = start();
+    TfrmMoveClip picker(w->vault(), nullptr, w.get());
+    picker.show();
+    const QRect full = QApplication::primaryScreen()->geometry();
+    struct Case
+    {
+        const char* what;
+        QRect taskbar;
+        std::function<int(const QRect&)> edge; // of the picker's frame
+        int expected;
+    };
+    const Case cases[] = {
+        {"at the bottom", QRect(0, full.bottom() - 23, full.width(), 24), [](const QRect& r) { return r.bottom(); },
+         full.bottom() - 24},
+        {"at the top", QRect(0, 0, full.width(), 30), [](const QRect& r) { return r.top(); }, 30},
+        {"on the left", QRect(0, 0, 40, full.height()), [](const QRect& r) { return r.left(); }, 40},
+        {"on the right", QRect(full.right() - 39, 0, 40, full.height()), [](const QRect& r) { return r.right(); },
+         full.right() - 40},
+    };
+    for (const Case& c : cases) {
+        fake.windows.FTaskbar = c.taskbar;
+        for (const int fraction : {2, 5, 8}) {
+            SCOPED_TRACE(std::string(c.what) + ", the pointer at " + std::to_string(fraction) + "/10");
+            const QPoint pointer(full.left() + full.width() * fraction / 10,
+                                 full.top() + full.height() * fraction / 10);
+            picker.placeAt(pointer);
+            const QRect at = picker.frameGeometry();
+            EXPECT_EQ(c.edge(at), c.expected);
+            const bool horizontal = c.taskbar.width() > c.taskbar.height();
+            // Along the bar the corner stays at the pointer.
+            EXPECT_EQ(horizontal ? at.right() + 1 : at.bottom() + 1, horizontal ? pointer.x() : pointer.y());
+        }
+    }
 }
 
 } // namespace

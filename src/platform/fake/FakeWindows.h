@@ -63,6 +63,7 @@ public:
     QString programFile(WindowHandle window) override { return FWindows.value(window).programFile; }
     std::optional<QPoint> caretPosition() override { return FCaret; }
     bool isOwnWindow(WindowHandle window) override { return FWindows.value(window).own; }
+    QRect taskbarRect() override { return FTaskbar; }
 
     // Test controls. New top-level windows go below the ones already there.
     WindowHandle addWindow(const Window& window)
@@ -106,6 +107,7 @@ public:
     std::optional<QPoint> FCaret;
     QList<WindowHandle> FActivated;
     QList<WindowHandle> FRestored;
+    QRect FTaskbar;
 
 private:
     QMap<WindowHandle, Window> FWindows;

@@ -337,3 +337,35 @@ bool X11Windows::isOwnWindow(WindowHandle window)
     }
     return processId(window) == getpid();
 }
+
+QRect X11Windows::taskbarRect()
+{
+    if (!FSession.isValid()) {
+        return {};
+    }
+    xcb_connection_t* c = FSession.connection();
+    auto owner = makeReply(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, FSession.atom("_NET_SYSTEM_TRAY_S0")), nullptr));
+    if (!owner || owner->owner == XCB_NONE) {
+        return {};
+    }
+    // The bar is the root's child above the owner, a panel's window or the window manager's frame of it.
+    xcb_window_t window = owner->owner;
+    for (;;) {
+        auto tree = makeReply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree) {
+            return {};
+        }
+        if (tree->parent == tree->root || tree->parent == XCB_NONE) {
+            break;
+        }
+        window = tree->parent;
+    }
+    auto attributes = makeReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    auto geometry = makeReply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !geometry) {
+        return {}; // an owner that shows nothing
+    }
+    return QRect(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                 geometry->height + 2 * geometry->border_width);
+}

@@ -29,6 +29,8 @@ public:
     // X11 has no way to read another program's text caret.
     std::optional<QPoint> caretPosition() override { return std::nullopt; }
     bool isOwnWindow(WindowHandle window) override;
+    // The top-level window that holds the owner of the notification area.
+    QRect taskbarRect() override;
 
 private:
     bool isClient(quint32 window);
