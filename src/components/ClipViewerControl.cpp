@@ -250,13 +250,19 @@ void ClipViewerControl::clearEditor()
 void ClipViewerControl::loadPicture(const ClipPicture& picture)
 {
     FPicture = picture;
-    ImageViewer->setImage(picture.toImage());
+    ImageViewer->setPicture(picture);
     placePicture();
 }
 
 void ClipViewerControl::placePicture()
 {
     const QSize size = ImageViewer->pictureSize();
+    if (!ImageViewer->canDraw() && FImageScale == 0) {
+        // The note that says so fills the box.
+        FPictureHost->resize(ImageView->viewport()->size());
+        ImageViewer->setGeometry(FPictureHost->rect());
+        return;
+    }
     switch (FImageScale) {
     case 1:
         FitImageToView();
@@ -273,7 +279,7 @@ void ClipViewerControl::placePicture()
 
 void ClipViewerControl::FitImageToView()
 {
-    if (FImageScale == 2) {
+    if (FImageScale == 2 || (FImageScale == 1 && !ImageViewer->canDraw())) {
         ImageViewer->setGeometry(FPictureHost->rect());
         return;
     }

@@ -6,6 +6,7 @@
 #include "AppSettings.h"
 #include "ClipPictureView.h"
 #include "EditToolBar.h"
+#include "HugeFrameMetafile.h"
 #include "LookUpComboBox.h"
 #include "WebBrowserTab.h"
 
@@ -79,6 +80,53 @@ TEST(ClipViewerControl, PicturesTakeTheSizeTheirModeSays)
     QApplication::processEvents();
     EXPECT_EQ(viewer.ImageViewer->size(), viewer.ImageView->viewport()->size()) << "stretched to the box";
     EXPECT_EQ(viewer.pictureImage().size(), QSize(900, 700));
+}
+
+// A header claims 32,767 pixels each way in a few bytes: in every mode the viewer draws no more than
+// it shows, at most the render cap, and Copy takes the capped render.
+TEST(ClipViewerControl, HugeMetafileIsDrawnAtMostAtTheCap)
+{
+    ClipViewerControl viewer;
+    viewer.resize(500, 400);
+    viewer.setClipPane(ClipPane::Picture);
+    viewer.show();
+    QApplication::processEvents();
+    const ClipPicture huge = ClipPicture::fromMetafile(hugeFrameMetafile());
+    for (const int mode : {0, 1, 2}) {
+        setScale(viewer, mode);
+        viewer.loadPicture(huge);
+        QApplication::processEvents();
+        const QImage shown = viewer.ImageView->viewport()->grab().toImage();
+        EXPECT_FALSE(shown.isNull()) << mode;
+        EXPECT_LE(viewer.pictureImage().width(), EnhMetafile::MaxRenderSide) << mode;
+    }
+    setScale(viewer, 0);
+    EXPECT_EQ(viewer.ImageViewer->size(), QSize(32767, 32767)) << "placed at its own size, the box scrolls";
+}
+
+TEST(ClipViewerControl, MetafileThatCannotBePlayedSaysSo)
+{
+    ClipViewerControl viewer;
+    viewer.resize(500, 400);
+    viewer.setClipPane(ClipPane::Picture);
+    viewer.show();
+    QByteArray damaged = hugeFrameMetafile();
+    damaged.chop(20); // no end record
+    for (const int mode : {0, 1, 2}) {
+        setScale(viewer, mode);
+        viewer.loadPicture(ClipPicture::fromMetafile(damaged));
+        QApplication::processEvents();
+        EXPECT_FALSE(viewer.ImageViewer->canDraw());
+        EXPECT_EQ(viewer.ImageViewer->size(), viewer.ImageView->viewport()->size()) << "the note fills the box";
+        const QImage shown = viewer.ImageViewer->grab().toImage();
+        bool dark = false;
+        for (int y = 0; y < 40 && !dark; ++y) {
+            for (int x = 0; x < shown.width() && !dark; ++x) {
+                dark = qGray(shown.pixel(x, y)) < 100;
+            }
+        }
+        EXPECT_TRUE(dark) << "the note is written, mode " << mode;
+    }
 }
 
 TEST(ClipViewerControl, TheEditBarShowsEachLoadedClipsStart)
