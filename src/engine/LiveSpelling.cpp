@@ -13,6 +13,8 @@ namespace {
 constexpr int kWholeBlockChars = 2000;
 // Marked blocks this far apart are laid out again in one run.
 constexpr int kRunGap = 16;
+// The most text whose marks changed that one slice lays out again.
+constexpr int kRunChars = 16384;
 // Words checked between two looks at the clock.
 constexpr int kWordsPerLook = 64;
 
@@ -111,7 +113,7 @@ bool LiveSpelling::markSome(const QDeadlineTimer& deadline)
     if (FVisibleRange) {
         const auto [from, to] = FVisibleRange();
         for (QTextBlock b = FDoc->findBlock(std::max(from, 0)); b.isValid() && b.position() <= to; b = b.next()) {
-            if ((!isMarked(b) && !markBlock(b, deadline)) || deadline.hasExpired()) {
+            if ((!isMarked(b) && !markBlock(b, deadline)) || sliceIsFull(deadline)) {
                 return false;
             }
         }
@@ -121,11 +123,18 @@ bool LiveSpelling::markSome(const QDeadlineTimer& deadline)
             return false;
         }
         FNext = b.blockNumber() + 1;
-        if (deadline.hasExpired()) {
+        if (sliceIsFull(deadline)) {
             return !b.next().isValid();
         }
     }
     return true;
+}
+
+bool LiveSpelling::sliceIsFull(const QDeadlineTimer& deadline) const
+{
+    // Laying the marked blocks out again takes longer than marking them: a slice lays out a few
+    // screens at most.
+    return deadline.hasExpired() || (FRun.from >= 0 && FRun.to - FRun.from >= kRunChars);
 }
 
 bool LiveSpelling::markBlock(const QTextBlock& block, const QDeadlineTimer& deadline)

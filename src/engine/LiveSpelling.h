@@ -49,6 +49,7 @@ private:
     // Marks until the deadline; true when the whole document is marked.
     bool markUntil(const QDeadlineTimer& deadline);
     bool markSome(const QDeadlineTimer& deadline);
+    bool sliceIsFull(const QDeadlineTimer& deadline) const;
     // Marks one block, a big one in pieces across slices; true when it is done.
     bool markBlock(const QTextBlock& block, const QDeadlineTimer& deadline);
     void markAround(const QTextBlock& block, int offset, int removed, int added);
