@@ -3,6 +3,7 @@
 #include "SpellChecker.h"
 #include "SpellWords.h"
 
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
@@ -13,8 +14,13 @@ namespace {
 constexpr int kWholeBlockChars = 2000;
 // Marked blocks this far apart are laid out again in one run.
 constexpr int kRunGap = 16;
-// The most text whose marks changed that one slice lays out again.
-constexpr int kRunChars = 16384;
+// The text whose marks changed that one slice lays out again: it grows while laying out is quick
+// and shrinks when it is slow (each time also moves every block after the run: a big document
+// takes longer for the same run).
+constexpr int kLeastRunChars = 2048;
+constexpr int kMostRunChars = 4 << 20;
+constexpr int kQuickLayoutMs = LiveSpelling::SliceMsForLayout / 2;
+constexpr int kSlowLayoutMs = LiveSpelling::SliceMsForLayout * 2;
 // Words checked between two looks at the clock.
 constexpr int kWordsPerLook = 64;
 
@@ -134,7 +140,7 @@ bool LiveSpelling::sliceIsFull(const QDeadlineTimer& deadline) const
 {
     // Laying the marked blocks out again takes longer than marking them: a slice lays out a few
     // screens at most.
-    return deadline.hasExpired() || (FRun.from >= 0 && FRun.to - FRun.from >= kRunChars);
+    return deadline.hasExpired() || (FRun.from >= 0 && FRun.to - FRun.from >= FRunChars);
 }
 
 bool LiveSpelling::markBlock(const QTextBlock& block, const QDeadlineTimer& deadline)
@@ -202,7 +208,15 @@ void LiveSpelling::apply(const QTextBlock& block, const QList<QTextLayout::Forma
 void LiveSpelling::flushRun()
 {
     if (FRun.from >= 0 && FDoc) {
+        QElapsedTimer clock;
+        clock.start();
         FDoc->markContentsDirty(FRun.from, FRun.to - FRun.from);
+        const qint64 ms = clock.elapsed();
+        if (ms < kQuickLayoutMs && FRun.to - FRun.from >= FRunChars / 2) {
+            FRunChars = std::min(FRunChars * 2, kMostRunChars);
+        } else if (ms > kSlowLayoutMs) {
+            FRunChars = std::max(FRunChars / 2, kLeastRunChars);
+        }
     }
     FRun = {};
 }

@@ -42,6 +42,8 @@ public:
 
     // What one slice may take before the window gets its turn.
     static constexpr int SliceMs = 20;
+    // What laying out the newly marked text of one slice should take.
+    static constexpr int SliceMsForLayout = 30;
 
 private:
     void recheck();
@@ -88,4 +90,5 @@ private:
         int firstBlock = -1;
         int lastBlock = -1;
     } FRun;
+    int FRunChars = 16384;
 };
