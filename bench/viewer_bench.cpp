@@ -12,6 +12,7 @@
 #include "ClipDatabase.h"
 #include "ClipListControl.h"
 #include "ClipVault.h"
+#include "ClipViewerControl.h"
 #include "FakePlatform.h"
 #include "LiveSpelling.h"
 #include "SettingsTable.h"
@@ -143,6 +144,12 @@ struct Viewer : BenchWindow
         vault.spelling().isCorrect(u"word"); // the dictionary loaded before the clock runs
     }
     bool spellingPending() { return window->vault().liveSpelling().pending(); }
+    // The clip is in the editor (a big one is read off the GUI thread) and every word of it marked.
+    bool shown()
+    {
+        const auto* viewer = window->findChild<ClipViewerControl*>(QStringLiteral("tc1"));
+        return viewer->editorDocument().characterCount() > 1 && !spellingPending();
+    }
 };
 
 void showBig(benchmark::State& state, const QString& category, bool spelling)
@@ -159,7 +166,7 @@ void showBig(benchmark::State& state, const QString& category, bool spelling)
         viewer.list->selectClipRow(1);
         viewer.list->lstDetailsClick();
         viewer.paint();
-        watch.runUntil([&] { return !viewer.spellingPending(); });
+        watch.runUntil([&] { return viewer.shown(); });
         longest = std::max(longest, double(watch.longest));
         settled = std::max(settled, double(watch.clock.elapsed() - 300));
     }
