@@ -3,7 +3,7 @@
 // click on a clip until it is shown and, with live spelling on, every word of it is marked.
 //   BM_ShowFormattedClip/MB/spelling   rtf_bench's formatted test document of 1 or 10 MB
 //   BM_ShowPlainTextClip/spelling      500 KB of plain text, lines of prose with a misspelt word each
-//   BM_CaptureTableCopy                a copied spreadsheet of 8,000 rows captured and shown
+//   BM_ShowTableClip/spelling          a copied spreadsheet of 8,000 rows (rtf_bench's table)
 //   BM_ShowFloor                       the floor: a short clip shown
 // Counters: longest_stall_ms (the figure to hold under 100), settled_ms (click until all is done).
 
@@ -55,7 +55,7 @@ QByteArray plainText(qint64 bytes)
 }
 
 // Categories Formatted1 and Formatted10 (a short clip, then the document), Plain (a short clip,
-// then 500 KB of text).
+// then 500 KB of text) and Table (a short clip, then the spreadsheet's copy).
 struct ViewerData
 {
     ViewerData()
@@ -68,7 +68,7 @@ struct ViewerData
         sql.execute(QStringLiteral("BEGIN"));
         BenchClips::addStartCategories(sql);
         sql.execute(QStringLiteral("INSERT INTO CATEGORIES VALUES (0, 'Formatted1', 'N00000'), "
-                                   "(0, 'Formatted10', 'N00000'), (0, 'Plain', 'N00000')"));
+                                   "(0, 'Formatted10', 'N00000'), (0, 'Plain', 'N00000'), (0, 'Table', 'N00000')"));
         const auto addBig = [&](qint64 category, const QByteArray& content, const char* type) {
             BenchClips::addClips(sql, category, 1);
             const qint64 id = sql.lastInsertRowId();
@@ -85,12 +85,11 @@ struct ViewerData
         addBig(3, rtfBench({QStringLiteral("--generate"), QStringLiteral("1")}), "RTF");
         addBig(4, rtfBench({QStringLiteral("--generate"), QStringLiteral("10")}), "RTF");
         addBig(5, plainText(500 * 1024), "Text");
+        addBig(6, rtfBench({QStringLiteral("--generate-table"), QStringLiteral("8000")}), "RTF");
         sql.execute(QStringLiteral("COMMIT"));
-        table = rtfBench({QStringLiteral("--generate-table"), QStringLiteral("8000")});
     }
     QTemporaryDir dir;
     QString dataDir;
-    QByteArray table;
 };
 
 ViewerData* data = nullptr;
@@ -184,25 +183,9 @@ void BM_ShowPlainTextClip(benchmark::State& state)
     showBig(state, QStringLiteral("Plain"), state.range(0) != 0);
 }
 
-void BM_CaptureTableCopy(benchmark::State& state)
+void BM_ShowTableClip(benchmark::State& state)
 {
-    Viewer viewer(true);
-    const WindowHandle editor = viewer.fake.windows.addWindow(QStringLiteral("Calc - sheet.ods"));
-    viewer.fake.windows.setForeground(editor);
-    double longest = 0;
-    int copy = 0;
-    for (auto _ : state) {
-        ClipboardContent content;
-        content.text = QStringLiteral("sheet %1").arg(++copy);
-        content.data.insert(viewer.fake.clipboard.rtfFormat(), data->table + QByteArray(copy, ' '));
-        const qint64 before = viewer.list->clipListCount();
-        StallWatch watch;
-        viewer.fake.clipboard.simulateCopy(content);
-        watch.runUntil([&] { return viewer.list->clipListCount() > before && !viewer.spellingPending(); });
-        longest = std::max(longest, double(watch.longest));
-    }
-    state.counters["longest_stall_ms"] = longest;
-    state.counters["rtf_bytes"] = double(data->table.size());
+    showBig(state, QStringLiteral("Table"), state.range(0) != 0);
 }
 
 void BM_ShowFloor(benchmark::State& state)
@@ -233,7 +216,7 @@ BENCHMARK(BM_ShowFormattedClip)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK(BM_ShowPlainTextClip)->ArgName("spelling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CaptureTableCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShowTableClip)->ArgName("spelling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
