@@ -1,7 +1,7 @@
 // The clip browser as a user meets it, in the real main window on the display (scripts/xsession):
 //   BM_ListCategory       selecting a category of N clips in the tree until the window is painted
 //   BM_ListQueryFloor     the floor: the same rows read from the database, nothing shown
-//   BM_ShowRichTextClip   a click on a clip of about 1 MB of rich text until the window is painted
+//   BM_ShowRichTextClip   a click on a clip of about 1 MB of rich text until it is in the editor and painted
 //   BM_RtfReadFloor       the floor: that clip read into a document, nothing shown
 // Counters: rss_MiB is the program's resident memory with the category listed.
 
@@ -11,6 +11,7 @@
 #include "ClipDatabase.h"
 #include "ClipListControl.h"
 #include "ClipVault.h"
+#include "ClipViewerControl.h"
 #include "FakePlatform.h"
 #include "RtfReader.h"
 #include "TfrmMain.h"
@@ -79,6 +80,7 @@ struct Browser : BenchWindow
     Browser()
         : BenchWindow(data->dir.path())
     {}
+    ClipViewerControl* viewer() { return window->findChild<ClipViewerControl*>(QStringLiteral("tc1")); }
 };
 
 void BM_ListCategory(benchmark::State& state)
@@ -128,6 +130,10 @@ void BM_ShowRichTextClip(benchmark::State& state)
         state.ResumeTiming();
         browser.list->selectClipRow(1);
         browser.list->lstDetailsClick();
+        // A clip this big comes into the editor off the GUI thread: timed until it is on screen.
+        while (browser.viewer()->editorDocument().characterCount() <= 1) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
         browser.paint();
     }
     state.counters["rtf_bytes"] = double(data->rich.size());

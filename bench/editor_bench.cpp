@@ -112,7 +112,7 @@ struct Editor
         if (checker) {
             live = std::make_unique<LiveSpelling>(*checker);
             live->attach(edit.document());
-            live->rehighlight();
+            live->markAll();
         }
         window.show();
         QTextCursor c(edit.document());
@@ -180,7 +180,7 @@ void BM_LiveCheckWhole1MB(benchmark::State& state)
         LiveSpelling live(checker->spelling);
         state.ResumeTiming();
         live.attach(&doc);
-        live.rehighlight();
+        live.markAll();
         state.PauseTiming();
         live.attach(nullptr);
         checker.reset();

@@ -53,7 +53,10 @@ struct PrintingWindow
         auto* list = window->findChild<ClipListControl*>(QStringLiteral("lstDetails"));
         list->selectClipRow(0);
         list->lstDetailsClick();
-        QApplication::processEvents();
+        // A clip this big comes into the editor off the GUI thread.
+        while (shown().characterCount() <= 1) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
         printer().Printer().setOutputFormat(QPrinter::PdfFormat);
         printer().Printer().setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
         printer().Printer().setPageSize(QPageSize(QPageSize::Letter));

@@ -1,5 +1,10 @@
 #pragma once
-// The viewer's picture control (ImageViewer): the picture drawn into the whole control.
+// The viewer's picture control (ImageViewer): the picture drawn into the whole control. A metafile
+// is drawn at the size it is shown, never larger than EnhMetafile::MaxRenderSide on its long side
+// (the control can be its own size of 32767 pixels each way in the scroll box); one whose records
+// cannot be played says so in place of the picture.
+
+#include "ClipPicture.h"
 
 #include <QImage>
 #include <QWidget>
@@ -12,20 +17,21 @@ public:
         : QWidget(parent)
     {}
 
-    void setImage(QImage image)
-    {
-        FImage = std::move(image);
-        FScaled = QImage();
-        update();
-    }
-    const QImage& image() const { return FImage; }
-    QSize pictureSize() const { return FImage.size(); }
+    void setPicture(const ClipPicture& picture);
+    // The picture as Copy puts it on the clipboard: a bitmap as it is, a metafile at its render size.
+    QImage image() const;
+    // The picture's own size, where the control is placed.
+    QSize pictureSize() const { return QSize(FPicture.Width(), FPicture.Height()); }
+    bool canDraw() const { return FCanDraw; }
+
+    static const QString kCannotShow;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage FImage;
-    // The picture at the control's size, made once per size.
-    QImage FScaled;
+    ClipPicture FPicture;
+    bool FCanDraw = true;
+    // The picture at the size it is drawn (capped), made once per size.
+    QImage FShown;
 };

@@ -23,6 +23,8 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QThread>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 QRect FitPicture(QSize picture, QSize box)
@@ -67,8 +69,9 @@ private:
 
 ClipViewerControl::ClipViewerControl(QWidget* parent)
     : QTabWidget(parent)
-    , FEditBuffer(std::make_unique<RichEditBuffer>())
+    , FEditBuffer(std::make_shared<RichEditBuffer>())
 {
+    FLoadTarget->viewer = this;
     setObjectName(QStringLiteral("tc1"));
     auto* clipTab = new QWidget;
     auto* clipLayout = new QVBoxLayout(clipTab);
@@ -118,6 +121,10 @@ ClipViewerControl::ClipViewerControl(QWidget* parent)
 
 ClipViewerControl::~ClipViewerControl()
 {
+    {
+        const std::lock_guard lock(FLoadTarget->mutex);
+        FLoadTarget->viewer = nullptr;
+    }
     // The editor lets go of the buffer's document before the buffer goes.
     EditView->setDocument(new QTextDocument(EditView));
 }
@@ -218,7 +225,11 @@ QByteArray ClipViewerControl::pictureContent() const
 
 void ClipViewerControl::setEditorsReadOnly(bool readOnly)
 {
-    EditView->setReadOnly(readOnly);
+    if (FLoading) {
+        FReadOnlyAfterLoad = readOnly;
+    } else {
+        EditView->setReadOnly(readOnly);
+    }
     memoComments->setReadOnly(readOnly);
 }
 
@@ -236,8 +247,9 @@ void ClipViewerControl::setClipPane(ClipPane pane)
 
 void ClipViewerControl::loadEditor(const QByteArray& content)
 {
+    cancelLoad();
     // Read into a document of its own, then shown at once: the editor lays it out only once.
-    auto buffer = std::make_unique<RichEditBuffer>();
+    auto buffer = std::make_shared<RichEditBuffer>();
     buffer->SetPlainText(false);
     buffer->LoadFromStream(content);
     buffer->document().setModified(false); // loading is no edit
@@ -249,6 +261,63 @@ void ClipViewerControl::loadEditor(const QByteArray& content)
     EditBar->EditViewSelectionChange();
 }
 
+bool ClipViewerControl::loadEditorLater(const QByteArray& content, std::function<void()> shown)
+{
+    if (content.size() < kReadLaterBytes) {
+        loadEditor(content);
+        return false;
+    }
+    const bool readOnly = FLoading ? FReadOnlyAfterLoad : EditView->isReadOnly();
+    loadEditor(QByteArray());
+    FLoading = true;
+    FReadOnlyAfterLoad = readOnly;
+    EditView->setReadOnly(true);
+    const int generation = FLoadGeneration;
+    QThread* const gui = thread();
+    const std::shared_ptr<LoadTarget> target = FLoadTarget;
+    QThreadPool::globalInstance()->start([target, content, generation, gui, shown = std::move(shown)] {
+        // Reading touches no widget and no other document: the document moves to the GUI thread
+        // before it is handed over.
+        auto buffer = std::make_shared<RichEditBuffer>();
+        buffer->SetPlainText(false);
+        buffer->LoadFromStream(content);
+        buffer->document().moveToThread(gui);
+        const std::lock_guard lock(target->mutex);
+        if (target->viewer) {
+            ClipViewerControl* viewer = target->viewer;
+            QMetaObject::invokeMethod(
+                viewer, [viewer, buffer, generation, shown] { viewer->loadedLater(buffer, generation, shown); },
+                Qt::QueuedConnection);
+        }
+    });
+    return true;
+}
+
+void ClipViewerControl::loadedLater(const std::shared_ptr<RichEditBuffer>& buffer,
+                                    int generation,
+                                    const std::function<void()>& shown)
+{
+    if (generation != FLoadGeneration) {
+        return; // another clip or picture was shown meanwhile
+    }
+    FLoading = false;
+    EditView->setDocument(&buffer->document());
+    EditView->setTextCursor(QTextCursor(&buffer->document()));
+    FEditBuffer = buffer;
+    EditView->setReadOnly(FReadOnlyAfterLoad);
+    EditBar->EditViewSelectionChange();
+    shown();
+}
+
+void ClipViewerControl::cancelLoad()
+{
+    ++FLoadGeneration;
+    if (FLoading) {
+        FLoading = false;
+        EditView->setReadOnly(FReadOnlyAfterLoad);
+    }
+}
+
 void ClipViewerControl::clearEditor()
 {
     loadEditor(QByteArray());
@@ -256,14 +325,21 @@ void ClipViewerControl::clearEditor()
 
 void ClipViewerControl::loadPicture(const ClipPicture& picture)
 {
+    cancelLoad();
     FPicture = picture;
-    ImageViewer->setImage(picture.toImage());
+    ImageViewer->setPicture(picture);
     placePicture();
 }
 
 void ClipViewerControl::placePicture()
 {
     const QSize size = ImageViewer->pictureSize();
+    if (!ImageViewer->canDraw() && FImageScale == 0) {
+        // The note that says so fills the box.
+        FPictureHost->resize(ImageView->viewport()->size());
+        ImageViewer->setGeometry(FPictureHost->rect());
+        return;
+    }
     switch (FImageScale) {
     case 1:
         FitImageToView();
@@ -280,7 +356,7 @@ void ClipViewerControl::placePicture()
 
 void ClipViewerControl::FitImageToView()
 {
-    if (FImageScale == 2) {
+    if (FImageScale == 2 || (FImageScale == 1 && !ImageViewer->canDraw())) {
         ImageViewer->setGeometry(FPictureHost->rect());
         return;
     }

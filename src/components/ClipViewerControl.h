@@ -8,7 +8,9 @@
 #include "EmbeddedBrowser.h"
 
 #include <QTabWidget>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 struct AppSettings;
 class ClipPictureView;
@@ -53,6 +55,7 @@ public:
     ClipPane clipPane() const override { return FPane; }
     void setClipPane(ClipPane pane) override;
     void loadEditor(const QByteArray& content) override;
+    bool loadEditorLater(const QByteArray& content, std::function<void()> shown) override;
     void clearEditor() override;
     void loadPicture(const ClipPicture& picture) override;
     void FitImageToView() override;
@@ -95,6 +98,9 @@ public:
     // The picture sizing mode ("ImageScale"): 0 own size, 1 fitted, 2 stretched.
     int imageScale() const { return FImageScale; }
 
+    // Clips this big are read off the GUI thread.
+    static constexpr qsizetype kReadLaterBytes = 256 * 1024;
+
     ClipTextEdit* EditView = nullptr;
     EditToolBar* EditBar = nullptr;
     QScrollArea* ImageView = nullptr;
@@ -109,6 +115,15 @@ private:
     void setImageScale(int tag);
     void placePicture();
     void showPopup(QWidget* source, const QPoint& position);
+    void cancelLoad();
+    void loadedLater(const std::shared_ptr<RichEditBuffer>& buffer, int generation, const std::function<void()>& shown);
+
+    // Where a clip read off the GUI thread goes; no viewer once it is gone.
+    struct LoadTarget
+    {
+        std::mutex mutex;
+        ClipViewerControl* viewer = nullptr;
+    };
 
     static inline EmbeddedBrowser::Factory FBrowserFactory;
 
@@ -117,7 +132,13 @@ private:
     WebBrowserTab* FWebTab = nullptr;
     QStackedWidget* FClipPanes = nullptr;
     QWidget* FPictureHost = nullptr;
-    std::unique_ptr<RichEditBuffer> FEditBuffer;
+    std::shared_ptr<RichEditBuffer> FEditBuffer;
+    const std::shared_ptr<LoadTarget> FLoadTarget = std::make_shared<LoadTarget>();
+    // Each load has its number: a clip read off the GUI thread is shown only when no other load came since.
+    int FLoadGeneration = 0;
+    bool FLoading = false;
+    // The editor's read-only state once the clip being read is in it.
+    bool FReadOnlyAfterLoad = false;
     ClipPicture FPicture;
     ClipPane FPane = ClipPane::Editor;
     int FImageScale = 0;

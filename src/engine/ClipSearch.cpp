@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <limits>
 
 namespace {
 
@@ -110,10 +111,17 @@ QString SearchTexts::results(int count)
     return QStringLiteral("Search Results - ") + QString::number(count) + QStringLiteral(" items        ");
 }
 
-ClipFinder::Result ClipFinder::find(const SearchRequest& request, const Progress& progress)
+namespace {
+
+// Content rows located per statement before the window takes its events.
+constexpr int kLocateStep = 1000;
+
+} // namespace
+
+ClipFinder::Result ClipFinder::find(const SearchRequest& request, const Progress& progress, const Between& between)
 {
     if (request.field == SearchField::Text) {
-        return findByContent(request, progress);
+        return findByContent(request, progress, between);
     }
     return findByColumn(request);
 }
@@ -140,7 +148,8 @@ ClipFinder::Result ClipFinder::findByColumn(const SearchRequest& request)
     return {found.take(), false};
 }
 
-ClipFinder::Result ClipFinder::findByContent(const SearchRequest& request, const Progress& progress)
+ClipFinder::Result
+ClipFinder::findByContent(const SearchRequest& request, const Progress& progress, const Between& between)
 {
     // The rows are read whole before any content, so no statement stays open while the window takes
     // its events: a capture meanwhile writes as it always does.
@@ -172,14 +181,30 @@ ClipFinder::Result ClipFinder::findByContent(const SearchRequest& request, const
 
     // BLOBS has no index on ClipID: asking for each clip's content by its clip would read the whole
     // table every time. Where each content row lies is read once, in one pass.
+    // That pass reads the whole table: it goes in steps of rows, each a statement of its own, and the
+    // window takes its events between them.
     QHash<qint64, qint64> contentRows;
     {
-        SqliteStatement rows = FDb.FBlobDb().prepare(QStringLiteral("SELECT ClipID, ROWID FROM BLOBS"));
-        while (rows.step() == StepResult::Row) {
-            // In ROWID order: the first row of a clip is its content, as loading it by its clip gives it.
-            const qint64 clip = rows.columnInt64(0);
-            if (!contentRows.contains(clip)) {
-                contentRows.insert(clip, rows.columnInt64(1));
+        SqliteStatement rows = FDb.FBlobDb().prepare(
+            QStringLiteral("SELECT ClipID, ROWID FROM BLOBS WHERE ROWID > ? ORDER BY ROWID LIMIT ?"));
+        qint64 after = std::numeric_limits<qint64>::min();
+        for (bool more = true; more;) {
+            rows.bindInt64(1, after).bindInt64(2, kLocateStep);
+            int seen = 0;
+            while (rows.step() == StepResult::Row) {
+                // In ROWID order: the first row of a clip is its content, as loading it by its clip gives it.
+                const qint64 clip = rows.columnInt64(0);
+                after = rows.columnInt64(1);
+                if (!contentRows.contains(clip)) {
+                    contentRows.insert(clip, after);
+                }
+                ++seen;
+            }
+            rows.reset();
+            more = seen == kLocateStep;
+            if (more && between && !between()) {
+                result.stopped = true;
+                return result;
             }
         }
     }
@@ -300,15 +325,24 @@ int ClipSearch::FindClips(const QString& text, SearchField field, bool allCatego
         list.showSearchResults(shown, ClipRows());
         QElapsedTimer sincePump;
         sincePump.start();
-        found = FFinder.find(request, [&](int count) {
-            status.setStatusText(2, SearchTexts::searching(count));
-            if (sincePump.elapsed() >= PumpIntervalMs && FPump) {
-                FFinder.pauseReading(); // a capture meanwhile writes as it always does
-                FPump();
-                sincePump.restart();
-            }
-            return !FCancelled && FVault.isRunning();
-        });
+        found = FFinder.find(
+            request,
+            [&](int count) {
+                status.setStatusText(2, SearchTexts::searching(count));
+                if (sincePump.elapsed() >= PumpIntervalMs && FPump) {
+                    FFinder.pauseReading(); // a capture meanwhile writes as it always does
+                    FPump();
+                    sincePump.restart();
+                }
+                return !FCancelled && FVault.isRunning();
+            },
+            [&] {
+                if (sincePump.elapsed() >= PumpIntervalMs && FPump) {
+                    FPump();
+                    sincePump.restart();
+                }
+                return !FCancelled && FVault.isRunning();
+            });
     }
     if (!FVault.isRunning()) {
         return 0; // the program closed while the window took its events

@@ -46,6 +46,9 @@ public:
     // Called before each clip whose content is read, with the number of clips seen so far; false stops
     // the search (the clips found until then are kept).
     using Progress = std::function<bool(int count)>;
+    // Called between the steps that locate the contents of a big table (no statement open then);
+    // false stops the search.
+    using Between = std::function<bool()>;
 
     explicit ClipFinder(ClipDatabase& db)
         : FDb(db)
@@ -56,7 +59,7 @@ public:
         ClipRows rows; // in the table's own order
         bool stopped = false;
     };
-    Result find(const SearchRequest& request, const Progress& progress = {});
+    Result find(const SearchRequest& request, const Progress& progress = {}, const Between& between = {});
 
     // The clip's content read as the rich edit reads it contains the text, letters a to z without
     // case; upperText is the text already upper-cased. An empty text is in nothing.
@@ -67,7 +70,7 @@ public:
 
 private:
     Result findByColumn(const SearchRequest& request);
-    Result findByContent(const SearchRequest& request, const Progress& progress);
+    Result findByContent(const SearchRequest& request, const Progress& progress, const Between& between);
 
     ClipDatabase& FDb;
     RichEditBuffer ClipText; // one clip's content at a time

@@ -83,8 +83,13 @@ void ClipViewerOperations::ShowSelectedClip()
         if (viewer.tabIndex() != ViewerTab::Comments) {
             viewer.setClipPane(ClipPane::Editor);
         }
-        viewer.loadEditor(content);
-        FVault.editor().clipLoaded(id);
+        // A big clip comes into the editor a little later: until then no clip is loaded in it, so
+        // nothing done to the empty editor meanwhile is written to any clip.
+        if (viewer.loadEditorLater(content, [this, id] { FVault.editor().clipLoaded(id); })) {
+            FVault.editor().editorCleared();
+        } else {
+            FVault.editor().clipLoaded(id);
+        }
         FVault.editCache().Clear();
     }
     viewer.setTabIndex(ViewerTab::Clip);

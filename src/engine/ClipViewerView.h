@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <functional>
 
 class ClipEditorView;
 class ClipPicture;
@@ -44,6 +45,15 @@ public:
     // EditView's content, always in rich-text mode: an RTF document as rich text, anything else as
     // plain ANSI text.
     virtual void loadEditor(const QByteArray& content) = 0;
+    // As loadEditor, but a big clip may be read off the GUI thread: true when it is. The editor then
+    // shows nothing, read-only, until the clip is in it, and shown runs then; never when another
+    // load, an empty editor or a picture came first.
+    virtual bool loadEditorLater(const QByteArray& content, std::function<void()> shown)
+    {
+        Q_UNUSED(shown);
+        loadEditor(content);
+        return false;
+    }
     virtual void clearEditor() = 0;
     // ImageViewer's picture (an empty one shows nothing).
     virtual void loadPicture(const ClipPicture& picture) = 0;

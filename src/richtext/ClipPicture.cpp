@@ -220,13 +220,24 @@ void ClipPicture::draw(QPainter& painter, const QRectF& target) const
     }
 }
 
-QImage ClipPicture::toImage() const
+QImage ClipPicture::toImage(QSize bound) const
 {
     if (FKind == Kind::Bitmap) {
         return FBitmap;
     }
-    if (FKind == Kind::Metafile) {
-        return FMetafile.toImage();
+    if (FKind != Kind::Metafile) {
+        return {};
     }
-    return {};
+    // A header claims up to 32767 pixels each way in a few bytes: never draw more than is shown.
+    QSize size = FMetafile.renderSize();
+    if (bound.isValid() && (size.width() > bound.width() || size.height() > bound.height())) {
+        size.scale(bound, Qt::KeepAspectRatio);
+        size = size.expandedTo(QSize(1, 1));
+    }
+    return size.isEmpty() ? QImage() : FMetafile.toImage(size);
+}
+
+bool ClipPicture::canDraw() const
+{
+    return FKind != Kind::Metafile || FMetafile.canDraw();
 }

@@ -34,7 +34,7 @@ public:
     void LoadMetafileFromStream(QByteArray bytes);
     // The stored form: a metafile's own bytes, a bitmap as a BMP file image.
     QByteArray SaveToStream() const;
-    // A BMP file image of either kind (a metafile is drawn at its own size).
+    // A BMP file image of either kind (a metafile is drawn at its render size).
     QByteArray SaveAsBitmap() const;
 
     const QImage& bitmap() const { return FBitmap; }
@@ -46,8 +46,12 @@ public:
     QString Name() const;
 
     void draw(QPainter& painter, const QRectF& target) const;
-    // The picture as an image at its own size (null when it has none).
-    QImage toImage() const;
+    // The picture as an image: a bitmap as it is, a metafile drawn at its own size or, when that is
+    // larger, fitted into bound and into EnhMetafile::MaxRenderSide on its long side (null when it
+    // has no size).
+    QImage toImage(QSize bound = {}) const;
+    // False for a metafile whose records cannot be played: it shows a note in place of the picture.
+    bool canDraw() const;
 
 private:
     Kind FKind = Kind::None;

@@ -508,6 +508,11 @@ QByteArray EnhMetafile::svg() const
     return rendered().svg;
 }
 
+bool EnhMetafile::canDraw() const
+{
+    return FValid && !FSize.isEmpty() && rendered().renderer != nullptr;
+}
+
 void EnhMetafile::draw(QPainter& painter, const QRectF& target) const
 {
     const Rendered& r = rendered();

@@ -41,6 +41,8 @@ public:
     QImage toImage(QSize size = {}) const;
     // The SVG the player made of the records; empty when they cannot be played.
     QByteArray svg() const;
+    // The records can be played: the picture has a size and the player made something of them.
+    bool canDraw() const;
 
 private:
     struct Rendered;

@@ -11,6 +11,7 @@
 #include "EditToolBar.h"
 #include "FindReplaceDialog.h"
 #include "FrameView.h"
+#include "LiveSpelling.h"
 #include "MainActions.h"
 #include "SpellCheckDialog.h"
 #include "SpellChecker.h"
@@ -103,6 +104,12 @@ EditorCommands::~EditorCommands() = default;
 void EditorCommands::applySettings(const AppSettings& settings)
 {
     FViewer.EditView->setSpellChecker(settings.FLiveSpelling ? &FVault.spelling() : nullptr);
+    // Live marks go where the user looks first.
+    FVault.liveSpelling().setVisibleRange([edit = FViewer.EditView] {
+        const QRect shown = edit->viewport()->rect();
+        return std::pair{edit->cursorForPosition(shown.topLeft()).position(),
+                         edit->cursorForPosition(shown.bottomRight()).position()};
+    });
     FActions.setCommandChecked(Command::mnuWordWrap, settings.FWordWrap);
 }
 

@@ -5,7 +5,9 @@
 
 #include "AppSettings.h"
 #include "ClipPictureView.h"
+#include "ClipTextEdit.h"
 #include "EditToolBar.h"
+#include "HugeFrameMetafile.h"
 #include "LookUpComboBox.h"
 #include "WebBrowserTab.h"
 
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 TEST(FitPicture, ScalesInStepsOfOnePercentAndCentres)
@@ -79,6 +83,113 @@ TEST(ClipViewerControl, PicturesTakeTheSizeTheirModeSays)
     QApplication::processEvents();
     EXPECT_EQ(viewer.ImageViewer->size(), viewer.ImageView->viewport()->size()) << "stretched to the box";
     EXPECT_EQ(viewer.pictureImage().size(), QSize(900, 700));
+}
+
+// A header claims 32,767 pixels each way in a few bytes: in every mode the viewer draws no more than
+// it shows, at most the render cap, and Copy takes the capped render.
+TEST(ClipViewerControl, HugeMetafileIsDrawnAtMostAtTheCap)
+{
+    ClipViewerControl viewer;
+    viewer.resize(500, 400);
+    viewer.setClipPane(ClipPane::Picture);
+    viewer.show();
+    QApplication::processEvents();
+    const ClipPicture huge = ClipPicture::fromMetafile(hugeFrameMetafile());
+    for (const int mode : {0, 1, 2}) {
+        setScale(viewer, mode);
+        viewer.loadPicture(huge);
+        QApplication::processEvents();
+        const QImage shown = viewer.ImageView->viewport()->grab().toImage();
+        EXPECT_FALSE(shown.isNull()) << mode;
+        EXPECT_LE(viewer.pictureImage().width(), EnhMetafile::MaxRenderSide) << mode;
+    }
+    setScale(viewer, 0);
+    EXPECT_EQ(viewer.ImageViewer->size(), QSize(32767, 32767)) << "placed at its own size, the box scrolls";
+}
+
+TEST(ClipViewerControl, MetafileThatCannotBePlayedSaysSo)
+{
+    ClipViewerControl viewer;
+    viewer.resize(500, 400);
+    viewer.setClipPane(ClipPane::Picture);
+    viewer.show();
+    QByteArray damaged = hugeFrameMetafile();
+    damaged.chop(20); // no end record
+    for (const int mode : {0, 1, 2}) {
+        setScale(viewer, mode);
+        viewer.loadPicture(ClipPicture::fromMetafile(damaged));
+        QApplication::processEvents();
+        EXPECT_FALSE(viewer.ImageViewer->canDraw());
+        EXPECT_EQ(viewer.ImageViewer->size(), viewer.ImageView->viewport()->size()) << "the note fills the box";
+        const QImage shown = viewer.ImageViewer->grab().toImage();
+        bool dark = false;
+        for (int y = 0; y < 40 && !dark; ++y) {
+            for (int x = 0; x < shown.width() && !dark; ++x) {
+                dark = qGray(shown.pixel(x, y)) < 100;
+            }
+        }
+        EXPECT_TRUE(dark) << "the note is written, mode " << mode;
+    }
+}
+
+namespace {
+
+QByteArray bigRtf(const QString& word)
+{
+    QByteArray rtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ");
+    while (rtf.size() < ClipViewerControl::kReadLaterBytes + 1000) {
+        rtf += word.toLatin1() + " {\\b bold} words\\par\r\n";
+    }
+    return rtf + '}';
+}
+
+bool waitFor(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+} // namespace
+
+// A big clip is read off the GUI thread: meanwhile the editor is empty and read-only, and only the
+// last load shows, with its shown step run once; a picture or another clip shown meanwhile wins.
+TEST(ClipViewerControl, BigClipsAreReadLaterAndOnlyTheLastLoadShows)
+{
+    ClipViewerControl viewer;
+    viewer.show();
+    int shownFirst = 0;
+    int shownSecond = 0;
+    EXPECT_FALSE(viewer.loadEditorLater(QByteArrayLiteral("{\\rtf1 small\\par}"), [&] { ++shownFirst; }))
+        << "a small clip is read at once";
+    EXPECT_EQ(viewer.editorText(), QStringLiteral("small"));
+
+    ASSERT_TRUE(viewer.loadEditorLater(bigRtf(QStringLiteral("first")), [&] { ++shownFirst; }));
+    EXPECT_TRUE(viewer.EditView->isReadOnly()) << "nothing is typed into the empty editor";
+    EXPECT_TRUE(viewer.editorText().isEmpty());
+    ASSERT_TRUE(viewer.loadEditorLater(bigRtf(QStringLiteral("second")), [&] { ++shownSecond; }));
+    ASSERT_TRUE(waitFor([&] { return shownSecond == 1; }));
+    QApplication::processEvents();
+    EXPECT_EQ(shownFirst, 0) << "the first load was overtaken";
+    EXPECT_TRUE(viewer.editorText().startsWith(QStringLiteral("second bold words")));
+    EXPECT_FALSE(viewer.EditView->isReadOnly());
+
+    // Read-only asked for meanwhile (keys being sent) holds once the clip is in.
+    ASSERT_TRUE(viewer.loadEditorLater(bigRtf(QStringLiteral("third")), [&] { ++shownSecond; }));
+    viewer.setEditorsReadOnly(true);
+    ASSERT_TRUE(waitFor([&] { return shownSecond == 2; }));
+    EXPECT_TRUE(viewer.EditView->isReadOnly());
+    viewer.setEditorsReadOnly(false);
+
+    ASSERT_TRUE(viewer.loadEditorLater(bigRtf(QStringLiteral("fourth")), [&] { ++shownSecond; }));
+    viewer.loadPicture(picture(20, 10));
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(shownSecond, 2) << "the picture shown meanwhile stays";
+    EXPECT_TRUE(viewer.editorText().isEmpty());
+    EXPECT_FALSE(viewer.EditView->isReadOnly());
 }
 
 TEST(ClipViewerControl, TheEditBarShowsEachLoadedClipsStart)

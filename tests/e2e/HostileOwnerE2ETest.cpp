@@ -3,6 +3,7 @@
 // nothing wrong, and captures the next normal copy.
 
 #include "ClipDatabase.h"
+#include "HugeFrameMetafile.h"
 #include "WindowPing.h"
 #include "X11TestSession.h"
 
@@ -120,6 +121,14 @@ protected:
         FSeen = lastClipId();
     }
 
+    // Ends the program as the session does, and waits for its end.
+    void stopProgram()
+    {
+        FProgram->terminate();
+        EXPECT_TRUE(FProgram->waitForFinished(10000));
+        FProgram.reset();
+    }
+
     // The hostile program takes the clipboard with the other window in front.
     bool ownerCopies(const QStringList& arguments)
     {
@@ -138,7 +147,9 @@ protected:
     }
 
     // A polite program (xclip) copies text; the hostile owner loses the clipboard and ends.
-    bool xclipCopies(const QString& text)
+    bool xclipCopies(const QString& text) { return xclipCopies(text.toUtf8(), QStringLiteral("UTF8_STRING")); }
+
+    bool xclipCopies(const QByteArray& bytes, const QString& type)
     {
         if (!activateOther()) {
             return false;
@@ -146,11 +157,10 @@ protected:
         FXclip = std::make_unique<QProcess>();
         FXclip->setStandardOutputFile(QProcess::nullDevice());
         FXclip->setStandardErrorFile(QProcess::nullDevice());
-        FXclip->start(QStringLiteral("xclip"),
-                      {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                       QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
+        FXclip->start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                                QStringLiteral("clipboard"), QStringLiteral("-t"), type});
         FXclip->waitForStarted();
-        FXclip->write(text.toUtf8());
+        FXclip->write(bytes);
         FXclip->waitForBytesWritten();
         FXclip->closeWriteChannel();
         return !FOwner || FOwner->waitForFinished(5000);
@@ -394,4 +404,28 @@ TEST_F(HostileOwnerE2E, APictureBombIsRefusedWhileTheWindowAnswers)
         ASSERT_TRUE(xclipCopies(next));
         EXPECT_EQ(takeNewNames(1), QStringList{next});
     }
+}
+
+// A 132-byte metafile whose header claims 32,767 pixels each way: captured it is shown at once, and
+// shown again by every start while it is the newest clip; the window answers throughout and the
+// program never draws it larger than the render cap.
+TEST_F(HostileOwnerE2E, AHugeFrameMetafileIsShownWhileTheWindowAnswers)
+{
+    constexpr qint64 kMemoryLimitMb = 300;
+    startProgram();
+    ASSERT_TRUE(xclipCopies(hugeFrameMetafile(), QStringLiteral("image/x-emf")));
+    const PingRecord shown = pingFor(3000);
+    std::printf("huge-frame metafile shown:   %3d pings, slowest answer %4d ms, peak memory %lld MB\n", shown.pings,
+                shown.slowestMs, programPeakMegabytes());
+    EXPECT_EQ(shown.unanswered, 0) << "slowest " << shown.slowestMs << " ms";
+    EXPECT_EQ(takeNewNames(1), QStringList{QStringLiteral("Image 32767 x 32767")});
+    EXPECT_LT(programPeakMegabytes(), kMemoryLimitMb);
+
+    stopProgram();
+    startProgram();
+    const PingRecord started = pingFor(3000);
+    std::printf("started with it the newest:  %3d pings, slowest answer %4d ms, peak memory %lld MB\n", started.pings,
+                started.slowestMs, programPeakMegabytes());
+    EXPECT_EQ(started.unanswered, 0) << "slowest " << started.slowestMs << " ms";
+    EXPECT_LT(programPeakMegabytes(), kMemoryLimitMb);
 }

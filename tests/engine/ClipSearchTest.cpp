@@ -339,6 +339,31 @@ TEST_F(ClipSearchTest, TheContentScanShowsItsProgressLetsTheWindowRunAndStopsOnC
         << "the capture was stored while the search read the contents";
 }
 
+// The contents of a big table are located in steps: the window takes its events between them, before
+// the first content is read, and Cancel there stops the search with nothing found.
+TEST_F(ClipSearchTest, ABigTableIsLocatedInStepsWithTheWindowRunningBetween)
+{
+    sql().execute(QStringLiteral("BEGIN"));
+    for (int i = 0; i < 2500; ++i) {
+        add(FHome,
+            {QStringLiteral("clip %1").arg(i), QStringLiteral("Text"), QByteArray("gamma ") + QByteArray::number(i)});
+    }
+    sql().execute(QStringLiteral("COMMIT"));
+    showCategory(FWork);
+    int pumpsBeforeReading = 0;
+    vault->search().setPump([&] {
+        if (!status().startsWith(QStringLiteral("Searching Item"))) {
+            ++pumpsBeforeReading;
+        }
+    });
+    EXPECT_EQ(vault->search().FindClips(QStringLiteral("alpha"), SearchField::Text, false), 2);
+    EXPECT_GE(pumpsBeforeReading, 2) << "between the steps over 2,500 content rows";
+
+    vault->search().setPump([&] { vault->search().Cancel(); });
+    EXPECT_EQ(vault->search().FindClips(QStringLiteral("alpha"), SearchField::Text, false), 0);
+    EXPECT_TRUE(vault->search().cancelled());
+}
+
 // A clip is deleted for good only when it is in the Trash, whatever the search found.
 TEST_F(ClipSearchTest, DeletingResultsHonoursTheTrash)
 {

@@ -6,11 +6,18 @@
 #include "SpellChecker.h"
 #include "SpellWords.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <gtest/gtest.h>
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -48,6 +55,35 @@ protected:
     QTemporaryDir FDir;
     std::unique_ptr<SpellChecker> FChecker;
 };
+
+// Every live mark of a document as its words.
+QStringList markedWords(const QTextDocument& doc)
+{
+    QStringList words;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (const QTextLayout::FormatRange& r : b.layout()->formats()) {
+            words << b.text().mid(r.start, r.length);
+        }
+    }
+    return words;
+}
+
+// A word no dictionary knows, different for each number.
+QString misspelt(int n)
+{
+    QString word = QStringLiteral("qz");
+    for (int i = 0; i < 4; ++i, n /= 26) {
+        word += QChar(u'a' + n % 26);
+    }
+    return word;
+}
+
+void waitUntilMarked(LiveSpelling& live)
+{
+    while (live.pending()) {
+        QCoreApplication::processEvents();
+    }
+}
 
 } // namespace
 
@@ -129,7 +165,7 @@ TEST_F(SpellingTest, LiveCheckingMarksExactlyTheMisspelledWords)
     QObject::connect(&doc, &QTextDocument::undoCommandAdded, &doc, [&] { ++changes; });
     LiveSpelling live(*FChecker);
     live.attach(&doc);
-    live.rehighlight();
+    live.markAll();
     EXPECT_EQ(changes, 0) << "marking changes nothing the editor reacts to";
     QList<QPair<int, int>> marked;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -154,6 +190,79 @@ TEST_F(SpellingTest, LiveCheckingMarksExactlyTheMisspelledWords)
         marks += int(b.layout()->formats().size());
     }
     EXPECT_EQ(marks, 4);
+}
+
+// A big clip is marked in slices between events, what is on screen first, and in the end exactly as
+// a whole check marks it.
+TEST_F(SpellingTest, ABigDocumentIsMarkedOnScreenFirstThenWhole)
+{
+    QStringList lines;
+    QStringList expected;
+    for (int i = 0; i < 20000; ++i) {
+        lines << QStringLiteral("the clipboard keeps %1 copy of every window").arg(misspelt(i));
+        expected << misspelt(i);
+    }
+    QTextDocument doc;
+    doc.setPlainText(lines.join(u'\n'));
+    LiveSpelling live(*FChecker);
+    const QTextBlock shown = doc.findBlockByNumber(15000);
+    live.setVisibleRange([&] { return std::pair{shown.position(), shown.position() + shown.length() - 1}; });
+    live.attach(&doc);
+    EXPECT_TRUE(live.pending()) << "the rest waits for the next slices";
+    EXPECT_EQ(shown.layout()->formats().size(), 1) << "the line on screen is marked at once";
+    waitUntilMarked(live);
+    EXPECT_EQ(markedWords(doc), expected);
+}
+
+// Typing, deleting, splitting and joining lines in a long paragraph and across lines: the marks
+// afterwards are those a fresh check of the text makes.
+TEST_F(SpellingTest, EditsLeaveTheMarksAFreshCheckMakes)
+{
+    QStringList words;
+    for (int i = 0; i < 600; ++i) {
+        words << (i % 50 == 7 ? misspelt(i) : QStringLiteral("window"));
+    }
+    const QString paragraph = words.join(u' '); // one block far longer than is checked whole
+    struct Edit
+    {
+        const char* what;
+        int at;
+        int remove;
+        QString insert;
+    };
+    const Edit edits[] = {
+        {"a wrong word typed in the middle", 2000, 0, QStringLiteral("wrng ")},
+        {"a letter typed into a word", 2001, 0, QStringLiteral("x")},
+        {"the space between two words deleted", 2006, 1, {}},
+        {"a misspelt word corrected", 7 * 7, 6, QStringLiteral("window")},
+        {"the paragraph split", 3000, 0, QStringLiteral("\n")},
+        {"lines pasted", 100, 0, QStringLiteral("one stopp\ntwo\nthre lines ")},
+        {"a line break deleted", 0, 0, {}},
+    };
+    QTextDocument doc;
+    doc.setPlainText(paragraph + QStringLiteral("\nshort linne\n") + paragraph);
+    LiveSpelling live(*FChecker);
+    live.attach(&doc);
+    waitUntilMarked(live);
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        QTextCursor cursor(&doc);
+        if (QString::fromLatin1(e.what) == u"a line break deleted") {
+            cursor.setPosition(doc.findBlockByNumber(1).position());
+            cursor.deletePreviousChar();
+        } else {
+            cursor.setPosition(e.at);
+            cursor.setPosition(e.at + e.remove, QTextCursor::KeepAnchor);
+            cursor.insertText(e.insert);
+        }
+        waitUntilMarked(live);
+        QTextDocument fresh;
+        fresh.setPlainText(doc.toPlainText());
+        LiveSpelling check(*FChecker);
+        check.attach(&fresh);
+        check.markAll();
+        EXPECT_EQ(markedWords(doc), markedWords(fresh));
+    }
 }
 
 TEST_F(SpellingTest, AnUnknownDictionaryFallsBackToEnglish)

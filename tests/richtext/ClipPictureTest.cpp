@@ -1,6 +1,7 @@
 #include "ClipPicture.h"
 
 #include "DocumentDescription.h"
+#include "HugeFrameMetafile.h"
 #include "RichTextResources.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
@@ -88,6 +89,31 @@ TEST(EnhMetafile, LibreOfficeDrawingHasItsSizeAndDraws)
 
     const QByteArray bmp = picture.SaveAsBitmap();
     EXPECT_TRUE(bmp.startsWith("BM"));
+    EXPECT_TRUE(picture.canDraw());
+}
+
+TEST(EnhMetafile, HugeFrameIsDrawnNoLargerThanShownOrTheCap)
+{
+    const ClipPicture picture = ClipPicture::fromMetafile(hugeFrameMetafile());
+    ASSERT_EQ(picture.Width(), 32767) << "the size it claims stays its name";
+    EXPECT_TRUE(picture.canDraw());
+    struct Case
+    {
+        QSize bound, drawn;
+    };
+    const Case cases[] = {
+        {{}, {EnhMetafile::MaxRenderSide, EnhMetafile::MaxRenderSide}},
+        {{300, 200}, {200, 200}},
+        {{5000, 4000}, {EnhMetafile::MaxRenderSide, EnhMetafile::MaxRenderSide}},
+    };
+    for (const Case& c : cases) {
+        const QImage image = picture.toImage(c.bound);
+        EXPECT_EQ(image.size(), c.drawn) << c.bound.width();
+        EXPECT_GT(paintedPixels(image), 0) << "the rectangle is drawn";
+    }
+    ClipPicture bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmapFromStream(picture.SaveAsBitmap()));
+    EXPECT_EQ(bitmap.bitmap().size(), QSize(EnhMetafile::MaxRenderSide, EnhMetafile::MaxRenderSide));
 }
 
 TEST(EnhMetafile, DamagedMetafileIsKeptAndDrawsNothing)
@@ -101,6 +127,7 @@ TEST(EnhMetafile, DamagedMetafileIsKeptAndDrawsNothing)
         EXPECT_EQ(picture.kind(), ClipPicture::Kind::Metafile);
         EXPECT_EQ(picture.SaveToStream(), bytes);
         EXPECT_FALSE(picture.metafile().isValid());
+        EXPECT_FALSE(picture.canDraw());
         const QImage image = picture.toImage();
         EXPECT_EQ(paintedPixels(image), 0);
         QImage target(10, 10, QImage::Format_ARGB32);

@@ -4,6 +4,7 @@
 #include "ClipListModel.h"
 #include "ClipPicture.h"
 #include "ClipSearch.h"
+#include "ClipStore.h"
 #include "ClipTextEdit.h"
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
@@ -807,4 +808,56 @@ TEST_F(ClipBrowserTest, ChoosingACategoryEmptiesTheViewerAndChangesNoClip)
     EXPECT_EQ(edited.Text(), QStringLiteral("typed in Other"));
     after[otherClip] = before.at(otherClip);
     expectUnchanged(after);
+}
+
+// A big clip is read off the GUI thread: an edit made to the empty editor meanwhile reaches no clip,
+// and once the clip is in, an edit is written back to it whole. Every other clip keeps its bytes.
+TEST_F(ClipBrowserTest, ABigClipReadLaterTakesOnlyItsOwnEdits)
+{
+    QString bigText;
+    for (int line = 0; bigText.size() < ClipViewerControl::kReadLaterBytes; ++line) {
+        bigText += QStringLiteral("line %1 of a long clip\r\n").arg(line);
+    }
+    RichEditBuffer rich;
+    rich.SetPlainText(false);
+    rich.SetText(bigText);
+    const QByteArray bigRtf = rich.SaveToStream();
+    const qint64 bigId =
+        add(w->vault().categories().FDefaultCat.toLongLong(), QStringLiteral("big"), QStringLiteral("RTF"), bigRtf);
+    w->vault().LoadClipList(); // big, picture, drawing, text, welcome
+    const auto stored = [&] {
+        QList<QByteArray> blobs;
+        SqliteStatement s =
+            w->vault().database().FDb().prepare(QStringLiteral("SELECT ITEM FROM BLOBS ORDER BY ClipID"));
+        while (s.step() == StepResult::Row) {
+            blobs << s.columnBlob(0);
+        }
+        return blobs;
+    };
+    const QList<QByteArray> before = stored();
+    RichEditBuffer read;
+    read.SetPlainText(false);
+    read.LoadFromStream(bigRtf);
+    const QString bigShown = read.Text();
+
+    click(0);
+    EXPECT_TRUE(viewer->editorText().isEmpty()) << "the clip is still being read";
+    QTextCursor(&viewer->editorDocument()).insertText(QStringLiteral("typed while reading "));
+    click(3); // the text clip: a pending edit would be written now
+    EXPECT_EQ(stored(), before);
+
+    click(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer->editorText().isEmpty(); }, 20000));
+    EXPECT_EQ(viewer->editorText(), bigShown);
+    QTextCursor(&viewer->editorDocument()).insertText(QStringLiteral("typed first "));
+    click(3);
+    QList<QByteArray> after = stored();
+    RichEditBuffer back;
+    back.SetPlainText(false);
+    back.LoadFromStream(w->vault().store().clipContent(bigId));
+    EXPECT_EQ(back.Text(), QStringLiteral("typed first ") + bigShown);
+    after.removeAt(before.indexOf(bigRtf));
+    QList<QByteArray> others = before;
+    others.removeAt(before.indexOf(bigRtf));
+    EXPECT_EQ(after, others);
 }
