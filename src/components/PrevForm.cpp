@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -665,8 +666,11 @@ void TPreviewForm::AboutButClick()
         return;
     }
     FPrinter->PageSetup();
-    // A new orientation changes the sheet; the pages are shown again as they are, stretched to it.
-    FPrinter->UpdatePageMetrics();
+    // A new sheet or orientation: the pages are made again for it, and may be more or fewer.
+    if (FPrinter->RemakePagesForSheet()) {
+        GoToPage(std::clamp(FCurrentPage, 0, std::max(0, FPrinter->PageCount() - 1)));
+        UpdateNavButtons();
+    }
     PB1->update();
     PB2->update();
     ScrollBox1Resize();
