@@ -4,6 +4,7 @@
 #include "SpellWords.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
@@ -59,8 +60,11 @@ void LiveSpelling::attach(QTextDocument* doc)
     clearMarks();
     FDoc = doc;
     if (FDoc) {
-        // A document tells its edits only once it has a layout.
-        FDoc->documentLayout();
+        // A document tells its edits only once it has a layout; without a GUI (the engine's own runs)
+        // there are no fonts to lay it out with, and nothing shows the marks.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            FDoc->documentLayout();
+        }
         FChange = connect(FDoc, &QTextDocument::contentsChange, this, &LiveSpelling::contentsChange);
         FBlockCount = FDoc->blockCount();
     }
