@@ -4,6 +4,7 @@
 #include "SqliteStatement.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -45,6 +46,8 @@ public:
     qint64 StoreClipBlobIncremental(qint64 length, const std::function<void(const ByteSink&)>& write, qint64 clipId);
     qint64 StoreClipBlob(const QByteArray& stream, qint64 clipId);
     // Appends the clip's content to stream; leaves it as it was when the clip has no content row.
+    // Nothing indexes BLOBS by clip: the content is looked up by the row it was last seen in, and the
+    // table is read whole only for a clip whose row is not known (the first time, every clip's).
     void LoadClipBlob(QByteArray& stream, qint64 clipId);
     void MoveClipToCategory(qint64 categoryId, qint64 clipId);
 
@@ -52,8 +55,16 @@ public:
     void setBusyTimeout(int milliseconds);
 
 private:
+    // The content row as seen last; a row that no longer belongs to the clip costs only the slow look-up.
+    void rememberBlobRow(qint64 clipId, qint64 blobId) { FBlobRows.insert(clipId, blobId); }
+    bool loadBlobRow(QByteArray& stream, qint64 clipId, qint64 blobId);
+    void learnBlobRows();
+
     Access FAccess;
     std::unique_ptr<SqliteConnection> FMain;
     std::unique_ptr<SqliteConnection> FBlob;
     int FBusyTimeoutMs = SqliteConnection::DefaultBusyTimeoutMs;
+    // ClipID -> BLOBS ROWID of the clips this program wrote or found.
+    QHash<qint64, qint64> FBlobRows;
+    bool FBlobRowsLearnt = false;
 };
