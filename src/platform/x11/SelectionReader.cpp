@@ -9,7 +9,10 @@
 #include <deque>
 #include <mutex>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
+#include <xcb/xfixes.h>
 
 namespace {
 
@@ -88,6 +91,7 @@ struct SelectionReader::Impl
     {
         Job job;
         std::shared_ptr<Ticket> ticket;
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
     };
 
     Impl(const QByteArray& displayName, Timeouts t)
@@ -108,6 +112,16 @@ struct SelectionReader::Impl
         targetsAtom = names->atom("TARGETS");
         incr = names->atom("INCR");
         property = names->atom("SNIPVAULT_SELECTION");
+        const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+        if (fixes && fixes->present) {
+            auto version = makeReply(xcb_xfixes_query_version_reply(
+                connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+                nullptr));
+            if (version && version->major_version >= 1) {
+                fixesEvent = fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+            }
+        }
+        wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         thread = std::thread([this] { run(); });
     }
 
@@ -123,16 +137,40 @@ struct SelectionReader::Impl
                 current->cancel();
             }
         }
-        wake.notify_all();
+        wakeUp();
         if (thread.joinable()) {
             thread.join();
         }
         if (connection) {
             xcb_disconnect(connection);
         }
+        if (wakeFd >= 0) {
+            close(wakeFd);
+        }
     }
 
     void run();
+    void wakeUp()
+    {
+        const quint64 one = 1;
+        if (wakeFd >= 0 && write(wakeFd, &one, sizeof one) < 0) {
+            // The counter is full, so the thread has a wake-up coming anyway.
+        }
+    }
+    // Keeps an owner change that arrived among other events; true when the event was one.
+    bool noteOwnerEvent(const xcb_generic_event_t* event)
+    {
+        if (fixesEvent < 0 || (event->response_type & ~0x80) != fixesEvent) {
+            return false;
+        }
+        const auto* n = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+        if (n->selection != clipboard) {
+            return false;
+        }
+        pendingOwners.push_back(OwnerChange{n->owner, n->selection_timestamp, ++ownerSerial});
+        return true;
+    }
+    void readOwners();
 
     Timeouts timeouts;
     xcb_connection_t* connection = nullptr;
@@ -143,10 +181,18 @@ struct SelectionReader::Impl
     xcb_atom_t incr = XCB_NONE;
     xcb_atom_t property = XCB_NONE;
 
+    int fixesEvent = -1;
+    int wakeFd = -1;
+    // Owner changes not yet read, oldest first (the reader's thread only).
+    std::deque<OwnerChange> pendingOwners;
+    std::atomic<quint64> ownerSerial = 0;
+    std::atomic<quint32> ownBase = 0;
+    std::atomic<quint32> ownMask = 0;
+
     std::mutex mutex;
-    std::condition_variable wake;
     std::deque<Posted> queue;
     std::shared_ptr<Ticket> current;
+    OwnerWatch watch;
     bool stopping = false;
     std::thread thread;
 };
@@ -161,10 +207,11 @@ public:
     using Status = SelectionReader::Status;
     using Reply = SelectionReader::Reply;
 
-    XcbConversation(SelectionReader::Impl& reader, const SelectionReader::Ticket& ticket)
+    XcbConversation(SelectionReader::Impl& reader, const SelectionReader::Ticket& ticket, xcb_timestamp_t time)
         : FReader(reader)
         , FC(reader.connection)
         , FTicket(ticket)
+        , FTime(time)
     {
         FWindow = xcb_generate_id(FC);
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -179,10 +226,12 @@ public:
         xcb_flush(FC);
         // Whatever the owner sent meanwhile is for this window only.
         while (Event e{xcb_poll_for_event(FC), &free}) {
+            FReader.noteOwnerEvent(e.get());
         }
     }
 
-    bool cancelled() const override { return FTicket.cancelled(); }
+    // A new owner ends the conversation with the old one: it cannot answer for its copy any more.
+    bool cancelled() const override { return FTicket.cancelled() || FSuperseded; }
 
     QList<QByteArray> targets(Status* status) override
     {
@@ -220,7 +269,7 @@ public:
             return reply;
         }
         xcb_delete_property(FC, FWindow, FReader.property);
-        xcb_convert_selection(FC, FWindow, FReader.clipboard, atom, FReader.property, XCB_CURRENT_TIME);
+        xcb_convert_selection(FC, FWindow, FReader.clipboard, atom, FReader.property, FTime);
         xcb_flush(FC);
         const Event notify = waitFor(FReader.timeouts.answerMs, [&](const xcb_generic_event_t* e) {
             if (responseType(e) != XCB_SELECTION_NOTIFY) {
@@ -258,7 +307,9 @@ private:
         pollfd fd{xcb_get_file_descriptor(FC), POLLIN, 0};
         for (;;) {
             while (Event e{xcb_poll_for_event(FC), &free}) {
-                if (matches(e.get())) {
+                if (FReader.noteOwnerEvent(e.get())) {
+                    FSuperseded = true;
+                } else if (matches(e.get())) {
                     return e;
                 }
             }
@@ -373,8 +424,10 @@ private:
     SelectionReader::Impl& FReader;
     xcb_connection_t* FC;
     const SelectionReader::Ticket& FTicket;
+    xcb_timestamp_t FTime;
     xcb_window_t FWindow = XCB_NONE;
     bool FGivenUp = false;
+    bool FSuperseded = false;
 };
 
 // Without a connection nothing answers.
@@ -392,26 +445,61 @@ public:
 
 } // namespace
 
+// Each owner is read while it still owns: one that has a successor already cannot answer for its copy.
+void SelectionReader::Impl::readOwners()
+{
+    while (!pendingOwners.empty()) {
+        const OwnerChange change = pendingOwners.front();
+        pendingOwners.pop_front();
+        OwnerWatch watching;
+        {
+            const std::lock_guard lock(mutex);
+            watching = watch;
+        }
+        if (!pendingOwners.empty() || change.owner == XCB_NONE || (change.owner & ~ownMask) == ownBase || !watching) {
+            continue;
+        }
+        const Ticket ticket;
+        XcbConversation conversation(*this, ticket, change.time);
+        watching(change, conversation);
+    }
+}
+
 void SelectionReader::Impl::run()
 {
+    const pollfd idle[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {wakeFd, POLLIN, 0}};
     for (;;) {
+        while (Event e{xcb_poll_for_event(connection), &free}) {
+            noteOwnerEvent(e.get());
+        }
+        readOwners();
         Posted next;
         {
-            std::unique_lock lock(mutex);
-            wake.wait(lock, [&] { return stopping || !queue.empty(); });
-            if (stopping) {
+            const std::lock_guard lock(mutex);
+            if (stopping || xcb_connection_has_error(connection)) {
                 return;
             }
-            next = std::move(queue.front());
-            queue.pop_front();
-            current = next.ticket;
+            if (!queue.empty()) {
+                next = std::move(queue.front());
+                queue.pop_front();
+                current = next.ticket;
+            }
         }
-        {
-            XcbConversation conversation(*this, *next.ticket);
-            next.job(conversation);
+        if (next.job) {
+            {
+                XcbConversation conversation(*this, *next.ticket, next.time);
+                next.job(conversation);
+            }
+            const std::lock_guard lock(mutex);
+            current.reset();
+            continue;
         }
-        const std::lock_guard lock(mutex);
-        current.reset();
+        pollfd fds[2] = {idle[0], idle[1]};
+        poll(fds, 2, -1);
+        quint64 count = 0;
+        if ((fds[1].revents & POLLIN) && read(wakeFd, &count, sizeof count) < 0) {
+            // Nothing to drain.
+        }
     }
 }
 
@@ -430,7 +518,7 @@ bool SelectionReader::isValid() const
     return FImpl->connection != nullptr;
 }
 
-std::shared_ptr<SelectionReader::Ticket> SelectionReader::post(Job job)
+std::shared_ptr<SelectionReader::Ticket> SelectionReader::post(Job job, quint32 time)
 {
     auto ticket = std::make_shared<Ticket>();
     if (!FImpl->connection) {
@@ -440,10 +528,45 @@ std::shared_ptr<SelectionReader::Ticket> SelectionReader::post(Job job)
     }
     {
         const std::lock_guard lock(FImpl->mutex);
-        FImpl->queue.push_back(Impl::Posted{std::move(job), ticket});
+        FImpl->queue.push_back(Impl::Posted{std::move(job), ticket, time});
     }
-    FImpl->wake.notify_one();
+    FImpl->wakeUp();
     return ticket;
+}
+
+bool SelectionReader::watchOwners(OwnerWatch watch)
+{
+    if (!FImpl->connection || FImpl->fixesEvent < 0) {
+        return false;
+    }
+    {
+        const std::lock_guard lock(FImpl->mutex);
+        FImpl->watch = std::move(watch);
+    }
+    xcb_xfixes_select_selection_input(FImpl->connection, FImpl->root, FImpl->clipboard,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(FImpl->connection);
+    FImpl->wakeUp();
+    return true;
+}
+
+bool SelectionReader::watching() const
+{
+    const std::lock_guard lock(FImpl->mutex);
+    return bool(FImpl->watch);
+}
+
+void SelectionReader::setOwnClient(quint32 idBase, quint32 idMask)
+{
+    FImpl->ownMask = idMask;
+    FImpl->ownBase = idBase;
+}
+
+quint64 SelectionReader::ownerSerial() const
+{
+    return FImpl->ownerSerial;
 }
 
 void SelectionReader::cancelAll()
