@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <algorithm>
 #include <memory>
 
 class ClipDatabase
@@ -53,6 +54,10 @@ public:
 
     // How long both connections wait for another process's lock; kept across reopen.
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return FBusyTimeoutMs; }
+    // Another program held the file locked when a clip was last to be stored.
+    bool lockSeen() const { return FLockSeen; }
+    void setLockSeen(bool seen) { FLockSeen = seen; }
 
 private:
     // The content row as seen last; a row that no longer belongs to the clip costs only the slow look-up.
@@ -67,4 +72,26 @@ private:
     // ClipID -> BLOBS ROWID of the clips this program wrote or found.
     QHash<qint64, qint64> FBlobRows;
     bool FBlobRowsLearnt = false;
+    bool FLockSeen = false;
+};
+
+// The main connection waits no longer than that for another program's lock for the life of a scope,
+// so that a capture goes on without it rather than keep the window waiting.
+class BriefLockWait
+{
+public:
+    static constexpr int WaitMs = 100;
+    BriefLockWait(ClipDatabase& db, int milliseconds)
+        : FDb(db)
+        , FBefore(db.busyTimeout())
+    {
+        FDb.setBusyTimeout(std::min(FBefore, milliseconds));
+    }
+    ~BriefLockWait() { FDb.setBusyTimeout(FBefore); }
+    BriefLockWait(const BriefLockWait&) = delete;
+    BriefLockWait& operator=(const BriefLockWait&) = delete;
+
+private:
+    ClipDatabase& FDb;
+    int FBefore;
 };
