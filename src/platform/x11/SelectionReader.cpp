@@ -21,6 +21,8 @@ using Event = std::unique_ptr<xcb_generic_event_t, decltype(&free)>;
 
 // Cancellation is looked at this often while a request waits.
 constexpr int kSliceMs = 50;
+// How long an answer asked of an owner is still waited for once another program has taken the clipboard.
+constexpr int kSupersededGraceMs = 100;
 // The longest TARGETS answer taken (a few thousand types).
 constexpr qint64 kTargetsBytes = 64 * 1024;
 
@@ -207,11 +209,15 @@ public:
     using Status = SelectionReader::Status;
     using Reply = SelectionReader::Reply;
 
-    XcbConversation(SelectionReader::Impl& reader, const SelectionReader::Ticket& ticket, xcb_timestamp_t time)
+    XcbConversation(SelectionReader::Impl& reader,
+                    const SelectionReader::Ticket& ticket,
+                    xcb_timestamp_t time,
+                    xcb_window_t owner = XCB_NONE)
         : FReader(reader)
         , FC(reader.connection)
         , FTicket(ticket)
         , FTime(time)
+        , FOwner(owner)
     {
         FWindow = xcb_generate_id(FC);
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -230,8 +236,7 @@ public:
         }
     }
 
-    // A new owner ends the conversation with the old one: it cannot answer for its copy any more.
-    bool cancelled() const override { return FTicket.cancelled() || FSuperseded; }
+    bool cancelled() const override { return FTicket.cancelled(); }
 
     QList<QByteArray> targets(Status* status) override
     {
@@ -262,6 +267,11 @@ public:
         }
         if (FGivenUp) {
             reply.status = Status::TimedOut;
+            return reply;
+        }
+        // A new owner took the clipboard: a request now would be answered for its copy, not this one.
+        if (FSuperseded) {
+            reply.status = Status::Cancelled;
             return reply;
         }
         const xcb_atom_t atom = FReader.names->atom(target);
@@ -303,11 +313,22 @@ private:
     // Waits for the first event that matches; others are dropped. None at the deadline or on cancel.
     Event waitFor(int timeoutMs, const std::function<bool(const xcb_generic_event_t*)>& matches)
     {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         pollfd fd{xcb_get_file_descriptor(FC), POLLIN, 0};
         for (;;) {
             while (Event e{xcb_poll_for_event(FC), &free}) {
                 if (FReader.noteOwnerEvent(e.get())) {
+                    // Another program's window took the clipboard: the old owner still answers what it
+                    // was asked before, but is not waited for long, as the new copy is to be read while
+                    // it lasts. The same window copying anew would answer for its new copy.
+                    const bool sameOwner = FOwner != XCB_NONE && FReader.pendingOwners.back().owner == FOwner;
+                    if (sameOwner) {
+                        FSuperseded = true;
+                        return {nullptr, &free};
+                    }
+                    if (!FSuperseded) {
+                        deadline = std::min(deadline, Clock::now() + std::chrono::milliseconds(kSupersededGraceMs));
+                    }
                     FSuperseded = true;
                 } else if (matches(e.get())) {
                     return e;
@@ -425,6 +446,7 @@ private:
     xcb_connection_t* FC;
     const SelectionReader::Ticket& FTicket;
     xcb_timestamp_t FTime;
+    xcb_window_t FOwner;
     xcb_window_t FWindow = XCB_NONE;
     bool FGivenUp = false;
     bool FSuperseded = false;
@@ -460,7 +482,7 @@ void SelectionReader::Impl::readOwners()
             continue;
         }
         const Ticket ticket;
-        XcbConversation conversation(*this, ticket, change.time);
+        XcbConversation conversation(*this, ticket, change.time, change.owner);
         watching(change, conversation);
     }
 }
