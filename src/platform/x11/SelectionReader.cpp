@@ -114,6 +114,8 @@ struct SelectionReader::Impl
         targetsAtom = names->atom("TARGETS");
         incr = names->atom("INCR");
         property = names->atom("SNIPVAULT_SELECTION");
+        textProperty = names->atom("SNIPVAULT_SELECTION_TEXT");
+        textAtom = names->atom("UTF8_STRING");
         const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
         if (fixes && fixes->present) {
             auto version = makeReply(xcb_xfixes_query_version_reply(
@@ -182,6 +184,8 @@ struct SelectionReader::Impl
     xcb_atom_t targetsAtom = XCB_NONE;
     xcb_atom_t incr = XCB_NONE;
     xcb_atom_t property = XCB_NONE;
+    xcb_atom_t textProperty = XCB_NONE;
+    xcb_atom_t textAtom = XCB_NONE;
 
     int fixesEvent = -1;
     int wakeFd = -1;
@@ -240,6 +244,13 @@ public:
 
     QList<QByteArray> targets(Status* status) override
     {
+        // The text is asked for together with TARGETS: most copies are text, and an owner that keeps the
+        // clipboard only briefly (the next copy of a script takes it) is then waited for only once.
+        if (!cancelled() && !FGivenUp && !FSuperseded && FReader.textAtom != XCB_NONE) {
+            xcb_delete_property(FC, FWindow, FReader.textProperty);
+            xcb_convert_selection(FC, FWindow, FReader.clipboard, FReader.textAtom, FReader.textProperty, FTime);
+            FTextAsked = true;
+        }
         const Reply reply = convert("TARGETS", kTargetsBytes);
         *status = reply.status;
         if (reply.status != Status::Ok || reply.format != 32) {
@@ -278,16 +289,28 @@ public:
         if (atom == XCB_NONE) {
             return reply;
         }
-        xcb_delete_property(FC, FWindow, FReader.property);
-        xcb_convert_selection(FC, FWindow, FReader.clipboard, atom, FReader.property, FTime);
-        xcb_flush(FC);
-        const Event notify = waitFor(FReader.timeouts.answerMs, [&](const xcb_generic_event_t* e) {
+        // The text asked for beside TARGETS: its answer is taken, or still waited for, once.
+        const bool asked = FTextAsked && atom == FReader.textAtom;
+        FTextAsked = FTextAsked && !asked;
+        FProperty = asked ? FReader.textProperty : FReader.property;
+        if (!asked) {
+            xcb_delete_property(FC, FWindow, FProperty);
+            xcb_convert_selection(FC, FWindow, FReader.clipboard, atom, FProperty, FTime);
+            xcb_flush(FC);
+        }
+        const auto isAnswer = [&](const xcb_generic_event_t* e) {
             if (responseType(e) != XCB_SELECTION_NOTIFY) {
                 return false;
             }
             const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
             return n->requestor == FWindow && n->selection == FReader.clipboard && n->target == atom;
-        });
+        };
+        Event notify{nullptr, &free};
+        if (asked && FTextAnswer) {
+            notify = std::move(FTextAnswer);
+        } else {
+            notify = waitFor(FReader.timeouts.answerMs, isAnswer);
+        }
         if (!notify) {
             return failed();
         }
@@ -332,6 +355,8 @@ private:
                     FSuperseded = true;
                 } else if (matches(e.get())) {
                     return e;
+                } else if (FTextAsked && isTextAnswer(e.get())) {
+                    FTextAnswer = std::move(e);
                 }
             }
             if (xcb_connection_has_error(FC) || cancelled()) {
@@ -345,11 +370,19 @@ private:
         }
     }
 
+    bool isTextAnswer(const xcb_generic_event_t* e) const
+    {
+        if (responseType(e) != XCB_SELECTION_NOTIFY) {
+            return false;
+        }
+        const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+        return n->requestor == FWindow && n->selection == FReader.clipboard && n->target == FReader.textAtom;
+    }
+
     XcbReply<xcb_get_property_reply_t> getProperty(bool remove, quint32 longLength)
     {
         return makeReply(xcb_get_property_reply(
-            FC, xcb_get_property(FC, remove, FWindow, FReader.property, XCB_GET_PROPERTY_TYPE_ANY, 0, longLength),
-            nullptr));
+            FC, xcb_get_property(FC, remove, FWindow, FProperty, XCB_GET_PROPERTY_TYPE_ANY, 0, longLength), nullptr));
     }
 
     // Units of 32 bits that take up to maxBytes and one more byte, so that a longer value shows.
@@ -369,7 +402,7 @@ private:
         }
         const qint64 total = qint64(xcb_get_property_value_length(head.get())) + qint64(head->bytes_after);
         if (total > maxBytes) {
-            xcb_delete_property(FC, FWindow, FReader.property);
+            xcb_delete_property(FC, FWindow, FProperty);
             reply.status = Status::TooLarge;
             return reply;
         }
@@ -399,7 +432,7 @@ private:
             }
             reply.bytes.reserve(qsizetype(announced));
         }
-        xcb_delete_property(FC, FWindow, FReader.property);
+        xcb_delete_property(FC, FWindow, FProperty);
         xcb_flush(FC);
         bool typed = false;
         for (;;) {
@@ -408,7 +441,7 @@ private:
                     return false;
                 }
                 const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
-                return p->window == FWindow && p->atom == FReader.property && p->state == XCB_PROPERTY_NEW_VALUE;
+                return p->window == FWindow && p->atom == FProperty && p->state == XCB_PROPERTY_NEW_VALUE;
             });
             if (!e) {
                 return failed();
@@ -448,6 +481,10 @@ private:
     xcb_timestamp_t FTime;
     xcb_window_t FOwner;
     xcb_window_t FWindow = XCB_NONE;
+    xcb_atom_t FProperty = XCB_NONE;
+    // The text asked for beside TARGETS, and its answer when it came while something else was waited for.
+    bool FTextAsked = false;
+    Event FTextAnswer{nullptr, &free};
     bool FGivenUp = false;
     bool FSuperseded = false;
 };
