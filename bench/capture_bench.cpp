@@ -273,6 +273,9 @@ void measure(int clipsBefore)
         SqliteTransaction transaction(db.FDb());
         BenchClips::addStartCategories(db.FDb());
         BenchClips::addClips(db.FDb(), 2, clipsBefore);
+        // Contents of the size users keep (about 2 KB of rich text), so the file is as large as theirs.
+        db.FDb().prepare(QStringLiteral("UPDATE BLOBS SET ITEM = ?")).bindBlob(1, BenchClips::richText(2048)).step();
+        db.FDb().execute(QStringLiteral("UPDATE CLIPDATA SET Size = 2048"));
         transaction.commit();
     }
     auto program = session.start();
