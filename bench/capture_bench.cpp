@@ -1,11 +1,14 @@
 // Capture latency of the real program: from another program's copy (xclip) to the committed clip row,
 // beside the floor of the same run (reading the clipboard over X plus one committed SQLite insert),
-// and bursts of copies 20 ms apart with the count captured, alone and while another program reads the
-// database in a loop. Run under a display: `. scripts/xsession`.
+// the time each copy costs the program's window thread, and bursts of copies 20 ms apart with the count
+// captured: one program copying every 20 ms, a new xclip every 20 ms, one program copying as fast as it
+// can, and a burst while another program reads the database in a loop. All of it with 2,500, 10,000 and
+// 100,000 clips in the default category. Run under a display: `. scripts/xsession`.
 //
 // A commit is seen as the deletion of the database's rollback journal (inotify), so the bench never
 // holds a lock on the file the program writes.
 
+#include "BenchClips.h"
 #include "ClipDatabase.h"
 #include "X11TestSession.h"
 
@@ -15,6 +18,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -56,10 +60,15 @@ print(f"{done} read transactions, {refused} refused, longest {longest * 1000:.1f
 class CommitWatch : public QObject
 {
 public:
-    explicit CommitWatch(const QString& dataDir)
+    // A commit of the program's database removes its rollback journal; a peer's database in WAL mode
+    // is written to its log instead.
+    explicit CommitWatch(const QString& dataDir,
+                         const char* fileName = "snipvault.db3-journal",
+                         quint32 event = IN_DELETE)
         : FFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+        , FFileName(fileName)
     {
-        inotify_add_watch(FFd, dataDir.toLocal8Bit().constData(), IN_DELETE);
+        inotify_add_watch(FFd, dataDir.toLocal8Bit().constData(), event);
         FNotifier = std::make_unique<QSocketNotifier>(FFd, QSocketNotifier::Read);
         connect(FNotifier.get(), &QSocketNotifier::activated, this, &CommitWatch::drain);
     }
@@ -80,7 +89,7 @@ private:
         while ((n = read(FFd, buffer, sizeof buffer)) > 0) {
             for (char* p = buffer; p < buffer + n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(p);
-                if (event->len > 0 && qstrcmp(event->name, "snipvault.db3-journal") == 0) {
+                if (event->len > 0 && qstrcmp(event->name, FFileName) == 0) {
                     ++commits;
                     if (onCommit) {
                         onCommit();
@@ -92,6 +101,7 @@ private:
     }
 
     int FFd;
+    const char* FFileName;
     std::unique_ptr<QSocketNotifier> FNotifier;
 };
 
@@ -162,6 +172,16 @@ void print(const char* what, const Stats& s)
                 s.min, s.max);
 }
 
+// CPU time the thread has had so far, in nanoseconds (the scheduler's own count).
+qint64 threadRunNs(qint64 pid, qint64 tid)
+{
+    QFile file(QStringLiteral("/proc/%1/task/%2/schedstat").arg(pid).arg(tid));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    return file.readAll().split(' ').value(0).toLongLong();
+}
+
 qint64 countClips(const QString& dataDir, const QString& prefix)
 {
     ClipDatabase db(dataDir);
@@ -170,18 +190,102 @@ qint64 countClips(const QString& dataDir, const QString& prefix)
     return q.step() == StepResult::Row ? q.columnInt64(0) : 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Diodon beside it, in the same run: another program's copy to Diodon's first write of its database
+// (Zeitgeist's, in WAL mode). Skipped when Diodon is not installed.
+void measureDiodon(int copies)
 {
-    QGuiApplication app(argc, argv);
+    const QString diodon = QStandardPaths::findExecutable(QStringLiteral("diodon"));
+    if (diodon.isEmpty()) {
+        std::printf("\nDiodon is not installed: no figures beside it\n");
+        return;
+    }
+    QTemporaryDir home;
+    const QString data = home.filePath(QStringLiteral("data"));
+    QDir().mkpath(data + QStringLiteral("/zeitgeist"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    QProcess peer;
+    peer.setProcessEnvironment(env);
+    peer.setStandardOutputFile(QProcess::nullDevice());
+    peer.setStandardErrorFile(QProcess::nullDevice());
+    peer.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), diodon});
+    const QString wal = data + QStringLiteral("/zeitgeist/activity.sqlite-wal");
+    spinUntil([&] { return QFile::exists(wal); }, 15000);
+    spinUntil([] { return false; }, 2000);
+    CommitWatch watch(data + QStringLiteral("/zeitgeist"), "activity.sqlite-wal", IN_MODIFY);
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 ownerChangedNs = -1;
+    qint64 committedNs = -1;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMetaObject::Connection seen =
+        QObject::connect(clipboard, &QClipboard::changed, clipboard, [&](QClipboard::Mode mode) {
+            if (mode == QClipboard::Clipboard && ownerChangedNs < 0) {
+                ownerChangedNs = clock.nsecsElapsed();
+            }
+        });
+    watch.onCommit = [&] {
+        if (committedNs < 0 && ownerChangedNs >= 0) {
+            committedNs = clock.nsecsElapsed();
+        }
+    };
+    std::vector<double> latency;
+    std::vector<std::unique_ptr<QProcess>> owners;
+    int lost = 0;
+    for (int i = 0; i < copies; ++i) {
+        ownerChangedNs = committedNs = -1;
+        owners.push_back(startXclip(QStringLiteral("Diodon copy %1").arg(i).toUtf8()));
+        if (!spinUntil([&] { return ownerChangedNs >= 0 && committedNs >= 0; }, 5000)) {
+            ++lost;
+        } else {
+            latency.push_back(double(committedNs - ownerChangedNs) / 1e6);
+        }
+        spinUntilQuiet(watch, 50);
+        std::unique_ptr<QProcess> newest = std::move(owners.back());
+        owners.pop_back();
+        finish(owners);
+        owners.push_back(std::move(newest));
+    }
+    QObject::disconnect(seen);
+    std::printf("\nDiodon beside it, %d copies (%d not seen within 5 s)\n", copies, lost);
+    if (!latency.empty()) {
+        print("Diodon: owner change -> written", stats(latency));
+    }
+    finish(owners);
+    peer.terminate();
+    if (!peer.waitForFinished(5000)) {
+        peer.kill();
+        peer.waitForFinished();
+    }
+}
+
+void measure(int clipsBefore)
+{
+    std::printf("\n=== %d clips in the default category ===\n", clipsBefore);
     X11TestSession session;
+    {
+        QDir().mkpath(session.dataDir());
+        ClipDatabase db(session.dataDir());
+        db.createSchema();
+        SqliteTransaction transaction(db.FDb());
+        BenchClips::addStartCategories(db.FDb());
+        BenchClips::addClips(db.FDb(), 2, clipsBefore);
+        // Contents of the size users keep (about 2 KB of rich text), so the file is as large as theirs.
+        db.FDb().prepare(QStringLiteral("UPDATE BLOBS SET ITEM = ?")).bindBlob(1, BenchClips::richText(2048)).step();
+        db.FDb().execute(QStringLiteral("UPDATE CLIPDATA SET Size = 2048"));
+        transaction.commit();
+    }
     auto program = session.start();
     if (!X11TestSession::waitFor(
             [] { return !X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).isEmpty(); })) {
         std::fprintf(stderr, "the program did not show its window\n");
-        return 1;
+        return;
     }
+    const qint64 pid = program->processId();
+    const auto windowThreadMs = [pid] { return double(threadRunNs(pid, pid)) / 1e6; };
     QProcess other;
     other.start(QStringLiteral("xmessage"), {QStringLiteral("other")});
     X11TestSession::waitFor([] { return !X11TestSession::visibleWindows(QStringLiteral("^xmessage$")).isEmpty(); });
@@ -216,6 +320,7 @@ int main(int argc, char** argv)
         QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) VALUES (?,?,?,?,?,?,?)"));
 
     const qint64 commitsBefore = watch.commits;
+    const double threadBefore = windowThreadMs();
     std::vector<double> latency, fromStart, readMs, insertMs, floorMs;
     std::vector<std::unique_ptr<QProcess>> owners;
     int lostSingle = 0;
@@ -272,6 +377,8 @@ int main(int argc, char** argv)
         print("floor: read + insert", f);
         std::printf("ratio of medians (latency / floor)  %.2f   (aim: at most 1.5)\n", l.median / f.median);
     }
+    std::printf("window thread per copy (CPU, whole pass: read, store, list, viewer)  %.2f ms\n",
+                (windowThreadMs() - threadBefore) / kCopies);
     std::printf("stored: %lld of %d, %.1f database commits per clip\n",
                 qlonglong(countClips(session.dataDir(), QStringLiteral("Latency copy "))), kCopies,
                 double(watch.commits - commitsBefore) / kCopies);
@@ -331,6 +438,27 @@ int main(int argc, char** argv)
     };
     burst(QStringLiteral("Burst copy "));
 
+    // One program that copies every 20 ms, and then as fast as it can, as a script or a password
+    // manager does.
+    auto ownerBurst = [&](const QString& prefix, int gapMs, const char* what) {
+        QProcess copier;
+        const double before = windowThreadMs();
+        QElapsedTimer span;
+        span.start();
+        copier.start(QStringLiteral(CLIPBOARD_OWNER),
+                     {QStringLiteral("burst"), QString::number(kCopies), QString::number(gapMs), prefix});
+        spinUntil([&] { return copier.readAllStandardOutput().contains("done") || span.elapsed() > 60000; }, 60000);
+        const double spanMs = double(span.nsecsElapsed()) / 1e6;
+        spinUntilQuiet(watch, 2000);
+        std::printf("%s: %lld of %d captured (%.0f ms in all), window thread %.2f ms a copy\n", what,
+                    qlonglong(countClips(session.dataDir(), prefix)), kCopies, spanMs,
+                    (windowThreadMs() - before) / kCopies);
+        copier.kill();
+        copier.waitForFinished();
+    };
+    ownerBurst(QStringLiteral("Owner burst copy "), kBurstGapMs, "one program, a copy every 20 ms");
+    ownerBurst(QStringLiteral("Tight loop copy "), 0, "one program, copies back to back (tight loop)");
+
     // The reader: /usr/bin/python3's sqlite3 module, as a script or an indexer would read the file.
     const double readSeconds = kCopies * kBurstGapMs / 1000.0 + 2.5;
     QProcess reader;
@@ -355,5 +483,24 @@ int main(int argc, char** argv)
         program->kill();
         program->waitForFinished();
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    // Sizes from the command line, else the three a user meets.
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    }
+    if (sizes.isEmpty()) {
+        sizes = {2500, 10000, 100000};
+    }
+    for (const int size : sizes) {
+        measure(size);
+    }
+    measureDiodon(kCopies);
     return 0;
 }

@@ -59,6 +59,8 @@ void ClipDatabase::reopen(const QString& dataDir)
 
 void ClipDatabase::close()
 {
+    FBlobRows.clear();
+    FBlobRowsLearnt = false;
     FBlob.reset();
     FMain.reset();
 }
@@ -118,6 +120,7 @@ qint64 ClipDatabase::StoreClipBlobIncremental(const QByteArray& stream, qint64 c
     FMain->prepare(kInsertBlob).bindInt64(1, clipId).bindZeroBlob(2, stream.size()).step();
     const qint64 blobId = FMain->lastInsertRowId();
     FMain->writeBlob("Blobs", "ITEM", blobId, stream);
+    rememberBlobRow(clipId, blobId);
     return blobId;
 }
 
@@ -127,13 +130,16 @@ ClipDatabase::StoreClipBlobIncremental(qint64 length, const std::function<void(c
     FMain->prepare(kInsertBlob).bindInt64(1, clipId).bindZeroBlob(2, length).step();
     const qint64 blobId = FMain->lastInsertRowId();
     FMain->writeBlob("Blobs", "ITEM", blobId, write);
+    rememberBlobRow(clipId, blobId);
     return blobId;
 }
 
 qint64 ClipDatabase::StoreClipBlob(const QByteArray& stream, qint64 clipId)
 {
     FMain->prepare(kInsertBlob).bindInt64(1, clipId).bindBlobNoCopy(2, stream).step();
-    return FMain->lastInsertRowId();
+    const qint64 blobId = FMain->lastInsertRowId();
+    rememberBlobRow(clipId, blobId);
+    return blobId;
 }
 
 void ClipDatabase::checkTables(const QStringList& tables)
@@ -157,12 +163,60 @@ void ClipDatabase::setBusyTimeout(int milliseconds)
     }
 }
 
+bool ClipDatabase::loadBlobRow(QByteArray& stream, qint64 clipId, qint64 blobId)
+{
+    SqliteStatement select = FBlob->prepare(QStringLiteral("SELECT ITEM FROM Blobs WHERE ROWID = ? AND ClipID = ?"));
+    select.bindInt64(1, blobId).bindInt64(2, clipId);
+    if (select.step() != StepResult::Row) {
+        return false;
+    }
+    stream += select.columnBlob(0);
+    return true;
+}
+
+// One pass over the table, reading no content: what a single look-up by ClipID costs.
+void ClipDatabase::learnBlobRows()
+{
+    SqliteStatement select = FBlob->prepare(QStringLiteral("SELECT ClipID, ROWID FROM Blobs ORDER BY ROWID DESC"));
+    QHash<qint64, qint64> rows;
+    while (select.step() == StepResult::Row) {
+        // Walked backwards, the first row of a clip is the one kept, as a look-up by ClipID finds it.
+        rows.insert(select.columnInt64(0), select.columnInt64(1));
+    }
+    // Rows this program has written but not yet committed are not read here.
+    for (auto it = FBlobRows.cbegin(); it != FBlobRows.cend(); ++it) {
+        if (!rows.contains(it.key())) {
+            rows.insert(it.key(), it.value());
+        }
+    }
+    FBlobRows = std::move(rows);
+    FBlobRowsLearnt = true;
+}
+
 void ClipDatabase::LoadClipBlob(QByteArray& stream, qint64 clipId)
 {
-    SqliteStatement select = FBlob->prepare(QStringLiteral("SELECT ITEM FROM Blobs WHERE ClipID = ?"));
+    const auto known = [&] {
+        const auto it = FBlobRows.constFind(clipId);
+        return it == FBlobRows.cend() ? -1 : it.value();
+    };
+    const qint64 seen = known();
+    if (seen >= 0 && loadBlobRow(stream, clipId, seen)) {
+        return;
+    }
+    if (!FBlobRowsLearnt) {
+        learnBlobRows();
+        const qint64 learnt = known();
+        if (learnt >= 0 && learnt != seen && loadBlobRow(stream, clipId, learnt)) {
+            return;
+        }
+    }
+    SqliteStatement select = FBlob->prepare(QStringLiteral("SELECT ROWID, ITEM FROM Blobs WHERE ClipID = ?"));
     select.bindInt64(1, clipId);
     if (select.step() == StepResult::Row) {
-        stream += select.columnBlob(0);
+        rememberBlobRow(clipId, select.columnInt64(0));
+        stream += select.columnBlob(1);
+    } else {
+        FBlobRows.remove(clipId);
     }
 }
 

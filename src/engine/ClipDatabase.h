@@ -4,8 +4,10 @@
 #include "SqliteStatement.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 
 class ClipDatabase
@@ -46,6 +48,8 @@ public:
     qint64 StoreClipBlobIncremental(qint64 length, const std::function<void(const ByteSink&)>& write, qint64 clipId);
     qint64 StoreClipBlob(const QByteArray& stream, qint64 clipId);
     // Appends the clip's content to stream; leaves it as it was when the clip has no content row.
+    // Nothing indexes BLOBS by clip: the content is looked up by the row it was last seen in, and the
+    // table is read whole only for a clip whose row is not known (the first time, every clip's).
     void LoadClipBlob(QByteArray& stream, qint64 clipId);
     void MoveClipToCategory(qint64 categoryId, qint64 clipId);
 
@@ -55,10 +59,44 @@ public:
 
     // How long both connections wait for another process's lock; kept across reopen.
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return FBusyTimeoutMs; }
+    // Another program held the file locked when a clip was last to be stored.
+    bool lockSeen() const { return FLockSeen; }
+    void setLockSeen(bool seen) { FLockSeen = seen; }
 
 private:
+    // The content row as seen last; a row that no longer belongs to the clip costs only the slow look-up.
+    void rememberBlobRow(qint64 clipId, qint64 blobId) { FBlobRows.insert(clipId, blobId); }
+    bool loadBlobRow(QByteArray& stream, qint64 clipId, qint64 blobId);
+    void learnBlobRows();
+
     Access FAccess;
     std::unique_ptr<SqliteConnection> FMain;
     std::unique_ptr<SqliteConnection> FBlob;
     int FBusyTimeoutMs = SqliteConnection::DefaultBusyTimeoutMs;
+    // ClipID -> BLOBS ROWID of the clips this program wrote or found.
+    QHash<qint64, qint64> FBlobRows;
+    bool FBlobRowsLearnt = false;
+    bool FLockSeen = false;
+};
+
+// The main connection waits no longer than that for another program's lock for the life of a scope,
+// so that a capture goes on without it rather than keep the window waiting.
+class BriefLockWait
+{
+public:
+    static constexpr int WaitMs = 100;
+    BriefLockWait(ClipDatabase& db, int milliseconds)
+        : FDb(db)
+        , FBefore(db.busyTimeout())
+    {
+        FDb.setBusyTimeout(std::min(FBefore, milliseconds));
+    }
+    ~BriefLockWait() { FDb.setBusyTimeout(FBefore); }
+    BriefLockWait(const BriefLockWait&) = delete;
+    BriefLockWait& operator=(const BriefLockWait&) = delete;
+
+private:
+    ClipDatabase& FDb;
+    int FBefore;
 };

@@ -18,6 +18,13 @@
 #include <QJsonDocument>
 #include <limits>
 
+namespace {
+
+// How often kept clips are tried again.
+constexpr int kKeptRetryMs = 250;
+
+} // namespace
+
 ClipStore::ClipStore(ClipDatabase& db,
                      RichEditBuffer& editCache,
                      ClipPicture& imageCache,
@@ -34,7 +41,16 @@ ClipStore::ClipStore(ClipDatabase& db,
     , FPrompts(prompts)
     , FSwitches(switches)
     , FClock(std::move(clock))
-{}
+{
+    FKeptTimer.setInterval(kKeptRetryMs);
+    QObject::connect(&FKeptTimer, &QTimer::timeout, [this] {
+        try {
+            storeKeptClips();
+        } catch (const EngineError& e) {
+            FPrompts.showMessage(MessageIcon::Error, e.message());
+        }
+    });
+}
 
 ClipRows ClipStore::listClips(qint64 categoryId, bool hotkeysOnly)
 {
@@ -318,11 +334,10 @@ qint64 ClipStore::appendTarget(qint64 catId)
     return newest.columnInt64(0);
 }
 
-void ClipStore::appendText(qint64 clipId)
+void ClipStore::appendText(qint64 clipId, const QString& added)
 {
     QByteArray old;
     FDb.LoadClipBlob(old, clipId);
-    const QString added = FEditCache.Text();
     FEditCache.LoadFromStream(old);
     FEditCache.SetText(FEditCache.Text() + QStringLiteral("\r\n") + added);
     const QByteArray content = SaveEditCache();
@@ -389,6 +404,92 @@ qint64 ClipStore::AddOwnClip(const QString& name,
     return storeClip(name, size, window, type, url, catId, QString(), false, false);
 }
 
+ClipStore::PreparedClip ClipStore::prepareClip(const QString& name,
+                                               const QString& size,
+                                               const QString& window,
+                                               const QString& type,
+                                               const QString& url,
+                                               const QString& catId,
+                                               const QString& notes,
+                                               bool prompt,
+                                               bool mayAppend)
+{
+    PreparedClip clip;
+    clip.name = name;
+    clip.size = size;
+    clip.window = window;
+    clip.type = type;
+    clip.url = url;
+    clip.dateText = ClipDate::format(FClock());
+    clip.category = catId.trimmed().toLongLong();
+    clip.appendMode = mayAppend && type == u"Text" && FSwitches.isOn(Switch::AppendClips);
+    // Text goes from EditCache into its row in pieces, never held whole (a copied text can be hundreds
+    // of megabytes), unless a nested capture pass could change EditCache while the prompt is open.
+    const bool textType = type == u"Text" || type == u"RTF" || type == u"Drop Files";
+    clip.inEditCache = textType && !prompt && !clip.appendMode;
+    if (!clip.inEditCache) {
+        clip.content = contentOf(type);
+    }
+    if (clip.appendMode) {
+        clip.appendedText = FEditCache.Text();
+    }
+
+    // Asked before anything is written, so no lock is held while the user types.
+    if (prompt)
+        clip.storeNotes = FPrompts.askComments(clip.notes);
+    else if (!notes.isEmpty()) {
+        clip.notes = notes;
+        clip.storeNotes = true;
+    }
+    return clip;
+}
+
+qint64 ClipStore::writeClip(const PreparedClip& clip, bool& appended)
+{
+    // Row, content and notes commit together: a clip is stored whole or not at all.
+    qint64 clipId = -1;
+    appended = false;
+    SqliteTransaction transaction(FDb.FDb());
+    if (clip.appendMode) {
+        clipId = appendTarget(clip.category);
+        if (clipId >= 0) {
+            appendText(clipId, clip.appendedText);
+            appended = true;
+        }
+    }
+    if (!appended) {
+        clipId = insertClip(clip.name, clip.size, clip.dateText, clip.window, clip.type, clip.url, clip.category);
+        if (clip.inEditCache)
+            FDb.StoreClipBlobIncremental(
+                EditCacheSize(), [this](const ByteSink& sink) { saveEditCache(sink); }, clipId);
+        else
+            FDb.StoreClipBlobIncremental(clip.content, clipId);
+    }
+    if (clip.storeNotes) {
+        FDb.FDb()
+            .prepare(QStringLiteral("UPDATE CLIPDATA SET Notes = ? WHERE ROWID = ?"))
+            .bindText(1, clip.notes)
+            .bindInt64(2, clipId)
+            .step();
+    }
+    transaction.commit();
+    return clipId;
+}
+
+void ClipStore::showStoredClip(const PreparedClip& clip, qint64 clipId, bool appended)
+{
+    // Search results stay as they are: a new clip is no result.
+    if (!FList.showsSearchResults() && FList.shownCategoryId() >= 0 && FList.shownCategoryId() == clip.category) {
+        if (!appended) {
+            FList.insertClipItem(0, ClipListItem{clipId, clip.name.trimmed(), clip.size, clip.dateText, clip.window,
+                                                 clip.type, clip.url, QString()});
+            showListStatus();
+            FList.DeselectAllClips();
+        }
+        FList.showFirstClip();
+    }
+}
+
 qint64 ClipStore::storeClip(const QString& name,
                             const QString& size,
                             const QString& window,
@@ -399,66 +500,89 @@ qint64 ClipStore::storeClip(const QString& name,
                             bool prompt,
                             bool mayAppend)
 {
-    const QDateTime now = FClock();
-    const QString dateText = ClipDate::format(now);
-    const qint64 category = catId.trimmed().toLongLong();
-    const bool appendMode = mayAppend && type == u"Text" && FSwitches.isOn(Switch::AppendClips);
-    // Text goes from EditCache into its row in pieces, never held whole (a copied text can be hundreds
-    // of megabytes), unless a nested capture pass could change EditCache while the prompt is open.
-    const bool textType = type == u"Text" || type == u"RTF" || type == u"Drop Files";
-    const bool streamed = textType && !prompt;
-    const QByteArray content = appendMode || streamed ? QByteArray() : contentOf(type);
-
-    // Asked before anything is written, so no lock is held while the user types.
-    QString clipNotes;
-    bool storeNotes = false;
-    if (prompt)
-        storeNotes = FPrompts.askComments(clipNotes);
-    else if (!notes.isEmpty()) {
-        clipNotes = notes;
-        storeNotes = true;
-    }
-
-    // Row, content and notes commit together: a clip is stored whole or not at all.
-    qint64 clipId = -1;
+    const PreparedClip clip = prepareClip(name, size, window, type, url, catId, notes, prompt, mayAppend);
     bool appended = false;
-    {
-        SqliteTransaction transaction(FDb.FDb());
-        if (appendMode) {
-            clipId = appendTarget(category);
-            if (clipId >= 0) {
-                appendText(clipId);
-                appended = true;
+    const qint64 clipId = writeClip(clip, appended);
+    showStoredClip(clip, clipId, appended);
+    return clipId;
+}
+
+qint64 ClipStore::CaptureClip(const QString& name,
+                              const QString& size,
+                              const QString& window,
+                              const QString& type,
+                              const QString& url,
+                              const QString& catId,
+                              const QString& notes,
+                              bool prompt)
+{
+    PreparedClip clip = prepareClip(name, size, window, type, url, catId, notes, prompt, true);
+    // Copies are stored in the order made: after those still kept, which the timer stores.
+    if (FKept.empty()) {
+        try {
+            bool appended = false;
+            qint64 clipId = -1;
+            {
+                const BriefLockWait brief(FDb, BriefLockWait::WaitMs);
+                clipId = writeClip(clip, appended);
+            }
+            showStoredClip(clip, clipId, appended);
+            return clipId;
+        } catch (const EngineError& e) {
+            if (!SqliteConnection::isLockedError(e)) {
+                throw;
             }
         }
-        if (!appended) {
-            clipId = insertClip(name, size, dateText, window, type, url, category);
-            if (streamed)
-                FDb.StoreClipBlobIncremental(
-                    EditCacheSize(), [this](const ByteSink& sink) { saveEditCache(sink); }, clipId);
-            else
-                FDb.StoreClipBlobIncremental(appendMode ? contentOf(type) : content, clipId);
-        }
-        if (storeNotes) {
-            FDb.FDb()
-                .prepare(QStringLiteral("UPDATE CLIPDATA SET Notes = ? WHERE ROWID = ?"))
-                .bindText(1, clipNotes)
-                .bindInt64(2, clipId)
-                .step();
-        }
-        transaction.commit();
     }
+    if (clip.inEditCache) {
+        clip.content = contentOf(type);
+        clip.inEditCache = false;
+    }
+    FKept.push_back(std::move(clip));
+    FDb.setLockSeen(true);
+    tellKept();
+    FKeptTimer.start();
+    return -1;
+}
 
-    // Search results stay as they are: a new clip is no result.
-    if (!FList.showsSearchResults() && FList.shownCategoryId() >= 0 && FList.shownCategoryId() == category) {
-        if (!appended) {
-            FList.insertClipItem(0, ClipListItem{clipId, name.trimmed(), size, dateText, window, type, url, QString()});
-            showListStatus();
-            FList.DeselectAllClips();
+bool ClipStore::storeKeptClips()
+{
+    while (!FKept.empty()) {
+        bool appended = false;
+        qint64 clipId = -1;
+        try {
+            const BriefLockWait brief(FDb, BriefLockWait::WaitMs);
+            clipId = writeClip(FKept.front(), appended);
+        } catch (const EngineError& e) {
+            if (SqliteConnection::isLockedError(e)) {
+                tellKept();
+                return false;
+            }
+            // Not a lock that ends: this clip cannot be stored; those after it still can.
+            FKept.pop_front();
+            if (FKept.empty()) {
+                FKeptTimer.stop();
+                FDb.setLockSeen(false);
+            }
+            throw;
         }
-        FList.showFirstClip();
+        const PreparedClip clip = std::move(FKept.front());
+        FKept.pop_front();
+        showStoredClip(clip, clipId, appended);
     }
-    return clipId;
+    FKeptTimer.stop();
+    if (FDb.lockSeen()) {
+        FDb.setLockSeen(false);
+        FStatus.setStatusText(1, QString());
+    }
+    return true;
+}
+
+void ClipStore::tellKept()
+{
+    FStatus.setStatusText(
+        1, FKept.size() == 1 ? QStringLiteral("The database is locked: 1 copy waits to be stored")
+                             : QStringLiteral("The database is locked: %1 copies wait to be stored").arg(FKept.size()));
 }
 
 std::optional<StoredClipKind> ClipStore::clipKind(qint64 clipId)

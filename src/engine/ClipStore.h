@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimer>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -113,6 +115,22 @@ public:
                    const QString& catId,
                    const QString& notes,
                    bool prompt);
+    // AddClip for a captured copy. While another program holds the database locked the window is
+    // not kept waiting: the clip is kept in memory, after any kept before it, and stored once the lock
+    // goes; -1 then. Other database errors throw EngineError.
+    qint64 CaptureClip(const QString& name,
+                       const QString& size,
+                       const QString& window,
+                       const QString& type,
+                       const QString& url,
+                       const QString& catId,
+                       const QString& notes,
+                       bool prompt);
+    // Captured clips waiting for the database.
+    int keptClips() const { return int(FKept.size()); }
+    // Tries to store the clips kept; false while the database is still locked.
+    bool storeKeptClips();
+
     // AddClip that always stores a clip of its own, also while Append Clips is on.
     qint64 AddOwnClip(const QString& name,
                       const QString& size,
@@ -138,6 +156,19 @@ public:
     void ReplaceClipContent(qint64 clipId, const QByteArray& content, const QString& type);
 
 private:
+    // A clip ready to be written: its row's values, its notes, and its content unless that is still in
+    // EditCache.
+    struct PreparedClip
+    {
+        QString name, size, window, type, url, dateText;
+        qint64 category = 0;
+        bool appendMode = false;
+        bool inEditCache = false;
+        QByteArray content;
+        QString appendedText; // append mode: the plain text added to the newest clip
+        bool storeNotes = false;
+        QString notes;
+    };
     qint64 storeClip(const QString& name,
                      const QString& size,
                      const QString& window,
@@ -147,11 +178,24 @@ private:
                      const QString& notes,
                      bool prompt,
                      bool mayAppend);
+    PreparedClip prepareClip(const QString& name,
+                             const QString& size,
+                             const QString& window,
+                             const QString& type,
+                             const QString& url,
+                             const QString& catId,
+                             const QString& notes,
+                             bool prompt,
+                             bool mayAppend);
+    // Row, content and notes in one transaction; the id written and whether it was appended to.
+    qint64 writeClip(const PreparedClip& clip, bool& appended);
+    void showStoredClip(const PreparedClip& clip, qint64 clipId, bool appended);
+    void tellKept();
     // Runs one clip's statements of a walk; see moveClips.
     void walk(const std::vector<qint64>& ids, std::size_t& done, const std::function<void(qint64)>& step);
     // The newest clip of the category when its content can take more text; -1 otherwise.
     qint64 appendTarget(qint64 catId);
-    void appendText(qint64 clipId);
+    void appendText(qint64 clipId, const QString& added);
     // The CLIPDATA row; returns the new clip's id.
     qint64 insertClip(const QString& name,
                       const QString& size,
@@ -172,4 +216,6 @@ private:
     Prompts& FPrompts;
     const Switches& FSwitches;
     Clock FClock;
+    std::deque<PreparedClip> FKept;
+    QTimer FKeptTimer;
 };

@@ -7,12 +7,16 @@
 class EngineError : public std::runtime_error
 {
 public:
-    explicit EngineError(const QString& message)
+    // sqliteCode: SQLite's result code when the failure is SQLite's, else 0.
+    explicit EngineError(const QString& message, int sqliteCode = 0)
         : std::runtime_error(message.toStdString())
         , FMessage(message)
+        , FSqliteCode(sqliteCode)
     {}
     const QString& message() const { return FMessage; }
+    int sqliteCode() const { return FSqliteCode; }
 
 private:
     QString FMessage;
+    int FSqliteCode = 0;
 };

@@ -22,10 +22,9 @@ QString trimmed(const QString& s)
     return s.mid(start, end - start);
 }
 
-QString columnByName(const SqliteStatement& row, const char* name)
+QString columnByName(const QHash<QString, QString>& row, const char* name)
 {
-    const int index = ClipDatabase::ColumnIndexByName(row, QString::fromLatin1(name));
-    return index < 0 ? QString() : row.columnText(index);
+    return row.value(asciiUpper(QString::fromLatin1(name)));
 }
 
 char16_t asciiUpperChar(QChar c)
@@ -103,25 +102,30 @@ void RulesEngine::ApplyRules(const RuleCandidate& clip,
                              const QString& defaultCat,
                              RuleOutcome& outcome)
 {
-    const QStringList sequence = SplitLines(FSettings.get(QStringLiteral("RuleSeq")));
+    try {
+        const BriefLockWait brief(FDb, FDb.lockSeen() ? 0 : BriefLockWait::WaitMs);
+        FRuleSeq = FSettings.get(QStringLiteral("RuleSeq"));
+    } catch (const EngineError& e) {
+        if (!SqliteConnection::isLockedError(e)) {
+            throw;
+        }
+    }
+    const QStringList sequence = SplitLines(FRuleSeq);
     outcome.pasteWin.clear();
     outcome.repSrc.clear();
     outcome.repNew.clear();
     bool matched = false;
 
+    if (rulesEnabled && !sequence.isEmpty()) {
+        readRules();
+    }
     for (const QString& ruleName : sequence) {
         if (matched || !rulesEnabled)
             break;
-        SqliteStatement rule = FDb.FDb().tryPrepare(QStringLiteral("SELECT * FROM RULES WHERE Name = ?"));
-        if (!rule.isValid())
+        const auto found = FRules.constFind(ruleName);
+        if (found == FRules.cend())
             continue;
-        try {
-            rule.bindText(1, ruleName);
-            if (rule.step() != StepResult::Row)
-                continue;
-        } catch (const EngineError&) {
-            continue; // a rule that cannot be read is skipped
-        }
+        const RuleRow& rule = found.value();
         const bool c1 =
             condition(columnByName(rule, "Field1"), columnByName(rule, "Op1"), columnByName(rule, "Val1"), clip);
         const bool c2 =
@@ -160,7 +164,41 @@ bool RulesEngine::isCategory(const QString& catId)
     if (!ok) {
         return false;
     }
-    SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT 1 FROM CATEGORIES WHERE ROWID = ?"));
-    select.bindInt64(1, id);
-    return select.step() == StepResult::Row;
+    try {
+        const BriefLockWait brief(FDb, FDb.lockSeen() ? 0 : BriefLockWait::WaitMs);
+        SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT 1 FROM CATEGORIES WHERE ROWID = ?"));
+        select.bindInt64(1, id);
+        const bool found = select.step() == StepResult::Row;
+        FCategories.insert(id, found);
+        return found;
+    } catch (const EngineError& e) {
+        // Locked: as last seen; a category never seen is taken as there, the store files it anyway.
+        if (!SqliteConnection::isLockedError(e)) {
+            throw;
+        }
+        return FCategories.value(id, true);
+    }
+}
+
+void RulesEngine::readRules()
+{
+    try {
+        const BriefLockWait brief(FDb, FDb.lockSeen() ? 0 : BriefLockWait::WaitMs);
+        SqliteStatement select = FDb.FDb().tryPrepare(QStringLiteral("SELECT * FROM RULES"));
+        if (!select.isValid()) {
+            return;
+        }
+        QHash<QString, RuleRow> rules;
+        const int nameColumn = ClipDatabase::ColumnIndexByName(select, QStringLiteral("Name"));
+        while (select.step() == StepResult::Row) {
+            RuleRow row;
+            for (int i = 0; i < select.columnCount(); ++i) {
+                row.insert(asciiUpper(select.columnName(i)), select.columnText(i));
+            }
+            rules.insert(nameColumn < 0 ? QString() : select.columnText(nameColumn), row);
+        }
+        FRules = std::move(rules);
+    } catch (const EngineError&) {
+        // A table that cannot be read leaves the rules as read last.
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The user's rules: which category a candidate clip goes to, and what else happens to it.
 
+#include <QHash>
 #include <QString>
 
 class ClipDatabase;
@@ -54,6 +55,15 @@ public:
     bool isCategory(const QString& catId);
 
 private:
+    // A rule's columns by their upper-cased names.
+    using RuleRow = QHash<QString, QString>;
+    // The rules as read last: another program's lock on the file leaves them as they were, and a
+    // capture goes on with them rather than wait.
+    void readRules();
+
     ClipDatabase& FDb;
     SettingsTable& FSettings;
+    QString FRuleSeq;
+    QHash<QString, RuleRow> FRules;
+    QHash<qint64, bool> FCategories;
 };

@@ -42,7 +42,7 @@ SqliteStatement::~SqliteStatement()
 void SqliteStatement::check(int rc) const
 {
     if (rc != SQLITE_OK) {
-        throw EngineError(messageOf(FDbHandle, rc));
+        throw EngineError(messageOf(FDbHandle, rc), rc);
     }
 }
 
@@ -101,7 +101,7 @@ StepResult SqliteStatement::step()
     }
     const QString message = messageOf(FDbHandle, rc);
     sqlite3_reset(FStmt);
-    throw EngineError(message);
+    throw EngineError(message, rc);
 }
 
 void SqliteStatement::reset()
@@ -191,6 +191,12 @@ void SqliteConnection::open()
     sqlite3_busy_timeout(FDb, FBusyTimeoutMs);
 }
 
+bool SqliteConnection::isLockedError(const EngineError& error)
+{
+    const int code = error.sqliteCode() & 0xFF;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 void SqliteConnection::setBusyTimeout(int milliseconds)
 {
     FBusyTimeoutMs = milliseconds;
@@ -225,7 +231,7 @@ SqliteStatement SqliteConnection::prepare(const QString& sql)
 {
     SqliteStatement stmt = tryPrepare(sql);
     if (!stmt.isValid()) {
-        throw EngineError(errorMessage());
+        throw EngineError(errorMessage(), sqlite3_errcode(FDb));
     }
     return stmt;
 }
@@ -237,7 +243,7 @@ void SqliteConnection::execute(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : messageOf(FDb, rc);
         sqlite3_free(error);
-        throw EngineError(message);
+        throw EngineError(message, rc);
     }
 }
 
@@ -256,10 +262,10 @@ void SqliteConnection::writeBlob(const char* table, const char* column, qint64 r
     const QString message = rc == SQLITE_OK ? QString() : messageOf(FDb, rc);
     const int closeRc = sqlite3_blob_close(blob);
     if (rc != SQLITE_OK) {
-        throw EngineError(message);
+        throw EngineError(message, rc);
     }
     if (closeRc != SQLITE_OK) {
-        throw EngineError(messageOf(FDb, closeRc));
+        throw EngineError(messageOf(FDb, closeRc), closeRc);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class EngineError;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -99,6 +100,8 @@ public:
     // True while an explicit transaction is open.
     bool inTransaction();
     void setBusyTimeout(int milliseconds);
+    // The error is another connection's lock, one that ends: the statement may be tried again.
+    static bool isLockedError(const EngineError& error);
 
 private:
     void open();

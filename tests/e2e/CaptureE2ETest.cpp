@@ -508,3 +508,31 @@ TEST_F(CaptureE2E, ACopyWhileTheMainWindowIsInFrontStoresNothing)
     ASSERT_EQ(clips.size(), 1);
     EXPECT_EQ(clips.first().window, kOtherTitle);
 }
+
+// A script or a password manager copies faster than a pass may take: each copy is read while its
+// owner still owns the clipboard and stored, in the order made.
+TEST_F(CaptureE2E, EveryCopyOfABurstIsStoredInOrder)
+{
+    constexpr int kCopies = 100;
+    startProgram();
+    ASSERT_TRUE(copy(text(QStringLiteral("before the burst"))));
+    ASSERT_EQ(names(takeNewClips(1)), QStringList{QStringLiteral("before the burst")});
+
+    QProcess burst;
+    burst.start(QStringLiteral(CLIPBOARD_OWNER), {QStringLiteral("burst"), QString::number(kCopies),
+                                                  QStringLiteral("20"), QStringLiteral("Burst copy ")});
+    ASSERT_TRUE(burst.waitForStarted());
+    QStringList expected;
+    for (int i = 0; i < kCopies; ++i) {
+        expected << QStringLiteral("Burst copy %1").arg(i);
+    }
+    const QStringList stored = names(takeNewClips(kCopies));
+    qsizetype same = 0;
+    while (same < std::min(stored.size(), expected.size()) && stored[same] == expected[same]) {
+        ++same;
+    }
+    EXPECT_EQ(stored, expected) << stored.size() << " stored, the first " << same << " as made, then "
+                                << stored.mid(same, 5).join(u',').toStdString();
+    burst.kill();
+    burst.waitForFinished();
+}

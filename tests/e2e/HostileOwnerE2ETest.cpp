@@ -4,6 +4,7 @@
 
 #include "ClipDatabase.h"
 #include "HugeFrameMetafile.h"
+#include "LockHolder.h"
 #include "WindowPing.h"
 #include "X11TestSession.h"
 
@@ -428,4 +429,33 @@ TEST_F(HostileOwnerE2E, AHugeFrameMetafileIsShownWhileTheWindowAnswers)
                 started.slowestMs, programPeakMegabytes());
     EXPECT_EQ(started.unanswered, 0) << "slowest " << started.slowestMs << " ms";
     EXPECT_LT(programPeakMegabytes(), kMemoryLimitMb);
+}
+
+// Another program holds the database locked for 8 s while three copies are made: the window keeps
+// answering, and the copies are stored, in the order made, once the lock goes.
+TEST_F(HostileOwnerE2E, CopiesMadeUnderAnotherProgramsLockAreStoredOnceItGoes)
+{
+    constexpr int kLockMs = 8000;
+    startProgram();
+    const QStringList copies{QStringLiteral("under the lock 1"), QStringLiteral("under the lock 2"),
+                             QStringLiteral("under the lock 3")};
+    {
+        QElapsedTimer clock;
+        clock.start();
+        LockHolder lock(ClipDatabase::databasePath(FSession.dataDir()), "BEGIN EXCLUSIVE",
+                        std::chrono::milliseconds(kLockMs));
+        ASSERT_TRUE(lock.held());
+        for (const QString& text : copies) {
+            ASSERT_TRUE(xclipCopies(text));
+            const PingRecord record = pingFor(1000);
+            EXPECT_EQ(record.unanswered, 0) << qPrintable(text);
+            EXPECT_LT(record.slowestMs, kPingAnswerMs) << qPrintable(text);
+        }
+        const PingRecord rest = pingFor(int(kLockMs - 500 - clock.elapsed()));
+        EXPECT_EQ(rest.unanswered, 0);
+        EXPECT_FALSE(lock.released()) << "the copies outlasted the lock: make them faster";
+    }
+    EXPECT_EQ(takeNewNames(3), copies);
+    const PingRecord after = pingFor(500);
+    EXPECT_EQ(after.unanswered, 0);
 }

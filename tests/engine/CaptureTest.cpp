@@ -7,6 +7,7 @@
 #include "DropFiles.h"
 #include "EngineError.h"
 #include "HtmlFormat.h"
+#include "LockHolder.h"
 #include "RichEditBuffer.h"
 #include "RulesEngine.h"
 #include "SendKeys.h"
@@ -14,6 +15,8 @@
 #include "VaultFixture.h"
 #include "WindowLookup.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 
 namespace {
@@ -547,6 +550,43 @@ TEST_F(CaptureTest, ATextThatWasNeverStoredIsNoDuplicateOfTheNextCopy)
     EXPECT_EQ(clips(), 3);
     copyText(QStringLiteral("plain again"));
     EXPECT_EQ(clips(), 3);
+}
+
+// Another program holds the file locked while copies are made: no pass waits for it, and every copy is
+// kept in memory and stored, in the order made, once the lock goes.
+TEST_F(CaptureTest, CopiesMadeWhileAnotherProgramLocksTheDatabaseAreStoredInOrderOnceItGoes)
+{
+    capture->StartNotification();
+    copyText(QStringLiteral("before the lock"));
+    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN; SELECT count(*) FROM CLIPDATA"}) {
+        SCOPED_TRACE(lock);
+        const qint64 before = clips();
+        LockHolder other(ClipDatabase::databasePath(dataDir()), lock, std::chrono::milliseconds(1500));
+        ASSERT_TRUE(other.held());
+        const QStringList copies{QStringLiteral("%1 one").arg(lock), QStringLiteral("%1 two").arg(lock),
+                                 QStringLiteral("%1 three").arg(lock)};
+        for (const QString& text : copies) {
+            copyText(text);
+        }
+        EXPECT_FALSE(other.released()) << "a pass waited for the lock";
+        EXPECT_EQ(vault->store().keptClips(), 3);
+        EXPECT_EQ(views.status.statusText(1), QStringLiteral("The database is locked: 3 copies wait to be stored"));
+
+        QElapsedTimer clock;
+        clock.start();
+        while (vault->store().keptClips() > 0 && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        EXPECT_TRUE(other.released());
+        ASSERT_EQ(clips(), before + 3);
+        SqliteStatement names = sql().prepare(QStringLiteral("SELECT Name FROM CLIPDATA ORDER BY ROWID DESC LIMIT 3"));
+        QStringList stored;
+        while (names.step() == StepResult::Row) {
+            stored.prepend(names.columnText(0));
+        }
+        EXPECT_EQ(stored, copies);
+        EXPECT_EQ(views.status.statusText(1), QString());
+    }
 }
 
 TEST_F(CaptureTest, InTheViewerChainEveryNotificationIsPassedOnOnce)

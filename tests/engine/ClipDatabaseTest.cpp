@@ -128,6 +128,65 @@ TEST_F(ClipDatabaseTest, ContentInPiecesMustFillItsRowExactly)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BLOBS")), 0) << "rolled back with the clip";
 }
 
+// Nothing indexes BLOBS by clip, so a look-up by ClipID reads the whole table: with many clips every
+// shown or copied clip would cost that. Only the first look-up of a session may read it whole.
+TEST_F(ClipDatabaseTest, ContentIsFoundByItsRowAfterTheFirstLookUp)
+{
+    const auto contentOf = [](qint64 clipId, int version = 0) {
+        return QByteArray("content of ") + QByteArray::number(clipId) + " v" + QByteArray::number(version);
+    };
+    // Written earlier, in no order, as another session or program leaves them.
+    {
+        SqliteStatement insert = db->FDb().prepare(QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)"));
+        for (qint64 i = 0; i < 300; ++i) {
+            const qint64 clipId = 1 + (i * 37) % 300;
+            insert.bindInt64(1, clipId).bindBlob(2, contentOf(clipId)).step();
+            insert.reset();
+        }
+    }
+    db = std::make_unique<ClipDatabase>(dir.path());
+    sqlite3* blobDb = db->FBlobDb().handle();
+    qint64 scanSteps = 0;
+    sqlite3_trace_v2(
+        blobDb, SQLITE_TRACE_PROFILE,
+        [](unsigned, void* steps, void* statement, void*) {
+            *static_cast<qint64*>(steps) +=
+                sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+            return 0;
+        },
+        &scanSteps);
+    const auto load = [&](qint64 clipId) {
+        QByteArray loaded;
+        db->LoadClipBlob(loaded, clipId);
+        return loaded;
+    };
+
+    EXPECT_EQ(load(150), contentOf(150));
+    scanSteps = 0;
+    for (qint64 clipId = 1; clipId <= 300; ++clipId) {
+        ASSERT_EQ(load(clipId), contentOf(clipId));
+    }
+    db->StoreClipBlobIncremental(contentOf(301), 301);
+    EXPECT_EQ(load(301), contentOf(301)) << "a clip just stored";
+    db->StoreClipBlob(contentOf(7, 1), 7);
+    db->FDb().execute(QStringLiteral("DELETE FROM BLOBS WHERE ClipID = 7 AND ROWID < (SELECT MAX(ROWID) FROM BLOBS)"));
+    EXPECT_EQ(load(7), contentOf(7, 1)) << "content replaced";
+    EXPECT_EQ(scanSteps, 0) << "the whole table read again";
+
+    // Another program replaced a content row meanwhile: found the slow way, and right.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(ClipDatabase::databasePath(dir.path()).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "DELETE FROM BLOBS WHERE ClipID = 5; INSERT INTO BLOBS (ClipID, ITEM) VALUES (5, X'7632');"
+                           "DELETE FROM BLOBS WHERE ClipID = 6",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(load(5), QByteArray("v2"));
+    EXPECT_EQ(load(6), QByteArray()) << "content deleted";
+    EXPECT_EQ(load(4), contentOf(4));
+}
+
 TEST_F(ClipDatabaseTest, MoveClipToCategoryChangesOnlyTheCategory)
 {
     db->FDb().execute(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name) VALUES (1, 'a'), (1, 'b')"));

@@ -9,7 +9,10 @@
 #include <deque>
 #include <mutex>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
+#include <xcb/xfixes.h>
 
 namespace {
 
@@ -18,6 +21,8 @@ using Event = std::unique_ptr<xcb_generic_event_t, decltype(&free)>;
 
 // Cancellation is looked at this often while a request waits.
 constexpr int kSliceMs = 50;
+// How long an answer asked of an owner is still waited for once another program has taken the clipboard.
+constexpr int kSupersededGraceMs = 100;
 // The longest TARGETS answer taken (a few thousand types).
 constexpr qint64 kTargetsBytes = 64 * 1024;
 
@@ -88,6 +93,7 @@ struct SelectionReader::Impl
     {
         Job job;
         std::shared_ptr<Ticket> ticket;
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
     };
 
     Impl(const QByteArray& displayName, Timeouts t)
@@ -108,6 +114,18 @@ struct SelectionReader::Impl
         targetsAtom = names->atom("TARGETS");
         incr = names->atom("INCR");
         property = names->atom("SNIPVAULT_SELECTION");
+        textProperty = names->atom("SNIPVAULT_SELECTION_TEXT");
+        textAtom = names->atom("UTF8_STRING");
+        const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+        if (fixes && fixes->present) {
+            auto version = makeReply(xcb_xfixes_query_version_reply(
+                connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+                nullptr));
+            if (version && version->major_version >= 1) {
+                fixesEvent = fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+            }
+        }
+        wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         thread = std::thread([this] { run(); });
     }
 
@@ -123,16 +141,40 @@ struct SelectionReader::Impl
                 current->cancel();
             }
         }
-        wake.notify_all();
+        wakeUp();
         if (thread.joinable()) {
             thread.join();
         }
         if (connection) {
             xcb_disconnect(connection);
         }
+        if (wakeFd >= 0) {
+            close(wakeFd);
+        }
     }
 
     void run();
+    void wakeUp()
+    {
+        const quint64 one = 1;
+        if (wakeFd >= 0 && write(wakeFd, &one, sizeof one) < 0) {
+            // The counter is full, so the thread has a wake-up coming anyway.
+        }
+    }
+    // Keeps an owner change that arrived among other events; true when the event was one.
+    bool noteOwnerEvent(const xcb_generic_event_t* event)
+    {
+        if (fixesEvent < 0 || (event->response_type & ~0x80) != fixesEvent) {
+            return false;
+        }
+        const auto* n = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+        if (n->selection != clipboard) {
+            return false;
+        }
+        pendingOwners.push_back(OwnerChange{n->owner, n->selection_timestamp, ++ownerSerial});
+        return true;
+    }
+    void readOwners();
 
     Timeouts timeouts;
     xcb_connection_t* connection = nullptr;
@@ -142,11 +184,21 @@ struct SelectionReader::Impl
     xcb_atom_t targetsAtom = XCB_NONE;
     xcb_atom_t incr = XCB_NONE;
     xcb_atom_t property = XCB_NONE;
+    xcb_atom_t textProperty = XCB_NONE;
+    xcb_atom_t textAtom = XCB_NONE;
+
+    int fixesEvent = -1;
+    int wakeFd = -1;
+    // Owner changes not yet read, oldest first (the reader's thread only).
+    std::deque<OwnerChange> pendingOwners;
+    std::atomic<quint64> ownerSerial = 0;
+    std::atomic<quint32> ownBase = 0;
+    std::atomic<quint32> ownMask = 0;
 
     std::mutex mutex;
-    std::condition_variable wake;
     std::deque<Posted> queue;
     std::shared_ptr<Ticket> current;
+    OwnerWatch watch;
     bool stopping = false;
     std::thread thread;
 };
@@ -161,10 +213,15 @@ public:
     using Status = SelectionReader::Status;
     using Reply = SelectionReader::Reply;
 
-    XcbConversation(SelectionReader::Impl& reader, const SelectionReader::Ticket& ticket)
+    XcbConversation(SelectionReader::Impl& reader,
+                    const SelectionReader::Ticket& ticket,
+                    xcb_timestamp_t time,
+                    xcb_window_t owner = XCB_NONE)
         : FReader(reader)
         , FC(reader.connection)
         , FTicket(ticket)
+        , FTime(time)
+        , FOwner(owner)
     {
         FWindow = xcb_generate_id(FC);
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -179,6 +236,7 @@ public:
         xcb_flush(FC);
         // Whatever the owner sent meanwhile is for this window only.
         while (Event e{xcb_poll_for_event(FC), &free}) {
+            FReader.noteOwnerEvent(e.get());
         }
     }
 
@@ -186,6 +244,13 @@ public:
 
     QList<QByteArray> targets(Status* status) override
     {
+        // The text is asked for together with TARGETS: most copies are text, and an owner that keeps the
+        // clipboard only briefly (the next copy of a script takes it) is then waited for only once.
+        if (!cancelled() && !FGivenUp && !FSuperseded && FReader.textAtom != XCB_NONE) {
+            xcb_delete_property(FC, FWindow, FReader.textProperty);
+            xcb_convert_selection(FC, FWindow, FReader.clipboard, FReader.textAtom, FReader.textProperty, FTime);
+            FTextAsked = true;
+        }
         const Reply reply = convert("TARGETS", kTargetsBytes);
         *status = reply.status;
         if (reply.status != Status::Ok || reply.format != 32) {
@@ -215,20 +280,37 @@ public:
             reply.status = Status::TimedOut;
             return reply;
         }
+        // A new owner took the clipboard: a request now would be answered for its copy, not this one.
+        if (FSuperseded) {
+            reply.status = Status::Cancelled;
+            return reply;
+        }
         const xcb_atom_t atom = FReader.names->atom(target);
         if (atom == XCB_NONE) {
             return reply;
         }
-        xcb_delete_property(FC, FWindow, FReader.property);
-        xcb_convert_selection(FC, FWindow, FReader.clipboard, atom, FReader.property, XCB_CURRENT_TIME);
-        xcb_flush(FC);
-        const Event notify = waitFor(FReader.timeouts.answerMs, [&](const xcb_generic_event_t* e) {
+        // The text asked for beside TARGETS: its answer is taken, or still waited for, once.
+        const bool asked = FTextAsked && atom == FReader.textAtom;
+        FTextAsked = FTextAsked && !asked;
+        FProperty = asked ? FReader.textProperty : FReader.property;
+        if (!asked) {
+            xcb_delete_property(FC, FWindow, FProperty);
+            xcb_convert_selection(FC, FWindow, FReader.clipboard, atom, FProperty, FTime);
+            xcb_flush(FC);
+        }
+        const auto isAnswer = [&](const xcb_generic_event_t* e) {
             if (responseType(e) != XCB_SELECTION_NOTIFY) {
                 return false;
             }
             const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
             return n->requestor == FWindow && n->selection == FReader.clipboard && n->target == atom;
-        });
+        };
+        Event notify{nullptr, &free};
+        if (asked && FTextAnswer) {
+            notify = std::move(FTextAnswer);
+        } else {
+            notify = waitFor(FReader.timeouts.answerMs, isAnswer);
+        }
         if (!notify) {
             return failed();
         }
@@ -254,12 +336,27 @@ private:
     // Waits for the first event that matches; others are dropped. None at the deadline or on cancel.
     Event waitFor(int timeoutMs, const std::function<bool(const xcb_generic_event_t*)>& matches)
     {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         pollfd fd{xcb_get_file_descriptor(FC), POLLIN, 0};
         for (;;) {
             while (Event e{xcb_poll_for_event(FC), &free}) {
-                if (matches(e.get())) {
+                if (FReader.noteOwnerEvent(e.get())) {
+                    // Another program's window took the clipboard: the old owner still answers what it
+                    // was asked before, but is not waited for long, as the new copy is to be read while
+                    // it lasts. The same window copying anew would answer for its new copy.
+                    const bool sameOwner = FOwner != XCB_NONE && FReader.pendingOwners.back().owner == FOwner;
+                    if (sameOwner) {
+                        FSuperseded = true;
+                        return {nullptr, &free};
+                    }
+                    if (!FSuperseded) {
+                        deadline = std::min(deadline, Clock::now() + std::chrono::milliseconds(kSupersededGraceMs));
+                    }
+                    FSuperseded = true;
+                } else if (matches(e.get())) {
                     return e;
+                } else if (FTextAsked && isTextAnswer(e.get())) {
+                    FTextAnswer = std::move(e);
                 }
             }
             if (xcb_connection_has_error(FC) || cancelled()) {
@@ -273,11 +370,19 @@ private:
         }
     }
 
+    bool isTextAnswer(const xcb_generic_event_t* e) const
+    {
+        if (responseType(e) != XCB_SELECTION_NOTIFY) {
+            return false;
+        }
+        const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+        return n->requestor == FWindow && n->selection == FReader.clipboard && n->target == FReader.textAtom;
+    }
+
     XcbReply<xcb_get_property_reply_t> getProperty(bool remove, quint32 longLength)
     {
         return makeReply(xcb_get_property_reply(
-            FC, xcb_get_property(FC, remove, FWindow, FReader.property, XCB_GET_PROPERTY_TYPE_ANY, 0, longLength),
-            nullptr));
+            FC, xcb_get_property(FC, remove, FWindow, FProperty, XCB_GET_PROPERTY_TYPE_ANY, 0, longLength), nullptr));
     }
 
     // Units of 32 bits that take up to maxBytes and one more byte, so that a longer value shows.
@@ -297,7 +402,7 @@ private:
         }
         const qint64 total = qint64(xcb_get_property_value_length(head.get())) + qint64(head->bytes_after);
         if (total > maxBytes) {
-            xcb_delete_property(FC, FWindow, FReader.property);
+            xcb_delete_property(FC, FWindow, FProperty);
             reply.status = Status::TooLarge;
             return reply;
         }
@@ -327,7 +432,7 @@ private:
             }
             reply.bytes.reserve(qsizetype(announced));
         }
-        xcb_delete_property(FC, FWindow, FReader.property);
+        xcb_delete_property(FC, FWindow, FProperty);
         xcb_flush(FC);
         bool typed = false;
         for (;;) {
@@ -336,7 +441,7 @@ private:
                     return false;
                 }
                 const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
-                return p->window == FWindow && p->atom == FReader.property && p->state == XCB_PROPERTY_NEW_VALUE;
+                return p->window == FWindow && p->atom == FProperty && p->state == XCB_PROPERTY_NEW_VALUE;
             });
             if (!e) {
                 return failed();
@@ -373,8 +478,15 @@ private:
     SelectionReader::Impl& FReader;
     xcb_connection_t* FC;
     const SelectionReader::Ticket& FTicket;
+    xcb_timestamp_t FTime;
+    xcb_window_t FOwner;
     xcb_window_t FWindow = XCB_NONE;
+    xcb_atom_t FProperty = XCB_NONE;
+    // The text asked for beside TARGETS, and its answer when it came while something else was waited for.
+    bool FTextAsked = false;
+    Event FTextAnswer{nullptr, &free};
     bool FGivenUp = false;
+    bool FSuperseded = false;
 };
 
 // Without a connection nothing answers.
@@ -392,26 +504,61 @@ public:
 
 } // namespace
 
+// Each owner is read while it still owns: one that has a successor already cannot answer for its copy.
+void SelectionReader::Impl::readOwners()
+{
+    while (!pendingOwners.empty()) {
+        const OwnerChange change = pendingOwners.front();
+        pendingOwners.pop_front();
+        OwnerWatch watching;
+        {
+            const std::lock_guard lock(mutex);
+            watching = watch;
+        }
+        if (!pendingOwners.empty() || change.owner == XCB_NONE || (change.owner & ~ownMask) == ownBase || !watching) {
+            continue;
+        }
+        const Ticket ticket;
+        XcbConversation conversation(*this, ticket, change.time, change.owner);
+        watching(change, conversation);
+    }
+}
+
 void SelectionReader::Impl::run()
 {
+    const pollfd idle[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {wakeFd, POLLIN, 0}};
     for (;;) {
+        while (Event e{xcb_poll_for_event(connection), &free}) {
+            noteOwnerEvent(e.get());
+        }
+        readOwners();
         Posted next;
         {
-            std::unique_lock lock(mutex);
-            wake.wait(lock, [&] { return stopping || !queue.empty(); });
-            if (stopping) {
+            const std::lock_guard lock(mutex);
+            if (stopping || xcb_connection_has_error(connection)) {
                 return;
             }
-            next = std::move(queue.front());
-            queue.pop_front();
-            current = next.ticket;
+            if (!queue.empty()) {
+                next = std::move(queue.front());
+                queue.pop_front();
+                current = next.ticket;
+            }
         }
-        {
-            XcbConversation conversation(*this, *next.ticket);
-            next.job(conversation);
+        if (next.job) {
+            {
+                XcbConversation conversation(*this, *next.ticket, next.time);
+                next.job(conversation);
+            }
+            const std::lock_guard lock(mutex);
+            current.reset();
+            continue;
         }
-        const std::lock_guard lock(mutex);
-        current.reset();
+        pollfd fds[2] = {idle[0], idle[1]};
+        poll(fds, 2, -1);
+        quint64 count = 0;
+        if ((fds[1].revents & POLLIN) && read(wakeFd, &count, sizeof count) < 0) {
+            // Nothing to drain.
+        }
     }
 }
 
@@ -430,7 +577,7 @@ bool SelectionReader::isValid() const
     return FImpl->connection != nullptr;
 }
 
-std::shared_ptr<SelectionReader::Ticket> SelectionReader::post(Job job)
+std::shared_ptr<SelectionReader::Ticket> SelectionReader::post(Job job, quint32 time)
 {
     auto ticket = std::make_shared<Ticket>();
     if (!FImpl->connection) {
@@ -440,10 +587,45 @@ std::shared_ptr<SelectionReader::Ticket> SelectionReader::post(Job job)
     }
     {
         const std::lock_guard lock(FImpl->mutex);
-        FImpl->queue.push_back(Impl::Posted{std::move(job), ticket});
+        FImpl->queue.push_back(Impl::Posted{std::move(job), ticket, time});
     }
-    FImpl->wake.notify_one();
+    FImpl->wakeUp();
     return ticket;
+}
+
+bool SelectionReader::watchOwners(OwnerWatch watch)
+{
+    if (!FImpl->connection || FImpl->fixesEvent < 0) {
+        return false;
+    }
+    {
+        const std::lock_guard lock(FImpl->mutex);
+        FImpl->watch = std::move(watch);
+    }
+    xcb_xfixes_select_selection_input(FImpl->connection, FImpl->root, FImpl->clipboard,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(FImpl->connection);
+    FImpl->wakeUp();
+    return true;
+}
+
+bool SelectionReader::watching() const
+{
+    const std::lock_guard lock(FImpl->mutex);
+    return bool(FImpl->watch);
+}
+
+void SelectionReader::setOwnClient(quint32 idBase, quint32 idMask)
+{
+    FImpl->ownMask = idMask;
+    FImpl->ownBase = idBase;
+}
+
+quint64 SelectionReader::ownerSerial() const
+{
+    return FImpl->ownerSerial;
 }
 
 void SelectionReader::cancelAll()

@@ -60,6 +60,16 @@ public:
         int pieceMs = 5000;  // between two pieces of a transfer
     };
 
+    // A new owner of the CLIPBOARD selection, as XFixes tells it to the reader's connection.
+    struct OwnerChange
+    {
+        quint32 owner = 0; // XCB_NONE when the owner went without a successor
+        quint32 time = 0;  // when it took the selection: its requests are made for that time
+        quint64 serial = 0;
+    };
+    // On the reader's thread, at once, while the owner still owns: ahead of every job waiting.
+    using OwnerWatch = std::function<void(const OwnerChange&, Conversation&)>;
+
     // Connects to the display of that name (none when empty); without a connection every request is
     // refused.
     explicit SelectionReader(const QByteArray& displayName);
@@ -69,8 +79,18 @@ public:
     SelectionReader& operator=(const SelectionReader&) = delete;
 
     bool isValid() const;
-    // Runs the job on the reader's thread after those posted before it.
-    std::shared_ptr<Ticket> post(Job job);
+    // Runs the job on the reader's thread after those posted before it; its requests are made for
+    // that time (0: the current time).
+    std::shared_ptr<Ticket> post(Job job, quint32 time = 0);
+    // Tells every new owner of the selection to watch, except the program's own; a request
+    // still waiting for an old owner ends at once when a new one comes. False when the display has
+    // no XFixes (set before the first job).
+    bool watchOwners(OwnerWatch watch);
+    bool watching() const;
+    // The program's own X client (the resource ids of its connection): its copies are not read.
+    void setOwnClient(quint32 idBase, quint32 idMask);
+    // The serial of the newest owner change the reader has seen.
+    quint64 ownerSerial() const;
     // Cancels every job posted so far, running or waiting.
     void cancelAll();
 

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <future>
+#include <utility>
 
 namespace {
 
@@ -48,7 +49,13 @@ X11Clipboard::X11Clipboard(XcbSession& session)
     , FHtml(FNames.registerName(QStringLiteral("HTML Format")))
     , FFormats{FRtf, FHtml, pictureTypes()}
     , FReader(std::make_unique<SelectionReader>(session.isValid() ? session.displayName() : QByteArray()))
-{}
+{
+    // Every window Qt makes, its selection owner among them, has an id of its connection's range.
+    if (session.isValid()) {
+        const xcb_setup_t* setup = xcb_get_setup(session.connection());
+        FReader->setOwnClient(setup->resource_id_base, setup->resource_id_mask);
+    }
+}
 
 // The reader's thread ends before anything it posts to could go.
 X11Clipboard::~X11Clipboard()
@@ -120,8 +127,8 @@ const SelectionSnapshot::Item* X11Clipboard::fetched(ClipboardFormat format)
     if (snapshot->isOwn() || snapshot->offeredType(SelectionSnapshot::typesOf(format, FFormats, name)).isEmpty()) {
         return fail(ClipboardReadError::Missing);
     }
-    // A newer copy is being read: this one is gone.
-    if (FSnapshotChange != FChanges) {
+    // The owner has a successor already: this copy is gone.
+    if (FSnapshotOwnerSerial != 0 ? FReader->ownerSerial() != FSnapshotOwnerSerial : FSnapshotChange != FChanges) {
         return fail(ClipboardReadError::Missing);
     }
     const int left = WaitBudgetMs - FWaitedMs;
@@ -132,10 +139,12 @@ const SelectionSnapshot::Item* X11Clipboard::fetched(ClipboardFormat format)
     // Not fetched before the change was told: asked now, waiting no longer than this copy has left.
     auto done = std::make_shared<std::promise<SelectionSnapshot::Item>>();
     std::future<SelectionSnapshot::Item> result = done->get_future();
-    const auto ticket = FReader->post([done, targets = snapshot->targets(), format, formats = FFormats, name,
-                                       limits = FSnapshotLimits](SelectionReader::Conversation& conversation) {
-        done->set_value(SelectionSnapshot::fetch(conversation, targets, format, formats, name, limits));
-    });
+    const auto ticket = FReader->post(
+        [done, targets = snapshot->targets(), format, formats = FFormats, name,
+         limits = FSnapshotLimits](SelectionReader::Conversation& conversation) {
+            done->set_value(SelectionSnapshot::fetch(conversation, targets, format, formats, name, limits));
+        },
+        FSnapshotTime);
     QElapsedTimer clock;
     clock.start();
     const bool ready = result.wait_for(std::chrono::milliseconds(left)) == std::future_status::ready;
@@ -283,8 +292,12 @@ bool X11Clipboard::setContent(const ClipboardContent& content)
             }
         }
     }
+    FOwnPending = true;
     QGuiApplication::clipboard()->setMimeData(md.release(), QClipboard::Clipboard);
     FOwnSnapshot = std::make_shared<SelectionSnapshot>(SelectionSnapshot::ofContent(content, FFormats));
+    if (!ownsClipboard()) {
+        FOwnPending = false; // no change to be told
+    }
     return true;
 }
 
@@ -304,8 +317,69 @@ bool X11Clipboard::addClipboardFormatListener(std::function<void()> onUpdate)
         // dataChanged is the CLIPBOARD selection only; queued, it arrives as a posted message would.
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &X11Clipboard::changed,
                 Qt::QueuedConnection);
+        // Another program's copy is read by the reader the moment its owner takes the selection, however
+        // busy the event loop is: the next copy would take the selection from it.
+        FReader->watchOwners([this](const SelectionReader::OwnerChange& change,
+                                    SelectionReader::Conversation& conversation) { ownerRead(change, conversation); });
     }
     return true;
+}
+
+void X11Clipboard::ownerRead(const SelectionReader::OwnerChange& change, SelectionReader::Conversation& conversation)
+{
+    ClipboardReadLimits limits;
+    {
+        const std::lock_guard lock(FLimitsMutex);
+        limits = FReaderLimits;
+    }
+    auto snapshot = std::make_shared<SelectionSnapshot>(SelectionSnapshot::take(conversation, FFormats, limits));
+    QMetaObject::invokeMethod(
+        this,
+        [this, change, snapshot, limits] {
+            if (!FOnUpdate) {
+                return;
+            }
+            FTold.push_back(Told{++FChanges, snapshot, limits, change.serial, change.time});
+            deliver();
+        },
+        Qt::QueuedConnection);
+}
+
+void X11Clipboard::deliver()
+{
+    if (FDelivering) {
+        return;
+    }
+    FDelivering = true;
+    // A pass that fails leaves the copies after it for the event loop's next turn.
+    struct Done
+    {
+        X11Clipboard& clipboard;
+        ~Done()
+        {
+            clipboard.FDelivering = false;
+            if (!clipboard.FTold.empty() && !clipboard.FOwnPending) {
+                QMetaObject::invokeMethod(
+                    &clipboard, [c = &clipboard] { c->deliver(); }, Qt::QueuedConnection);
+            }
+        }
+    } done{*this};
+    while (!FTold.empty() && !FOwnPending && FOnUpdate) {
+        Told told = std::move(FTold.front());
+        FTold.pop_front();
+        // Without the reader's watch, a copy read after the program's own was read from it.
+        if (told.ownerSerial == 0 && told.change < FDropBefore) {
+            continue;
+        }
+        FSnapshot = std::move(told.snapshot);
+        FSnapshotChange = told.change;
+        FSnapshotOwnerSerial = told.ownerSerial;
+        FSnapshotTime = told.time;
+        FSnapshotLimits = told.limits;
+        FWaitedMs = 0;
+        readLimits();
+        FOnUpdate();
+    }
 }
 
 void X11Clipboard::changed()
@@ -314,8 +388,13 @@ void X11Clipboard::changed()
         return;
     }
     const bool own = ownsClipboard();
+    // The first change told after the program's own write is that write.
+    const bool ownTold = std::exchange(FOwnPending, false);
+    if (!own && !ownTold && FReader->watching()) {
+        return; // the reader tells another program's copy
+    }
     // An owner that exits leaves the selection without owner: nothing was copied.
-    if (FSession.isValid() && !own) {
+    if (FSession.isValid() && !own && !ownTold) {
         xcb_connection_t* c = FSession.connection();
         auto owner = makeReply(
             xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, FSession.atom("CLIPBOARD")), nullptr));
@@ -323,14 +402,17 @@ void X11Clipboard::changed()
             return;
         }
     }
-    // Whatever is still being read of an earlier copy is of no use now.
-    FReader->cancelAll();
+    if (!FReader->watching()) {
+        // Whatever is still being read of an earlier copy is of no use now.
+        FReader->cancelAll();
+    }
     const quint64 change = ++FChanges;
-    if (own) {
-        // Earlier copies not yet told are dropped: the program's own copy replaced them before they
-        // could be read, and telling them now would spend the pass meant for this one.
+    if (own || ownTold) {
+        // Without the reader's watch, earlier copies not yet told are dropped: the program's own copy
+        // replaced them before they could be read. With it, they were read in time and follow this pass.
         FDropBefore = change;
         FOnUpdate();
+        deliver();
         return;
     }
     const ClipboardReadLimits limits = readLimits();
@@ -351,6 +433,10 @@ void X11Clipboard::setReadLimits(std::function<ClipboardReadLimits()> limits)
 ClipboardReadLimits X11Clipboard::readLimits() const
 {
     const ClipboardReadLimits limits = FLimits ? FLimits() : ClipboardReadLimits{};
+    {
+        const std::lock_guard lock(FLimitsMutex);
+        FReaderLimits = limits;
+    }
     // Pictures the limits let through must also get past Qt's own cap on decoding; it is raised only,
     // and only from this thread, so that readers elsewhere never see it fall.
     if (limits.imageBytes > 0) {
@@ -369,9 +455,6 @@ void X11Clipboard::snapshotTaken(quint64 change,
     if (change < FDropBefore || !FOnUpdate) {
         return;
     }
-    FSnapshot = std::move(snapshot);
-    FSnapshotChange = change;
-    FSnapshotLimits = limits;
-    FWaitedMs = 0;
-    FOnUpdate();
+    FTold.push_back(Told{change, std::move(snapshot), limits, 0, 0});
+    deliver();
 }

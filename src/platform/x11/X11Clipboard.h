@@ -9,7 +9,9 @@
 #include "SelectionSnapshot.h"
 
 #include <QObject>
+#include <deque>
 #include <memory>
+#include <mutex>
 
 class SelectionReader;
 class XcbSession;
@@ -53,8 +55,20 @@ public:
     static constexpr int WaitBudgetMs = 750;
 
 private:
+    // Another program's copy as read while its owner owned, waiting for its pass.
+    struct Told
+    {
+        quint64 change = 0;
+        std::shared_ptr<SelectionSnapshot> snapshot;
+        ClipboardReadLimits limits;
+        quint64 ownerSerial = 0; // 0: told without the reader's watch
+        quint32 time = 0;
+    };
     void changed();
     void snapshotTaken(quint64 change, std::shared_ptr<SelectionSnapshot> snapshot, const ClipboardReadLimits& limits);
+    void ownerRead(const SelectionReader::OwnerChange& change, SelectionReader::Conversation& conversation);
+    // Runs a pass for each copy told, oldest first, one after the other (never one inside another).
+    void deliver();
     ClipboardReadLimits readLimits() const;
     SelectionSnapshot* current();
     // The format's data as fetched, fetching it now when it was not; null when it is not to be had
@@ -79,8 +93,18 @@ private:
     // has waited for it.
     std::shared_ptr<SelectionSnapshot> FSnapshot;
     quint64 FSnapshotChange = 0;
+    quint64 FSnapshotOwnerSerial = 0;
+    quint32 FSnapshotTime = 0;
     ClipboardReadLimits FSnapshotLimits;
     int FWaitedMs = 0;
+    std::deque<Told> FTold;
+    bool FDelivering = false;
+    // The program's own copy is written and not yet told: copies read before it wait, so that its pass
+    // comes first (the program marks its own change before it writes).
+    bool FOwnPending = false;
+    // The limits the reader's thread reads with, as the event loop last had them.
+    mutable std::mutex FLimitsMutex;
+    mutable ClipboardReadLimits FReaderLimits;
     // What this program wrote last.
     std::shared_ptr<SelectionSnapshot> FOwnSnapshot;
     std::unique_ptr<SelectionReader> FReader;

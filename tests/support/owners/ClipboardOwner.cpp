@@ -7,6 +7,8 @@
 //   big MB [unsized]  offers MB megabytes of text (UTF8_STRING), sent in pieces (INCR); "unsized"
 //                  announces the transfer without its size
 //   text TEXT [TYPE]  offers TEXT at once, as a polite program does, and TYPE, which it never sends
+//   burst N MS PREFIX  copies N texts, PREFIX0 to PREFIX(N-1), one every MS milliseconds, as a script
+//                  or a password manager does; prints "done" after the last
 // Prints "ready" once it owns the clipboard, then "asked TARGET" for every request, and ends when
 // another program takes the clipboard.
 
@@ -213,6 +215,12 @@ int main(int argc, char** argv)
     owner.mode = argv[1];
     owner.arg = argc > 2 ? std::atol(argv[2]) : 0;
     owner.text = owner.mode == "text" && argc > 2 ? argv[2] : "slow words";
+    const int burstCopies = owner.mode == "burst" ? int(owner.arg) : 0;
+    const int burstGapMs = owner.mode == "burst" && argc > 3 ? std::atoi(argv[3]) : 0;
+    const std::string burstPrefix = owner.mode == "burst" && argc > 4 ? argv[4] : "";
+    if (owner.mode == "burst") {
+        owner.text = burstPrefix + "0";
+    }
     if (owner.mode == "text" && argc > 3) {
         owner.extra = atom(argv[3]);
     }
@@ -243,7 +251,19 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+    int copied = 1;
+    const auto firstCopy = Clock::now();
+    const auto nextCopyDue = [&] { return firstCopy + std::chrono::milliseconds(int64_t(copied) * burstGapMs); };
     for (;;) {
+        if (copied < burstCopies && Clock::now() >= nextCopyDue()) {
+            owner.text = burstPrefix + std::to_string(copied);
+            xcb_set_selection_owner(c, window, owner.clipboard, XCB_CURRENT_TIME);
+            xcb_flush(c);
+            if (++copied == burstCopies) {
+                std::printf("done\n");
+                std::fflush(stdout);
+            }
+        }
         while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
             const int type = e->response_type & ~0x80;
             if (type == XCB_SELECTION_REQUEST) {
@@ -266,6 +286,11 @@ int main(int argc, char** argv)
             return 0;
         }
         owner.answerDue();
-        poll(&fd, 1, owner.waitMs());
+        int waitMs = owner.waitMs();
+        if (copied < burstCopies) {
+            const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(nextCopyDue() - Clock::now());
+            waitMs = int(std::max<long long>(0, due.count()));
+        }
+        poll(&fd, 1, waitMs);
     }
 }
