@@ -100,7 +100,7 @@ protected:
     {
         const WindowGeometry g = geometry();
         const QPoint from(g.x + 105 + 60, g.y + 62 + row * kListRowHeight);
-        const QPoint to(g.x + 60, g.y + 62 + (treeRow - 1) * kTreeRowHeight);
+        const QPoint to(g.x + 60, g.y + 62 + kTreeHeaderHeight + (treeRow - 1) * kTreeRowHeight);
         xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
         pumpFor(200);
         xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -115,6 +115,7 @@ protected:
     }
     static constexpr int kListRowHeight = 20;
     static constexpr int kTreeRowHeight = 17;
+    static constexpr int kTreeHeaderHeight = 19;
 
     void expectKept(const Blobs& before, const std::vector<qint64>& gone, const char* step)
     {
