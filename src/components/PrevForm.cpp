@@ -25,7 +25,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -666,11 +665,8 @@ void TPreviewForm::AboutButClick()
         return;
     }
     FPrinter->PageSetup();
-    // A new sheet or orientation: the pages are made again for it, and may be more or fewer.
-    if (FPrinter->RemakePagesForSheet()) {
-        GoToPage(std::clamp(FCurrentPage, 0, std::max(0, FPrinter->PageCount() - 1)));
-        UpdateNavButtons();
-    }
+    // A new orientation changes the sheet; the pages are shown again as they are, stretched to it.
+    FPrinter->UpdatePageMetrics();
     PB1->update();
     PB2->update();
     ScrollBox1Resize();

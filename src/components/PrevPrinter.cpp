@@ -14,7 +14,6 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 #include <QToolButton>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -401,13 +400,11 @@ bool TPreviewPrinter::Print()
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    // A sheet chosen in the dialog: the pages are made for the sheet they go on.
-    RemakePagesForSheet();
     int first = 0;
-    int last = PageCount() - 1;
+    int last = count - 1;
     if (Printer().printRange() == QPrinter::PageRange) {
         first = Printer().fromPage() - 1;
-        last = std::min(Printer().toPage(), PageCount()) - 1;
+        last = Printer().toPage() - 1;
     }
     const int copies = Printer().copyCount();
     Printer().setCopyCount(1);
@@ -474,21 +471,4 @@ int TPreviewPrinter::PageSetup()
 {
     TPageSetupForm form(*this, QApplication::activeWindow());
     return form.Execute();
-}
-
-bool TPreviewPrinter::RemakePagesForSheet()
-{
-    UpdatePageMetrics();
-    if (!FPageMaker || FPages.empty()) {
-        return false;
-    }
-    const PagePicture& made = *FPages.front();
-    if (made.sheetSize() == QSize(FPageWidth, FPageHeight) && made.dpiX() == FPixelsPerInchX &&
-        made.dpiY() == FPixelsPerInchY) {
-        return false;
-    }
-    // Pages stretched to the new sheet would be distorted on screen and cut on paper.
-    const std::function<void()> maker = FPageMaker;
-    maker();
-    return true;
 }

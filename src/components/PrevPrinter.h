@@ -9,7 +9,6 @@
 #include <QPrinter>
 #include <QRect>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -200,13 +199,6 @@ public:
     // The page setup dialog on this printer and its options; its result.
     int PageSetup();
 
-    // What makes the document's pages, while they are previewed or printed: run again when the
-    // sheet changes under them. Empty: the pages stay as they were made.
-    void setPageMaker(std::function<void()> maker) { FPageMaker = std::move(maker); }
-    // Reads the printer's sheet; when the pages were made for another sheet or orientation, they
-    // are made again for this one. True when they were.
-    bool RemakePagesForSheet();
-
     Registry& registry() { return FRegistry; }
     Prompts& prompts() { return FPrompts; }
 
@@ -235,7 +227,6 @@ private:
     int FZoomVal = 100;
 
     std::vector<std::unique_ptr<PagePicture>> FPages;
-    std::function<void()> FPageMaker;
     std::unique_ptr<QPainter> FCanvas;
     int FPixelsPerInchX = 0;
     int FPixelsPerInchY = 0;

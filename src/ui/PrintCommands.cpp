@@ -109,34 +109,24 @@ void PrintCommands::PrintIt(bool preview)
 {
     TPreviewPrinter& printer = *FPreviewPrinter1;
     const bool comments = FViewer.tabIndex() == ViewerTab::Comments;
-    const auto makePages = [this, &printer, comments] {
-        if (comments) {
-            printer.BeginDoc();
-            const AppSettings& s = FVault.settings();
-            drawCommentLines(linesOf(FViewer.commentsText()), QFont(s.FCommentFont, s.FCommentSize),
-                             printer.PixelsPerInchX(), printer.PixelsPerInchY());
-            printer.EndDoc();
-        } else if (FViewer.editViewVisible()) {
-            printer.PrintRichText(FViewer.editorDocument());
-        } else if (FViewer.imageViewVisible()) {
-            printer.BeginDoc();
-            // Measured on the page made: the printer's pixels, or the screen's when there is no printer.
-            const int dpiX = printer.PixelsPerInchX();
-            const int dpiY = printer.PixelsPerInchY();
-            const ClipPicture& picture = FViewer.shownPicture();
-            DrawGraphicOnPreview(picture, QRect(QPoint(dpiX / 2, dpiY / 2), printedSize(picture, dpiX, dpiY)));
-            printer.EndDoc();
-        }
-    };
-    makePages();
+    if (comments) {
+        printer.BeginDoc();
+        const AppSettings& s = FVault.settings();
+        drawCommentLines(linesOf(FViewer.commentsText()), QFont(s.FCommentFont, s.FCommentSize),
+                         printer.PixelsPerInchX(), printer.PixelsPerInchY());
+        printer.EndDoc();
+    } else if (FViewer.editViewVisible()) {
+        printer.PrintRichText(FViewer.editorDocument());
+    } else if (FViewer.imageViewVisible()) {
+        printer.BeginDoc();
+        // Measured on the page made: the printer's pixels, or the screen's when there is no printer.
+        const int dpiX = printer.PixelsPerInchX();
+        const int dpiY = printer.PixelsPerInchY();
+        const ClipPicture& picture = FViewer.shownPicture();
+        DrawGraphicOnPreview(picture, QRect(QPoint(dpiX / 2, dpiY / 2), printedSize(picture, dpiX, dpiY)));
+        printer.EndDoc();
+    }
     printer.setTitle(PrintCommandTexts::DocumentTitle);
-    // A page setup from the preview that turns the sheet makes the pages again for it.
-    printer.setPageMaker(makePages);
-    struct Forget
-    {
-        TPreviewPrinter& printer;
-        ~Forget() { printer.setPageMaker({}); }
-    } forget{printer};
     if (preview) {
         printer.Preview();
     } else {

@@ -5,7 +5,6 @@
 #include "FakeRegistry.h"
 #include "FakeViews.h"
 #include "Gopage.h"
-#include "PagePicture.h"
 #include "PageSetupDlg.h"
 #include "PrevPrinter.h"
 
@@ -21,7 +20,6 @@
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -240,56 +238,6 @@ TEST_F(PreviewWindow, PageSetupFromTheWindowTurnsThePanelsWithoutLayingOutAgain)
     EXPECT_EQ(FPrinter.Orientation(), poLandscape);
     EXPECT_GT(f.PagePanel->width(), f.PagePanel->height());
     EXPECT_EQ(FPrinter.PageCount(), 2);
-}
-
-TEST_F(PreviewWindow, PageSetupTurningTheSheetMakesThePagesAgainForIt)
-{
-    QStringList lines;
-    for (int i = 1; i <= 150; ++i) {
-        lines << QStringLiteral("Line %1 of the clip").arg(i);
-    }
-    QTextDocument document;
-    document.setPlainText(lines.join(u'\n'));
-    // What a fresh pagination on a landscape sheet makes.
-    TPreviewPrinter landscape{FRegistry, FPrompts};
-    landscape.Printer().setOutputFormat(QPrinter::PdfFormat);
-    landscape.Printer().setOutputFileName(FDir.filePath(QStringLiteral("landscape.pdf")));
-    landscape.Printer().setPageSize(QPageSize(QPageSize::Letter));
-    landscape.setOrientation(poLandscape);
-    landscape.PrintRichText(document);
-
-    const auto makePages = [&] { FPrinter.PrintRichText(document); };
-    makePages();
-    FPrinter.setPageMaker(makePages);
-    const int portraitPages = FPrinter.PageCount();
-    ASSERT_LT(portraitPages, landscape.PageCount()) << "a landscape sheet holds fewer lines";
-    FForm = FPrinter.CreatePreviewForm();
-    FForm->show();
-    QCoreApplication::processEvents();
-    TPreviewForm& f = *FForm;
-    f.LastPageSpeed->click();
-
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* setup = qobject_cast<TPageSetupForm*>(w); setup && setup->isVisible()) {
-                setup->LandBut->setChecked(true);
-                setup->OKBut->click();
-            }
-        }
-    });
-    f.AboutBut->click();
-    ASSERT_EQ(FPrinter.PageCount(), landscape.PageCount());
-    for (int i = 0; i < FPrinter.PageCount(); ++i) {
-        const PagePicture& page = FPrinter.Pages(i);
-        EXPECT_EQ(page.sheetSize(), QSize(FPrinter.PageWidth(), FPrinter.PageHeight())) << "page " << i + 1;
-        EXPECT_GT(page.sheetSize().width(), page.sheetSize().height()) << "page " << i + 1;
-        // The same lines, frame and page number as the fresh pagination drew.
-        const PagePicture& fresh = landscape.Pages(i);
-        EXPECT_EQ(QByteArray(page.data(), page.size()), QByteArray(fresh.data(), fresh.size())) << "page " << i + 1;
-    }
-    EXPECT_EQ(f.CurPageLabel->text(), QStringLiteral("Page %1 of %2").arg(portraitPages).arg(landscape.PageCount()));
-    EXPECT_TRUE(f.NextPageBut->isEnabled()) << "the pages that the new sheet added can be reached";
-    EXPECT_GT(f.PagePanel->width(), f.PagePanel->height());
 }
 
 TEST_F(PreviewWindow, HintOfTheControlUnderTheMouseShowsInTheStatusBar)

@@ -3,7 +3,6 @@
 #include "EditToolBar.h"
 #include "MessageBox.h"
 #include "PagePicture.h"
-#include "PageSetupDlg.h"
 #include "PrevForm.h"
 #include "PrintTestSupport.h"
 #include "PrintWindow.h"
@@ -11,7 +10,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 
 namespace {
@@ -109,51 +107,6 @@ TEST_F(PrintCommandsTest, PrintOfTheShownTextClipHasThePageSetupsFrameOnEveryPag
     }
     EXPECT_NEAR(pages[0].word(QStringLiteral("Line001")).box.left(), PointsPerInch, 0.5);
     EXPECT_TRUE(text.contains(QLatin1String("Line149 Line150")));
-}
-
-TEST_F(PrintCommandsTest, LandscapeChosenInThePreviewPrintsEveryLineOnLandscapeSheets)
-{
-    const qint64 id = addClip(QStringLiteral("long"), QStringLiteral("RTF"), richText(numberedLines(150)));
-    listClips();
-    show(id);
-    const QString out = file("turned.pdf");
-    int portraitPages = 0;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* preview = qobject_cast<TPreviewForm*>(w); preview && preview->isVisible()) {
-                portraitPages = previewPrinter().PageCount();
-                QTimer::singleShot(0, [] {
-                    for (QWidget* s : QApplication::topLevelWidgets()) {
-                        if (auto* setup = qobject_cast<TPageSetupForm*>(s); setup && setup->isVisible()) {
-                            setup->LandBut->setChecked(true);
-                            setup->OKBut->click();
-                        }
-                    }
-                });
-                preview->AboutBut->click();
-                answerNextPrintDialog({QString(), out, 0, 0, 1});
-                preview->PrintBut->click();
-                preview->CloseBut->click();
-            }
-        }
-    });
-    command(Command::PrintPreview1)->trigger();
-    EXPECT_EQ(previewPrinter().Orientation(), poLandscape);
-
-    const std::vector<PdfPage> pages = readPdf(out);
-    ASSERT_GT(int(pages.size()), portraitPages) << "a landscape sheet holds fewer lines";
-    EXPECT_EQ(int(pages.size()), previewPrinter().PageCount());
-    QStringList text;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        EXPECT_GT(pages[p].size.width(), pages[p].size.height()) << p;
-        const QString number = QStringLiteral(" Page %1").arg(p + 1);
-        QString page = pages[p].text();
-        EXPECT_TRUE(page.endsWith(number)) << "page " << p + 1 << ": " << page.toStdString();
-        page.chop(number.size());
-        text << page;
-    }
-    EXPECT_EQ(text.join(u' '), numberedLines(150).replace(QLatin1String("\r\n"), QLatin1String(" ")))
-        << "every line printed once, none cut off";
 }
 
 TEST_F(PrintCommandsTest, EditorsPrintButtonPrintsTheClipBeingEdited)
