@@ -187,7 +187,7 @@ void ClipViewerControl::browserNavigate(const QString& address)
 void ClipViewerControl::LoadHTMLIntoBrowser(const QByteArray& html)
 {
     if (FWebTab) {
-        FWebTab->WebBrowser1->LoadHTML(html);
+        FWebTab->LoadHTML(html);
     }
 }
 

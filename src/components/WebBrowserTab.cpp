@@ -88,7 +88,18 @@ void WebBrowserTab::startUp()
         return;
     }
     loadHistory();
-    Navigate(FVault->web().startPage());
+    FStartPage = FVault->web().startPage();
+    if (isVisible()) {
+        Navigate(FStartPage);
+    }
+}
+
+void WebBrowserTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!FStartPage.isEmpty()) {
+        Navigate(FStartPage);
+    }
 }
 
 void WebBrowserTab::loadHistory()
@@ -102,8 +113,15 @@ void WebBrowserTab::Navigate(const QString& address)
     if (text.isEmpty()) {
         return;
     }
+    FStartPage.clear();
     // What the user types may lack a scheme ("example.org"): the browser's own reading of it.
     WebBrowser1->Navigate(QUrl::fromUserInput(text));
+}
+
+void WebBrowserTab::LoadHTML(const QByteArray& html)
+{
+    FStartPage.clear();
+    WebBrowser1->LoadHTML(html);
 }
 
 void WebBrowserTab::cboURLDropDown()

@@ -23,9 +23,12 @@ public:
     // tbFS runs the main window's Full Pane View.
     void setFullViewAction(QAction* action);
 
-    // Loads the address history into cboURL and opens the start page.
+    // Loads the address history into cboURL and opens the start page, once the tab is shown: the
+    // browser engine starts on the tab's first use, not with the program.
     void startUp();
     void Navigate(const QString& address);
+    // Shows a clip's HTML as the tab's page.
+    void LoadHTML(const QByteArray& html);
 
     EmbeddedBrowser* WebBrowser1 = nullptr;
     QToolBar* webbar = nullptr;
@@ -48,6 +51,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void loadHistory();
@@ -56,4 +60,6 @@ private:
 
     ClipVault* FVault = nullptr;
     bool NavigateOnChange = false;
+    // The start page, until the tab is first shown or something else is opened.
+    QString FStartPage;
 };

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QOpenGLWidget>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -103,8 +104,21 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The engine's view draws through OpenGL. A window made without a surface for it is made anew
+    // when the view comes into it, so the window this browser is in gets that surface from the
+    // start; the placeholder itself is never shown and never makes a context of its own.
+    auto* surface = new QOpenGLWidget(this);
+    surface->setObjectName(QStringLiteral("OpenGLSurface"));
+    surface->hide();
+}
+
+QWebEngineView& WebEngineBrowser::started()
+{
+    if (FView) {
+        return *FView;
+    }
     FView = new QWebEngineView(this);
-    layout->addWidget(FView);
+    layout()->addWidget(FView);
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     FHandler = new ClipPageHandler(this);
     profile->installUrlSchemeHandler(kClipScheme, FHandler);
@@ -117,10 +131,20 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
             Q_EMIT NavigateComplete2(LocationURL());
         }
     });
+    return *FView;
+}
+
+void WebEngineBrowser::showEvent(QShowEvent* event)
+{
+    EmbeddedBrowser::showEvent(event);
+    started();
 }
 
 WebEngineBrowser::~WebEngineBrowser()
 {
+    if (!FView) {
+        return;
+    }
     QWebEngineProfile::defaultProfile()->removeUrlSchemeHandler(FHandler);
     // The page goes before the view and the profile it belongs to.
     delete FView->page();
@@ -128,31 +152,34 @@ WebEngineBrowser::~WebEngineBrowser()
 
 void WebEngineBrowser::Navigate(const QUrl& url)
 {
-    FView->load(url);
+    started().load(url);
 }
 
 void WebEngineBrowser::GoBack()
 {
-    FView->back();
+    started().back();
 }
 
 void WebEngineBrowser::GoForward()
 {
-    FView->forward();
+    started().forward();
 }
 
 void WebEngineBrowser::Stop()
 {
-    FView->stop();
+    started().stop();
 }
 
 void WebEngineBrowser::Refresh()
 {
-    FView->reload();
+    started().reload();
 }
 
 QString WebEngineBrowser::LocationURL() const
 {
+    if (!FView) {
+        return {};
+    }
     const QUrl url = FView->url();
     if (url.scheme() == QString::fromLatin1(kClipScheme)) {
         return QStringLiteral("about:blank");
@@ -162,13 +189,14 @@ QString WebEngineBrowser::LocationURL() const
 
 QString WebEngineBrowser::LocationName() const
 {
-    return FView->title();
+    return FView ? FView->title() : QString();
 }
 
 void WebEngineBrowser::LoadHTML(const QByteArray& html)
 {
+    QWebEngineView& view = started();
     FHandler->FHtml = html;
     static int serial = 0;
     // A new address each time, so the page is read anew rather than from the cache.
-    FView->load(QUrl(QString::fromLatin1(kClipScheme) + QStringLiteral(":clip/%1").arg(++serial)));
+    view.load(QUrl(QString::fromLatin1(kClipScheme) + QStringLiteral(":clip/%1").arg(++serial)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The embedded browser on Qt WebEngine. Only the program and the browser's own tests link it: the
-// engine is large, and every other target builds and links without it.
+// engine is large, and every other target builds and links without it. The engine and its helper
+// processes start on the browser's first use (shown, or asked to open a page), not with the program.
 
 #include "EmbeddedBrowser.h"
 
@@ -32,9 +33,17 @@ public:
     QString LocationName() const override;
     void LoadHTML(const QByteArray& html) override;
 
+    // Null until the engine started.
     QWebEngineView* view() const { return FView; }
+    bool engineStarted() const { return FView != nullptr; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Starts the engine and makes its view and page, once.
+    QWebEngineView& started();
+
     QWebEngineView* FView = nullptr;
     ClipPageHandler* FHandler = nullptr;
 };
