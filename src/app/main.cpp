@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     session.watchDisplay(&frmMain.vault());
     int exitCode = 0;
     if (!session.requested()) {
-        frmMain.show();
+        frmMain.showAtStart();
         exitCode = QApplication::exec();
     }
     frmMain.vault().close(session.requested() ? CloseReason::SessionEnd : CloseReason::User);

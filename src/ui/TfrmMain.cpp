@@ -338,6 +338,17 @@ void TfrmMain::showEvent(QShowEvent* event)
     }
 }
 
+void TfrmMain::showAtStart()
+{
+    if (FVault->settings().FStartMin != u"1" || !trayAvailable()) {
+        show();
+        return;
+    }
+    FShown = true;
+    FormShow();
+    FormActivate();
+}
+
 void TfrmMain::FormShow()
 {
     FVault->FormShow(); // the default category and its first clip

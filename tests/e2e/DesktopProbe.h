@@ -23,6 +23,9 @@ public:
     std::uint32_t dockedIcon(const QByteArray& wmClass);
     // The window's place on the screen; an empty rectangle when it is gone or not mapped.
     QRect screenRect(std::uint32_t window);
+    // Whether a window titled name and wider than minWidth is mapped, at the root's top two levels
+    // (the window manager's frames and the windows in them).
+    bool windowMapped(const QByteArray& name, int minWidth);
     // The screen's pixels in the area.
     QImage grab(const QRect& area);
 
@@ -30,6 +33,7 @@ private:
     std::uint32_t atom(const char* name);
     QByteArray wmClass(std::uint32_t window);
     std::uint32_t findBelow(std::uint32_t window, const QByteArray& wmClass, int depth);
+    bool mappedBelow(std::uint32_t window, const QByteArray& name, int minWidth, int depth);
 
     xcb_connection_t* FConnection = nullptr;
     std::uint32_t FRoot = 0;

@@ -2,6 +2,7 @@
 // and the category picker it opens.
 
 #include "CategoryModel.h"
+#include "CategoryTreeOperations.h"
 #include "ClipDatabase.h"
 #include "ClipListControl.h"
 #include "ClipStore.h"
@@ -187,6 +188,42 @@ TEST_F(TrayTest, AStartInTheTrayLeavesTheIconAndComesBackOnTheScreen)
     w->systrayDefaultFunction();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->x(), 200);
+}
+
+TEST_F(TrayTest, AStartInTheTrayNeverShowsTheWindowYetRunsItsFirstShowAndActivation)
+{
+    presetting(QStringLiteral("StartMin"), QStringLiteral("1"));
+    presetting(QStringLiteral("Width"), QStringLiteral("700"));
+    auto w = std::make_unique<TfrmMain>(fake.platform, nullptr);
+    int shows = 0;
+    struct ShowCounter : QObject
+    {
+        int& count;
+        explicit ShowCounter(int& c)
+            : count(c)
+        {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Show ? 1 : 0;
+            return false;
+        }
+    } counter(shows);
+    w->installEventFilter(&counter);
+    w->showAtStart();
+    QApplication::processEvents();
+    EXPECT_EQ(shows, 0) << "never shown, so never mapped";
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->vault().state().AppHidden);
+    EXPECT_FALSE(w->vault().state().FirstActivation);
+    EXPECT_TRUE(w->trayIcon()->isVisible());
+    EXPECT_EQ(w->width(), 700) << "the layout restored";
+    EXPECT_EQ(w->vault().treeOps().FCurrentCat, w->vault().categories().FDefaultCat) << "the default category shown";
+
+    w->systrayDefaultFunction();
+    EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_LT(w->x(), QApplication::primaryScreen()->geometry().width());
+    w->removeEventFilter(&counter);
 }
 
 TEST_F(TrayTest, CopyClipListsTheNewestClipsInColumnsOfTwentyOne)
