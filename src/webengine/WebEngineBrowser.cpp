@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QOpenGLWidget>
@@ -14,6 +15,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QWindow>
 #include <unistd.h>
 
 namespace {
@@ -104,12 +106,6 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The engine's view draws through OpenGL. A window made without a surface for it is made anew
-    // when the view comes into it, so the window this browser is in gets that surface from the
-    // start; the placeholder itself is never shown and never makes a context of its own.
-    auto* surface = new QOpenGLWidget(this);
-    surface->setObjectName(QStringLiteral("OpenGLSurface"));
-    surface->hide();
 }
 
 QWebEngineView& WebEngineBrowser::started()
@@ -117,8 +113,27 @@ QWebEngineView& WebEngineBrowser::started()
     if (FView) {
         return *FView;
     }
-    FView = new QWebEngineView(this);
-    layout()->addWidget(FView);
+    // The engine's view draws through OpenGL. A window made without a surface for it is made anew
+    // when the view comes into it, and a surface for OpenGL in the main window would cost every
+    // start the driver's set-up. So the view lives in a window of its own, made with that surface
+    // (the placeholder, never shown, asks for it), and that window sits in the tab as its child.
+    FHolder = new QWidget;
+    FHolder->setObjectName(QStringLiteral("WebViewWindow"));
+    auto* holderLayout = new QVBoxLayout(FHolder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    FView = new QWebEngineView(FHolder);
+    holderLayout->addWidget(FView);
+    (new QOpenGLWidget(FHolder))->hide();
+    FHolder->winId();
+    // A click in the page gives that window the keyboard, as a click in any window of the program does.
+    FHolder->windowHandle()->installEventFilter(this);
+    QWidget* container = QWidget::createWindowContainer(FHolder->windowHandle(), this);
+    container->setObjectName(QStringLiteral("WebViewContainer"));
+    container->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    installEventFilter(this);
+    layout()->addWidget(container);
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     FHandler = new ClipPageHandler(this);
     profile->installUrlSchemeHandler(kClipScheme, FHandler);
@@ -134,6 +149,32 @@ QWebEngineView& WebEngineBrowser::started()
     return *FView;
 }
 
+bool WebEngineBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FHolder && watched == FHolder->windowHandle() && event->type() == QEvent::MouseButtonPress) {
+        // A click in the page gives it the keyboard. The page's window is a child of the main
+        // window, which keeps the desktop's keyboard focus (window managers hand it back to their
+        // client), so the keys come to this widget in the main window and go on to the page.
+        setFocus(Qt::MouseFocusReason);
+    }
+    if (FView && watched == this) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            if (QWidget* page = FView->focusProxy()) {
+                QCoreApplication::sendEvent(page, event);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return EmbeddedBrowser::eventFilter(watched, event);
+}
+
 void WebEngineBrowser::showEvent(QShowEvent* event)
 {
     EmbeddedBrowser::showEvent(event);
@@ -146,8 +187,10 @@ WebEngineBrowser::~WebEngineBrowser()
         return;
     }
     QWebEngineProfile::defaultProfile()->removeUrlSchemeHandler(FHandler);
-    // The page goes before the view and the profile it belongs to.
+    // The page goes before the view and the profile it belongs to; the view's window before the
+    // container that shows it.
     delete FView->page();
+    delete FHolder;
 }
 
 void WebEngineBrowser::Navigate(const QUrl& url)

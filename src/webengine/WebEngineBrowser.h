@@ -39,11 +39,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Starts the engine and makes its view and page, once.
     QWebEngineView& started();
 
+    // The view's own window, shown in this widget.
+    QWidget* FHolder = nullptr;
     QWebEngineView* FView = nullptr;
     ClipPageHandler* FHandler = nullptr;
 };
