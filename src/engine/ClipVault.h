@@ -233,6 +233,8 @@ private:
     RichEditBuffer EditCache;
     ClipPicture ImageCache;
     QTimer Timer1;
+    // A capture pass holds Timer1 stopped until it ends.
+    bool FTimerHeld = false;
 
     std::unique_ptr<ClipDatabase> FDatabase;
     std::unique_ptr<SettingsTable> FSettings;
