@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,27 +95,65 @@ protected:
     FakePlatform fake;
 };
 
-TEST_F(TrayTest, TheTrayMenuListsItsItemsAndSharesTheMainMenusSwitches)
+TEST_F(TrayTest, TheTrayMenuListsItsOwnCaptionsAndSharesTheMainMenusState)
 {
     auto w = start();
     QMenu* pop1 = w->trayMenu().pop1();
     EXPECT_EQ(w->trayIcon()->contextMenu(), pop1);
-    EXPECT_EQ(captions(pop1), QStringList({"Hide Snipvault", "Capture O&n", "&GlimoPaste On", "&Options ...",
+    EXPECT_EQ(captions(pop1), QStringList({"Hide Snipvault", "Capture On", "GlimoPaste On", "Options ...",
                                            "Set Default Category", "-", "Capture Screen", "Capture Screen Area", "-",
                                            "Exit Snipvault", "-", "Move Last Clip ...", "Copy Clip ..."}));
-    QAction* capture = pop1->actions().at(1);
-    EXPECT_EQ(capture, w->actions()[Command::mnuCapOn]) << "one action for both menus";
-    EXPECT_EQ(pop1->actions().at(2), w->actions()[Command::mnuGlimoPaste]);
-    EXPECT_EQ(pop1->actions().at(3), w->actions()[Command::Options2]);
+    for (const QAction* a : pop1->actions()) {
+        EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString() << ": no shortcut text in the tray";
+    }
+    EXPECT_FALSE(w->trayMenu().item(QStringLiteral("CaptureScreenArea1"))->icon().isNull()) << "image 38";
 
+    QAction* capture = w->trayMenu().item(QStringLiteral("popCapOn"));
+    ASSERT_TRUE(capture->isCheckable());
+    EXPECT_TRUE(capture->isChecked());
     capture->trigger();
     EXPECT_FALSE(w->vault().switches().isOn(Switch::CaptureOn));
     EXPECT_FALSE(w->actions()[Command::mnuCapOn]->isChecked());
+    EXPECT_FALSE(capture->isChecked());
     w->vault().switches().set(Switch::CaptureOn, true);
     EXPECT_TRUE(capture->isChecked());
-    pop1->actions().at(2)->trigger();
+    w->trayMenu().item(QStringLiteral("popGlimoPaste"))->trigger();
     EXPECT_TRUE(w->vault().switches().isOn(Switch::GlimoPaste));
     EXPECT_TRUE(w->actions()[Command::mnuGlimoPaste]->isChecked());
+    EXPECT_TRUE(w->trayMenu().item(QStringLiteral("popGlimoPaste"))->isChecked());
+    w->actions()[Command::ScreenCapture1]->setEnabled(false);
+    EXPECT_FALSE(w->trayMenu().item(QStringLiteral("CaptureScreen1"))->isEnabled());
+}
+
+TEST_F(TrayTest, ADialogBlocksTheMainWindowButNotTheTrayIconsWindow)
+{
+    auto w = start();
+    QWidget trayIconWindow; // the tray icon is a top-level window of its own
+    trayIconWindow.show();
+    struct BlockWatch : QObject
+    {
+        bool blocked = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            blocked = blocked || event->type() == QEvent::WindowBlocked;
+            return false;
+        }
+    } trayWatch, mainWatch;
+    trayIconWindow.installEventFilter(&trayWatch);
+    w->installEventFilter(&mainWatch);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->close();
+        }
+    });
+    QDialog options(w.get());
+    options.exec();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(mainWatch.blocked);
+    EXPECT_FALSE(trayWatch.blocked) << "the tray menu must open while a dialog is up";
+    w->removeEventFilter(&mainWatch);
 }
 
 TEST_F(TrayTest, TheFirstItemShowsOrHidesTheWindowButNotWhileTheOptionsAreOpen)
