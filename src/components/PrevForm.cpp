@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -664,9 +665,21 @@ void TPreviewForm::AboutButClick()
     if (!FPrinter) {
         return;
     }
+    const TPrinterOrientation orientation = FPrinter->Orientation();
+    const TTextOptions options = FPrinter->TextOptions();
+    const TUnits units = FPrinter->Units();
+    const QSize sheet(FPrinter->PageWidth(), FPrinter->PageHeight());
     FPrinter->PageSetup();
-    // A new orientation changes the sheet; the pages are shown again as they are, stretched to it.
     FPrinter->UpdatePageMetrics();
+    // Pages made for another sheet or other options would be stretched and cut: they are made
+    // again for the new ones.
+    if ((FPrinter->Orientation() != orientation || !(FPrinter->TextOptions() == options) ||
+         FPrinter->Units() != units || QSize(FPrinter->PageWidth(), FPrinter->PageHeight()) != sheet) &&
+        FPrinter->RemakePages()) {
+        FPrinter->UpdatePageMetrics();
+        GoToPage(std::clamp(FCurrentPage, 0, std::max(0, FPrinter->PageCount() - 1)));
+        UpdateNavButtons();
+    }
     PB1->update();
     PB2->update();
     ScrollBox1Resize();
