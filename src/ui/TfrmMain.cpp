@@ -236,7 +236,8 @@ void TfrmMain::applyLayout(const WindowLayout& layout)
 int TfrmMain::designColumnWidth(int column) const
 {
     const int designed = FrameView::designColumnWidth(column);
-    return column == 2 ? std::max(designed, lstDetails->dateColumnWidth()) : designed;
+    // Date, Type and Hotkey are widened to show their texts whole.
+    return std::max(designed, lstDetails->fittedColumnWidth(column));
 }
 
 void TfrmMain::RePosition()
