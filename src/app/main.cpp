@@ -78,6 +78,9 @@ int main(int argc, char** argv)
     }
     TfrmMain frmMain(platform, splash.get());
     frmMain.vault().setActivateMessage(activateMessage);
+#ifdef SNIPVAULT_WEBENGINE
+    frmMain.vault().setBrowserVersion(WebEngineBrowser::engineVersion());
+#endif
     if (splash) {
         splash->close();
         splash.reset();

@@ -23,6 +23,8 @@ public:
     static bool canStart();
     // The factory for the Web Browser tab; none when the engine cannot start.
     static EmbeddedBrowser* create(QWidget* parent);
+    // The engine's name and version; the engine need not run for it.
+    static QString engineVersion();
 
     void Navigate(const QUrl& url) override;
     void GoBack() override;
