@@ -137,6 +137,9 @@ void ClipViewerControl::setPopupMenu(QMenu* menu)
 {
     ViewerPop = menu;
     EditView->setPopupMenu(menu);
+    if (FWebTab) {
+        FWebTab->setPopupMenu(menu);
+    }
 }
 
 bool ClipViewerControl::CreateWebBrowser()
@@ -153,6 +156,7 @@ bool ClipViewerControl::CreateWebBrowser()
     }
     FWebTab = new WebBrowserTab(browser);
     FWebTab->attach(FVault);
+    FWebTab->setPopupMenu(ViewerPop);
     QWidget* placeholder = widget(ViewerTab::Web);
     removeTab(ViewerTab::Web);
     delete placeholder;
@@ -181,6 +185,13 @@ void ClipViewerControl::browserNavigate(const QString& address)
 {
     if (FWebTab) {
         FWebTab->Navigate(address);
+    }
+}
+
+void ClipViewerControl::browserCopy()
+{
+    if (FWebTab) {
+        FWebTab->WebBrowser1->CopySelection();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -63,6 +64,11 @@ WebBrowserTab::WebBrowserTab(EmbeddedBrowser* browser, QWidget* parent)
 
     connect(WebBrowser1, &EmbeddedBrowser::NavigateComplete2, this, &WebBrowserTab::WebBrowser1NavigateComplete2);
     connect(WebBrowser1, &EmbeddedBrowser::StatusTextChange, this, &WebBrowserTab::WebBrowser1StatusTextChange);
+    connect(WebBrowser1, &EmbeddedBrowser::PopupMenuRequested, this, [this](const QPoint& at) {
+        if (FPopupMenu) {
+            FPopupMenu->exec(at);
+        }
+    });
     connect(tbWBBack, &QAction::triggered, WebBrowser1, &EmbeddedBrowser::GoBack);
     connect(tbWBForward, &QAction::triggered, WebBrowser1, &EmbeddedBrowser::GoForward);
     connect(tbStop, &QAction::triggered, WebBrowser1, &EmbeddedBrowser::Stop);

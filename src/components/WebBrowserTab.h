@@ -8,6 +8,7 @@ class ClipVault;
 class EmbeddedBrowser;
 class QAction;
 class QKeyEvent;
+class QMenu;
 class QStatusBar;
 class QToolBar;
 class TLookUpComboBox;
@@ -20,6 +21,8 @@ public:
     WebBrowserTab(EmbeddedBrowser* browser, QWidget* parent = nullptr);
 
     void attach(ClipVault* vault) { FVault = vault; }
+    // The viewer's popup menu, which a right click on the page opens.
+    void setPopupMenu(QMenu* menu) { FPopupMenu = menu; }
     // tbFS runs the main window's Full Pane View.
     void setFullViewAction(QAction* action);
 
@@ -59,6 +62,7 @@ private:
     bool cboURLKeyPress(const QKeyEvent& event);
 
     ClipVault* FVault = nullptr;
+    QMenu* FPopupMenu = nullptr;
     bool NavigateOnChange = false;
     // The start page, until the tab is first shown or something else is opened.
     QString FStartPage;

@@ -182,5 +182,9 @@ void ClipViewerOperations::vpCopyClick()
         }
         return;
     }
+    if (viewer.webTabShown()) {
+        viewer.browserCopy(); // the page's own selection
+        return;
+    }
     FVault.copyBack().PutImageOnClipboard(viewer.pictureImage());
 }

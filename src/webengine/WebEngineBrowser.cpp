@@ -1,6 +1,7 @@
 #include "WebEngineBrowser.h"
 
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -47,6 +48,22 @@ protected:
     }
     // A link that asks for a new window opens in the tab.
     QWebEnginePage* createWindow(WebWindowType) override { return this; }
+
+private:
+    WebEngineBrowser& FBrowser;
+};
+
+// The engine's view; a right click asks for the program's popup menu in place of the engine's.
+class TabView : public QWebEngineView
+{
+public:
+    TabView(WebEngineBrowser& browser, QWidget* parent)
+        : QWebEngineView(parent)
+        , FBrowser(browser)
+    {}
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override { Q_EMIT FBrowser.PopupMenuRequested(event->globalPos()); }
 
 private:
     WebEngineBrowser& FBrowser;
@@ -127,7 +144,7 @@ QWebEngineView& WebEngineBrowser::started()
     FHolder->setObjectName(QStringLiteral("WebViewWindow"));
     auto* holderLayout = new QVBoxLayout(FHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
-    FView = new QWebEngineView(FHolder);
+    FView = new TabView(*this, FHolder);
     holderLayout->addWidget(FView);
     (new QOpenGLWidget(FHolder))->hide();
     FHolder->winId();
@@ -202,6 +219,13 @@ WebEngineBrowser::~WebEngineBrowser()
 void WebEngineBrowser::Navigate(const QUrl& url)
 {
     started().load(url);
+}
+
+void WebEngineBrowser::CopySelection()
+{
+    if (FView) {
+        FView->triggerPageAction(QWebEnginePage::Copy);
+    }
 }
 
 void WebEngineBrowser::GoBack()

@@ -34,6 +34,7 @@ public:
     QString LocationURL() const override;
     QString LocationName() const override;
     void LoadHTML(const QByteArray& html) override;
+    void CopySelection() override;
 
     // Null until the engine started.
     QWebEngineView* view() const { return FView; }
