@@ -1,6 +1,9 @@
 // Start-up time of the real program: from process start to the main window mapped on the display,
-// on a new database and on one with 100,000 clips in the category shown at start (rss_MiB: the
-// program's resident memory then). Run under a display: `. scripts/xsession`.
+// on a new database and on ones with 10,000 and 100,000 clips in the category shown at start, each
+// beside the same start without the browser engine (its helper hidden, so the program has no Web
+// Browser tab): the floor. rss_MiB and pss_MiB: the resident and proportional memory of the program
+// and its child processes once the start is through. BM_Idle: the share of a core the program and
+// its children use over 30 s of doing nothing, window shown. Run under a display: `. scripts/xsession`.
 
 #include "BenchClips.h"
 #include "ClipDatabase.h"
@@ -12,9 +15,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -49,9 +55,10 @@ bool mainWindowMapped(Display* dpy, Window w, int depth)
     return found;
 }
 
-double statusMiB(qint64 pid, const char* key)
+// A figure of /proc/PID/smaps_rollup ("Rss:", "Pss:"), in MiB.
+double rollupMiB(qint64 pid, const char* key)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind(key, 0) == 0) {
@@ -59,6 +66,66 @@ double statusMiB(qint64 pid, const char* key)
         }
     }
     return 0;
+}
+
+// The process and all its descendants.
+QList<qint64> processTree(qint64 pid)
+{
+    QList<qint64> tree{pid};
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (qsizetype i = 0; i < tree.size(); ++i) {
+        for (const QString& entry : entries) {
+            std::ifstream stat("/proc/" + entry.toStdString() + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const auto close = line.rfind(')');
+            if (close == std::string::npos) {
+                continue;
+            }
+            qint64 parent = 0;
+            char state = 0;
+            if (std::sscanf(line.c_str() + close + 1, " %c %lld", &state, &parent) == 2 && parent == tree[i]) {
+                tree << entry.toLongLong();
+            }
+        }
+    }
+    return tree;
+}
+
+double treeMiB(qint64 pid, const char* key)
+{
+    double sum = 0;
+    for (const qint64 p : processTree(pid)) {
+        sum += rollupMiB(p, key);
+    }
+    return sum;
+}
+
+// User and system time of the process tree, in clock ticks.
+long long treeTicks(qint64 pid)
+{
+    long long ticks = 0;
+    for (const qint64 p : processTree(pid)) {
+        std::ifstream stat("/proc/" + std::to_string(p) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(line.substr(close + 2));
+        std::string field;
+        long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14) {
+                utime = std::stoll(field);
+            } else if (i == 15) {
+                stime = std::stoll(field);
+            }
+        }
+        ticks += utime + stime;
+    }
+    return ticks;
 }
 
 // Windows come and go while we look; a vanished one is no error.
@@ -69,7 +136,7 @@ int ignoreXError(Display*, XErrorEvent*)
 
 struct Home
 {
-    explicit Home(int clips)
+    Home(int clips, bool engine)
     {
         for (const char* sub : {"config", "data/Snipvault", "runtime"}) {
             QDir(dir.path()).mkpath(QString::fromLatin1(sub));
@@ -91,11 +158,40 @@ struct Home
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+        if (!engine) {
+            env.insert(QStringLiteral("QTWEBENGINEPROCESS_PATH"), QStringLiteral("/nonexistent/QtWebEngineProcess"));
+        }
     }
     QTemporaryDir dir;
     QProcessEnvironment env;
 };
 
+// Starts the program and waits for its main window; false when it never showed.
+bool startShown(QProcess& program, Display* dpy, const Home& home)
+{
+    program.setProcessEnvironment(home.env);
+    QElapsedTimer clock;
+    clock.start();
+    program.start(QStringLiteral(SNIPVAULT_PROGRAM), {});
+    while (clock.elapsed() < 20000) {
+        if (mainWindowMapped(dpy, DefaultRootWindow(dpy), 1)) {
+            return true;
+        }
+        usleep(1000);
+    }
+    return false;
+}
+
+void stop(QProcess& program)
+{
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
+// range(0): clips in the category shown; range(1): 1 with the browser engine, 0 without.
 void BM_StartToMainWindow(benchmark::State& state)
 {
     Display* dpy = XOpenDisplay(nullptr);
@@ -104,39 +200,81 @@ void BM_StartToMainWindow(benchmark::State& state)
         return;
     }
     XSetErrorHandler(ignoreXError);
-    Home home(int(state.range(0)));
+    Home home(int(state.range(0)), state.range(1) != 0);
     double residentMiB = 0;
+    double proportionalMiB = 0;
     for (auto _ : state) {
         QProcess program;
-        program.setProcessEnvironment(home.env);
         QElapsedTimer clock;
         clock.start();
-        program.start(QStringLiteral(SNIPVAULT_PROGRAM), {});
-        bool shown = false;
-        while (!shown && clock.elapsed() < 20000) {
-            shown = mainWindowMapped(dpy, DefaultRootWindow(dpy), 1);
-            if (!shown) {
-                usleep(1000);
-            }
-        }
+        const bool shown = startShown(program, dpy, home);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (shown) {
             // What the program holds once its window is up and the start is through.
-            usleep(500000);
-            residentMiB = std::max(residentMiB, statusMiB(program.processId(), "VmRSS:"));
+            usleep(1000000);
+            residentMiB = std::max(residentMiB, treeMiB(program.processId(), "Rss:"));
+            proportionalMiB = std::max(proportionalMiB, treeMiB(program.processId(), "Pss:"));
         }
-        program.terminate();
-        program.waitForFinished(5000);
+        stop(program);
         if (!shown) {
             state.SkipWithError("the main window never showed");
             break;
         }
     }
     state.counters["rss_MiB"] = residentMiB;
+    state.counters["pss_MiB"] = proportionalMiB;
+    XCloseDisplay(dpy);
+}
+
+// range(0): clips; range(1): engine. The window shown, nothing to do: CPU over 30 s.
+void BM_Idle(benchmark::State& state)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        state.SkipWithError("no display");
+        return;
+    }
+    XSetErrorHandler(ignoreXError);
+    Home home(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        QProcess program;
+        if (!startShown(program, dpy, home)) {
+            stop(program);
+            state.SkipWithError("the main window never showed");
+            break;
+        }
+        sleep(5); // the start's own work done
+        const long long before = treeTicks(program.processId());
+        QElapsedTimer clock;
+        clock.start();
+        sleep(30);
+        const long long ticks = treeTicks(program.processId()) - before;
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        state.counters["cpu_percent"] = 100.0 * double(ticks) / double(sysconf(_SC_CLK_TCK)) / seconds;
+        stop(program);
+    }
     XCloseDisplay(dpy);
 }
 
 } // namespace
 
-BENCHMARK(BM_StartToMainWindow)->Arg(0)->Arg(100000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToMainWindow)
+    ->ArgNames({"clips", "engine"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Idle)
+    ->ArgNames({"clips", "engine"})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

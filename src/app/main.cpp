@@ -17,8 +17,31 @@
 #endif
 
 #include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QStyle>
 #include <memory>
+
+namespace {
+
+// The program's own icon, beside the program in the icon theme's layout; the theme's when it has one.
+QIcon programIcon(const QString& programFolder)
+{
+    QIcon icon;
+    for (const char* size : {"16x16", "22x22", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
+        const QString file =
+            programFolder + QStringLiteral("/icons/hicolor/%1/apps/snipvault.png").arg(QLatin1String(size));
+        if (QFile::exists(file)) {
+            icon.addFile(file);
+        }
+    }
+    if (icon.isNull()) {
+        icon = QIcon::fromTheme(QStringLiteral("snipvault"));
+    }
+    return icon.isNull() ? QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView) : icon;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,7 +65,7 @@ int main(int argc, char** argv)
     }
     QApplication::setApplicationName(QStringLiteral("Snipvault"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    QApplication::setWindowIcon(programIcon(QCoreApplication::applicationDirPath()));
 
     // From here a signal or the session's end closes the program properly, also during the start.
     SessionEnd session;
@@ -55,6 +78,9 @@ int main(int argc, char** argv)
     }
     TfrmMain frmMain(platform, splash.get());
     frmMain.vault().setActivateMessage(activateMessage);
+#ifdef SNIPVAULT_WEBENGINE
+    frmMain.vault().setBrowserVersion(WebEngineBrowser::engineVersion());
+#endif
     if (splash) {
         splash->close();
         splash.reset();
@@ -65,7 +91,7 @@ int main(int argc, char** argv)
     session.watchDisplay(&frmMain.vault());
     int exitCode = 0;
     if (!session.requested()) {
-        frmMain.show();
+        frmMain.showAtStart();
         exitCode = QApplication::exec();
     }
     frmMain.vault().close(session.requested() ? CloseReason::SessionEnd : CloseReason::User);

@@ -9,6 +9,7 @@
 #include "ClipListOperations.h"
 #include "ClipVault.h"
 #include "ClipViewerOperations.h"
+#include "HotkeyText.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -271,6 +272,33 @@ int ClipListControl::dateColumnWidth() const
     const QString sample = ClipDate::displayText(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)));
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     return QFontMetrics(font()).horizontalAdvance(sample) + margin + 6;
+}
+
+int ClipListControl::fittedColumnWidth(int column) const
+{
+    QStringList samples;
+    switch (column) {
+    case 2:
+        return dateColumnWidth();
+    case 4:
+        samples = {QStringLiteral("Text"), QStringLiteral("RTF"), QStringLiteral("Bitmap"), QStringLiteral("Metafile"),
+                   QStringLiteral("Drop Files")};
+        break;
+    case 6:
+        // The longest modifier names with the widest key.
+        samples = {HotkeyDisplayText(QStringLiteral("3W")), HotkeyDisplayText(QStringLiteral("2W")),
+                   HotkeyDisplayText(QStringLiteral("1W")), HotkeyDisplayText(QStringLiteral("F12"))};
+        break;
+    default:
+        return 0;
+    }
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString& text : samples) {
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return widest + margin + 6;
 }
 
 QString ClipListControl::anchorAt(const QPoint& point) const

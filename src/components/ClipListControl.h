@@ -61,6 +61,9 @@ public:
     void lstDetailsColumnClick(int column);
     // The width the Date column needs to show a date and time of the user's locale whole.
     int dateColumnWidth() const;
+    // The width that shows the widest text the column can hold whole: the Date (2), Type (4) and
+    // Hotkey (6) columns; 0 for the others.
+    int fittedColumnWidth(int column) const;
     // The address link under a point of the viewport; empty when there is none.
     QString anchorAt(const QPoint& point) const;
 

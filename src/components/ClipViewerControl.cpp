@@ -150,6 +150,9 @@ void ClipViewerControl::setPopupMenu(QMenu* menu)
 {
     ViewerPop = menu;
     EditView->setPopupMenu(menu);
+    if (FWebTab) {
+        FWebTab->setPopupMenu(menu);
+    }
 }
 
 bool ClipViewerControl::CreateWebBrowser()
@@ -166,6 +169,7 @@ bool ClipViewerControl::CreateWebBrowser()
     }
     FWebTab = new WebBrowserTab(browser);
     FWebTab->attach(FVault);
+    FWebTab->setPopupMenu(ViewerPop);
     QWidget* placeholder = widget(ViewerTab::Web);
     removeTab(ViewerTab::Web);
     delete placeholder;
@@ -197,10 +201,17 @@ void ClipViewerControl::browserNavigate(const QString& address)
     }
 }
 
+void ClipViewerControl::browserCopy()
+{
+    if (FWebTab) {
+        FWebTab->WebBrowser1->CopySelection();
+    }
+}
+
 void ClipViewerControl::LoadHTMLIntoBrowser(const QByteArray& html)
 {
     if (FWebTab) {
-        FWebTab->WebBrowser1->LoadHTML(html);
+        FWebTab->LoadHTML(html);
     }
 }
 

@@ -81,6 +81,7 @@ public:
     QByteArray pictureContent() const override;
     void browserNavigate(const QString& address) override;
     void LoadHTMLIntoBrowser(const QByteArray& html) override;
+    void browserCopy() override;
     // The Web Browser tab's page; null without a browser.
     WebBrowserTab* webTab() const { return FWebTab; }
 

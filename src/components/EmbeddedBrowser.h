@@ -3,6 +3,7 @@
 // program (Qt WebEngine); tests may put a browser of their own in its place.
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -24,6 +25,8 @@ public:
     virtual QString LocationName() const = 0;
     // Shows an HTML document (UTF-8 bytes) as a page, whatever its size.
     virtual void LoadHTML(const QByteArray& html) = 0;
+    // Puts the page's selection on the clipboard (the viewer popup menu's Copy).
+    virtual void CopySelection() {}
 
     // Makes the browser for the tab; none when the program has no browser engine or it cannot start.
     using Factory = std::function<EmbeddedBrowser*(QWidget* parent)>;
@@ -33,4 +36,6 @@ Q_SIGNALS:
     void NavigateComplete2(const QString& url);
     // The text for the tab's status bar (the address of the link under the pointer).
     void StatusTextChange(const QString& text);
+    // A right click on the page: the program's popup menu opens there, not the engine's own.
+    void PopupMenuRequested(const QPoint& globalPosition);
 };

@@ -25,7 +25,9 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -85,6 +87,78 @@ QIcon makePanIcon()
         p.drawPolyline(QPolygon({QPoint(18, 9), QPoint(21, 12), QPoint(18, 15)}));
     }
     return QIcon(arrows);
+}
+
+// A picture drawn in dark ink, with a pale one for the disabled button, so the two states differ
+// plainly whatever icon theme is installed.
+QIcon inkIcon(const std::function<void(QPainter&)>& draw)
+{
+    QIcon icon;
+    for (const auto& [mode, ink] :
+         {std::pair{QIcon::Normal, IconInk}, std::pair{QIcon::Disabled, QColor(176, 180, 182)}}) {
+        QPixmap pixmap(24, 24);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(ink);
+        draw(p);
+        p.end();
+        icon.addPixmap(pixmap, mode);
+    }
+    return icon;
+}
+
+enum class PageMove
+{
+    First,
+    Previous,
+    Next,
+    Last,
+    ByNumber
+};
+
+QIcon makePageIcon(PageMove move)
+{
+    return inkIcon([move](QPainter& p) {
+        const QPolygonF left({QPointF(16, 6), QPointF(8, 12), QPointF(16, 18)});
+        const QPolygonF right({QPointF(8, 6), QPointF(16, 12), QPointF(8, 18)});
+        switch (move) {
+        case PageMove::First:
+            p.drawLine(QPointF(6, 6), QPointF(6, 18));
+            p.drawPolygon(left.translated(2, 0));
+            break;
+        case PageMove::Previous:
+            p.drawPolygon(left);
+            break;
+        case PageMove::Next:
+            p.drawPolygon(right);
+            break;
+        case PageMove::Last:
+            p.drawLine(QPointF(18, 6), QPointF(18, 18));
+            p.drawPolygon(right.translated(-2, 0));
+            break;
+        case PageMove::ByNumber:
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(6, 4, 12, 16));
+            p.drawLine(QPointF(9, 10), QPointF(15, 10));
+            p.drawLine(QPointF(9, 14), QPointF(15, 14));
+            break;
+        }
+    });
+}
+
+// The zoom tool's picture: a magnifying glass with a plus in the lens.
+QIcon makeZoomIcon()
+{
+    return inkIcon([](QPainter& p) {
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.drawLine(QPointF(7, 10), QPointF(13, 10));
+        p.drawLine(QPointF(10, 7), QPointF(10, 13));
+        p.setPen(QPen(p.pen().color(), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+    });
 }
 
 // A magnifying glass with its hot spot in the middle of the lens.
@@ -239,7 +313,7 @@ void TPreviewForm::buildToolBar()
     GridBut->setCheckable(true);
     ZoomCursorBut =
         speedButton(ToolBarPanel, "ZoomCursorBut", QStringLiteral("Selects the Zoom Tool to zoom in or out"));
-    ZoomCursorBut->setIcon(themeIcon("zoom-in", QStyle::SP_FileDialogContentsView));
+    ZoomCursorBut->setIcon(makeZoomIcon());
     ZoomCursorBut->setCheckable(true);
     ZoomCursorBut->setChecked(true);
     HandCursorBut =
@@ -316,15 +390,15 @@ void TPreviewForm::buildStatusBar()
     moves->setContentsMargins(0, 0, 0, 0);
     moves->setSpacing(0);
     FirstPageSpeed = speedButton(MoveButPanel, "FirstPageSpeed", QStringLiteral("Go to First Page in Document"));
-    FirstPageSpeed->setIcon(themeIcon("go-first", QStyle::SP_MediaSkipBackward));
+    FirstPageSpeed->setIcon(makePageIcon(PageMove::First));
     PrevPageSpeed = speedButton(MoveButPanel, "PrevPageSpeed", QStringLiteral("Move to Previous Page in Document"));
-    PrevPageSpeed->setIcon(themeIcon("go-previous", QStyle::SP_ArrowBack));
+    PrevPageSpeed->setIcon(makePageIcon(PageMove::Previous));
     NextPageSpeed = speedButton(MoveButPanel, "NextPageSpeed", QStringLiteral("Advance to Next Page in Document"));
-    NextPageSpeed->setIcon(themeIcon("go-next", QStyle::SP_ArrowForward));
+    NextPageSpeed->setIcon(makePageIcon(PageMove::Next));
     LastPageSpeed = speedButton(MoveButPanel, "LastPageSpeed", QStringLiteral("Go to Last Page in Document"));
-    LastPageSpeed->setIcon(themeIcon("go-last", QStyle::SP_MediaSkipForward));
+    LastPageSpeed->setIcon(makePageIcon(PageMove::Last));
     PageNumSpeed = speedButton(MoveButPanel, "PageNumSpeed", QStringLiteral("Go to Page by Page Number"));
-    PageNumSpeed->setIcon(themeIcon("go-jump", QStyle::SP_FileDialogDetailedView));
+    PageNumSpeed->setIcon(makePageIcon(PageMove::ByNumber));
     for (QToolButton* b : {FirstPageSpeed, PrevPageSpeed, NextPageSpeed, LastPageSpeed, PageNumSpeed}) {
         moves->addWidget(b);
     }
@@ -664,9 +738,21 @@ void TPreviewForm::AboutButClick()
     if (!FPrinter) {
         return;
     }
+    const TPrinterOrientation orientation = FPrinter->Orientation();
+    const TTextOptions options = FPrinter->TextOptions();
+    const TUnits units = FPrinter->Units();
+    const QSize sheet(FPrinter->PageWidth(), FPrinter->PageHeight());
     FPrinter->PageSetup();
-    // A new orientation changes the sheet; the pages are shown again as they are, stretched to it.
     FPrinter->UpdatePageMetrics();
+    // Pages made for another sheet or other options would be stretched and cut: they are made
+    // again for the new ones.
+    if ((FPrinter->Orientation() != orientation || !(FPrinter->TextOptions() == options) ||
+         FPrinter->Units() != units || QSize(FPrinter->PageWidth(), FPrinter->PageHeight()) != sheet) &&
+        FPrinter->RemakePages()) {
+        FPrinter->UpdatePageMetrics();
+        GoToPage(std::clamp(FCurrentPage, 0, std::max(0, FPrinter->PageCount() - 1)));
+        UpdateNavButtons();
+    }
     PB1->update();
     PB2->update();
     ScrollBox1Resize();

@@ -388,6 +388,15 @@ void TPreviewPrinter::Preview()
     form->exec();
 }
 
+bool TPreviewPrinter::RemakePages()
+{
+    if (!FPageMaker) {
+        return false;
+    }
+    FPageMaker();
+    return true;
+}
+
 bool TPreviewPrinter::Print()
 {
     const int count = PageCount();

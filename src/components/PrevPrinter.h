@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -192,6 +193,11 @@ public:
 
     std::unique_ptr<TPreviewForm> CreatePreviewForm();
     void Preview();
+    // How the pages shown are made, so the preview can make them again for a new sheet or new
+    // options; null when nobody can (the pages then stay as they are).
+    void setPageMaker(std::function<void()> make) { FPageMaker = std::move(make); }
+    // Makes the pages again; false without a page maker.
+    bool RemakePages();
     // The print dialog, then the chosen pages once per copy; false when it was cancelled.
     bool Print();
     // One print job with the pages first to last (indexes); true when it returns.
@@ -222,6 +228,7 @@ private:
     QString FTitle;
     TTextOptions FTextOptions;
     TUnits FUnits = unInches;
+    std::function<void()> FPageMaker;
     bool FShowGrid = false;
     TZoomOption FZoomOption = zoFitToPage;
     int FZoomVal = 100;

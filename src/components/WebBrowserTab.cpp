@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -63,6 +64,11 @@ WebBrowserTab::WebBrowserTab(EmbeddedBrowser* browser, QWidget* parent)
 
     connect(WebBrowser1, &EmbeddedBrowser::NavigateComplete2, this, &WebBrowserTab::WebBrowser1NavigateComplete2);
     connect(WebBrowser1, &EmbeddedBrowser::StatusTextChange, this, &WebBrowserTab::WebBrowser1StatusTextChange);
+    connect(WebBrowser1, &EmbeddedBrowser::PopupMenuRequested, this, [this](const QPoint& at) {
+        if (FPopupMenu) {
+            FPopupMenu->exec(at);
+        }
+    });
     connect(tbWBBack, &QAction::triggered, WebBrowser1, &EmbeddedBrowser::GoBack);
     connect(tbWBForward, &QAction::triggered, WebBrowser1, &EmbeddedBrowser::GoForward);
     connect(tbStop, &QAction::triggered, WebBrowser1, &EmbeddedBrowser::Stop);
@@ -88,7 +94,18 @@ void WebBrowserTab::startUp()
         return;
     }
     loadHistory();
-    Navigate(FVault->web().startPage());
+    FStartPage = FVault->web().startPage();
+    if (isVisible()) {
+        Navigate(FStartPage);
+    }
+}
+
+void WebBrowserTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!FStartPage.isEmpty()) {
+        Navigate(FStartPage);
+    }
 }
 
 void WebBrowserTab::loadHistory()
@@ -102,8 +119,15 @@ void WebBrowserTab::Navigate(const QString& address)
     if (text.isEmpty()) {
         return;
     }
+    FStartPage.clear();
     // What the user types may lack a scheme ("example.org"): the browser's own reading of it.
     WebBrowser1->Navigate(QUrl::fromUserInput(text));
+}
+
+void WebBrowserTab::LoadHTML(const QByteArray& html)
+{
+    FStartPage.clear();
+    WebBrowser1->LoadHTML(html);
 }
 
 void WebBrowserTab::cboURLDropDown()

@@ -8,6 +8,7 @@ class ClipVault;
 class EmbeddedBrowser;
 class QAction;
 class QKeyEvent;
+class QMenu;
 class QStatusBar;
 class QToolBar;
 class TLookUpComboBox;
@@ -20,12 +21,17 @@ public:
     WebBrowserTab(EmbeddedBrowser* browser, QWidget* parent = nullptr);
 
     void attach(ClipVault* vault) { FVault = vault; }
+    // The viewer's popup menu, which a right click on the page opens.
+    void setPopupMenu(QMenu* menu) { FPopupMenu = menu; }
     // tbFS runs the main window's Full Pane View.
     void setFullViewAction(QAction* action);
 
-    // Loads the address history into cboURL and opens the start page.
+    // Loads the address history into cboURL and opens the start page, once the tab is shown: the
+    // browser engine starts on the tab's first use, not with the program.
     void startUp();
     void Navigate(const QString& address);
+    // Shows a clip's HTML as the tab's page.
+    void LoadHTML(const QByteArray& html);
 
     EmbeddedBrowser* WebBrowser1 = nullptr;
     QToolBar* webbar = nullptr;
@@ -48,6 +54,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void loadHistory();
@@ -55,5 +62,8 @@ private:
     bool cboURLKeyPress(const QKeyEvent& event);
 
     ClipVault* FVault = nullptr;
+    QMenu* FPopupMenu = nullptr;
     bool NavigateOnChange = false;
+    // The start page, until the tab is first shown or something else is opened.
+    QString FStartPage;
 };

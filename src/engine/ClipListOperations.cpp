@@ -71,7 +71,8 @@ void ClipListOperations::lstDetailsClick()
         }
         if (row >= 0 && row != list.lastShownIndex()) {
             CommandView& commands = views.commands;
-            const bool hasAddress = !address.isEmpty();
+            // Only an address Launch URL opens: a file or a command it leaves alone.
+            const bool hasAddress = FVault.web().mayOpen(address);
             commands.setCommandEnabled(Command::mnuLaunchURL, hasAddress);
             commands.setCommandEnabled(Command::tbLaunch, hasAddress);
             const bool text = !isPictureKind(list.clipRows().type(row));

@@ -138,9 +138,14 @@ public:
     bool captureOn() const override { return FVault.FSwitches.isOn(Switch::CaptureOn); }
     bool rulesEnabled() const override { return FVault.FSwitches.isOn(Switch::RulesEnabled); }
     QString defaultCategory() const override { return FVault.FCategories->FDefaultCat; }
-    void stopTimer() override { FVault.Timer1.stop(); }
+    void stopTimer() override
+    {
+        FVault.FTimerHeld = true;
+        FVault.Timer1.stop();
+    }
     void startTimer() override
     {
+        FVault.FTimerHeld = false;
         if (!FVault.FClosed) {
             FVault.Timer1.start();
         }
@@ -195,6 +200,7 @@ ClipVault::~ClipVault()
     if (!FClosed) {
         FPlatform.singleInstance.setMessageHandler(nullptr);
         FPlatform.hotkeys.setHotkeyHandler(nullptr);
+        FPlatform.windows.setForegroundChangeHandler(nullptr);
         Timer1.stop();
         FCapture.reset();
         FDatabase.reset();
@@ -273,6 +279,11 @@ bool ClipVault::start()
         FCapture->FCopyCount = 0;
         FTrash->UpdateEmptyTrashState(FCategories->FTrashCat);
         Timer1.start();
+        FPlatform.windows.setForegroundChangeHandler([this] {
+            if (!FClosed && !FClosing && !FTimerHeld) {
+                Timer1.start();
+            }
+        });
         if (FSettings->get(QStringLiteral("ExpandOnStart")) == u"True") {
             FViews.tree.forEachNode([](CategoryNode* node) {
                 node->setExpanded(true);
@@ -447,6 +458,7 @@ void ClipVault::close(CloseReason reason)
     FClosing = true;
     FPlatform.singleInstance.setMessageHandler(nullptr);
     FPlatform.hotkeys.setHotkeyHandler(nullptr);
+    FPlatform.windows.setForegroundChangeHandler(nullptr);
     Timer1.stop();
     FState.SuspendListEvents = true;
     // A display that is gone holds no grabs any more, and its connection must not be touched.
@@ -584,6 +596,11 @@ void ClipVault::Timer1Timer()
 {
     const WindowHandle foreground = FPlatform.windows.foregroundWindow();
     if (!FLookup || FViews.frame.isMainWindow(foreground)) {
+        // Each further tick would do no more than this until another window comes to the front:
+        // where the desktop tells of that, the timer rests until it does, so an idle program sleeps.
+        if (FLookup && FPlatform.windows.foregroundChanges()) {
+            Timer1.stop();
+        }
         return;
     }
     FCopyBack->TrackGlimoPasteTarget(foreground);

@@ -121,6 +121,8 @@ public:
     bool browserAvailable() const { return FBrowserAvailable; }
     // The embedded browser's version text; empty while there is no browser tab.
     const QString& browserVersion() const { return FBrowserVersion; }
+    // The browser engine's name and version, as the program knows it without starting it.
+    void setBrowserVersion(const QString& version) { FBrowserVersion = version; }
     // Registered at program start: a second instance posts it to bring this one forward.
     void setActivateMessage(unsigned message) { FActivateMessage = message; }
     unsigned activateMessage() const { return FActivateMessage; }
@@ -233,6 +235,8 @@ private:
     RichEditBuffer EditCache;
     ClipPicture ImageCache;
     QTimer Timer1;
+    // A capture pass holds Timer1 stopped until it ends.
+    bool FTimerHeld = false;
 
     std::unique_ptr<ClipDatabase> FDatabase;
     std::unique_ptr<SettingsTable> FSettings;

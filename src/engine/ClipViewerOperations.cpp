@@ -213,5 +213,9 @@ void ClipViewerOperations::vpCopyClick()
         }
         return;
     }
+    if (viewer.webTabShown()) {
+        viewer.browserCopy(); // the page's own selection
+        return;
+    }
     FVault.copyBack().PutImageOnClipboard(viewer.pictureImage());
 }

@@ -87,6 +87,8 @@ public:
     virtual void browserNavigate(const QString& address) = 0;
     // Shows an HTML document (UTF-8 bytes) in the browser as a page.
     virtual void LoadHTMLIntoBrowser(const QByteArray& html) = 0;
+    // The browser copies its page's selection to the clipboard.
+    virtual void browserCopy() = 0;
     // Empties the address box's list, once its history is deleted.
     virtual void clearAddressList() = 0;
 };

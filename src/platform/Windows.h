@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Windows
@@ -16,6 +17,11 @@ public:
     virtual ~Windows() = default;
 
     virtual WindowHandle foregroundWindow() = 0;
+    // A count that moves on whenever the foreground window may have changed, for a desktop that
+    // tells; none when it cannot tell (then anything may have changed at any time).
+    virtual std::optional<quint64> foregroundChanges() { return std::nullopt; }
+    // Called on each such change, where foregroundChanges() has a count; null to stop.
+    virtual void setForegroundChangeHandler(std::function<void()> handler) { (void)handler; }
     virtual bool isWindow(WindowHandle window) = 0;
     // The whole title; empty when the window has none.
     virtual QString windowText(WindowHandle window) = 0;

@@ -7,6 +7,7 @@
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
 #include "ClipViewerOperations.h"
+#include "ColorBox.h"
 #include "Command.h"
 #include "EditToolBar.h"
 #include "FindReplaceDialog.h"
@@ -16,10 +17,16 @@
 #include "SpellCheckDialog.h"
 #include "SpellChecker.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 EditorCommands::EditorCommands(ClipVault& vault, MainActions& actions, ClipViewerControl& viewer, QMainWindow& window)
     : FVault(vault)
@@ -210,15 +217,66 @@ void EditorCommands::ReplaceDialog1Close()
     }
 }
 
+namespace {
+
+// Qt's font dialog with a colour choice beside it: Clip Font sets the face and its colour together.
+class ClipFontDialog : public QDialog
+{
+public:
+    ClipFontDialog(const QFont& font, const QColor& color, QWidget* parent)
+        : QDialog(parent)
+        , FFonts(new QFontDialog(font, this))
+        , FColor(new ColorBox(this))
+    {
+        setObjectName(QStringLiteral("FontDialog1"));
+        setWindowTitle(QStringLiteral("Font"));
+        FFonts->setObjectName(QStringLiteral("FontChoice"));
+        FFonts->setWindowFlags(Qt::Widget);
+        FFonts->setOptions(QFontDialog::NoButtons);
+        FFonts->setCurrentFont(font);
+        FColor->setObjectName(QStringLiteral("cboFontColor"));
+        FColor->setColorValue(ColorBox::valueFromColor(color));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        auto* colorRow = new QHBoxLayout;
+        auto* colorLabel = new QLabel(QStringLiteral("&Colour:"), this);
+        colorLabel->setBuddy(FColor);
+        colorRow->addWidget(colorLabel);
+        colorRow->addWidget(FColor);
+        colorRow->addStretch(1);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(FFonts);
+        layout->addLayout(colorRow);
+        layout->addWidget(buttons);
+    }
+
+    QFont selectedFont() const { return FFonts->currentFont(); }
+    QColor selectedColor() const { return ColorBox::colorFromValue(FColor->colorValue()); }
+
+private:
+    QFontDialog* FFonts;
+    ColorBox* FColor;
+};
+
+} // namespace
+
 void EditorCommands::mnuFontClick()
 {
     ClipTextEdit* edit = FViewer.EditView;
     if (!edit->isVisible()) {
         return;
     }
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, edit->currentCharFormat().font(), &FWindow, QStringLiteral("Font"));
-    if (ok) {
+    // The selection's face as it shows: what its format leaves open comes from the document.
+    const QTextCharFormat current = edit->currentCharFormat();
+    QFont shown = current.font().resolve(edit->document()->defaultFont());
+    // A face that is not installed is shown as the one drawn in its place, so the dialog can list it.
+    shown.setFamily(QFontInfo(shown).family());
+    const QColor color = current.hasProperty(QTextFormat::ForegroundBrush) ? current.foreground().color()
+                                                                           : edit->palette().color(QPalette::Text);
+    ClipFontDialog dialog(shown, color, &FWindow);
+    if (dialog.exec() == QDialog::Accepted) {
+        const QFont chosen = dialog.selectedFont();
         QTextCharFormat f;
         f.setFontFamilies({chosen.family()});
         f.setFontPointSize(chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 10);
@@ -226,6 +284,7 @@ void EditorCommands::mnuFontClick()
         f.setFontItalic(chosen.italic());
         f.setFontUnderline(chosen.underline());
         f.setFontStrikeOut(chosen.strikeOut());
+        f.setForeground(dialog.selectedColor());
         edit->mergeCurrentCharFormat(f);
     }
     FViewer.showEditor();

@@ -108,27 +108,32 @@ void PrintCommands::Print1Click()
 void PrintCommands::PrintIt(bool preview)
 {
     TPreviewPrinter& printer = *FPreviewPrinter1;
-    const bool comments = FViewer.tabIndex() == ViewerTab::Comments;
-    if (comments) {
-        printer.BeginDoc();
-        const AppSettings& s = FVault.settings();
-        drawCommentLines(linesOf(FViewer.commentsText()), QFont(s.FCommentFont, s.FCommentSize),
-                         printer.PixelsPerInchX(), printer.PixelsPerInchY());
-        printer.EndDoc();
-    } else if (FViewer.editViewVisible()) {
-        printer.PrintRichText(FViewer.editorDocument());
-    } else if (FViewer.imageViewVisible()) {
-        printer.BeginDoc();
-        // Measured on the page made: the printer's pixels, or the screen's when there is no printer.
-        const int dpiX = printer.PixelsPerInchX();
-        const int dpiY = printer.PixelsPerInchY();
-        const ClipPicture& picture = FViewer.shownPicture();
-        DrawGraphicOnPreview(picture, QRect(QPoint(dpiX / 2, dpiY / 2), printedSize(picture, dpiX, dpiY)));
-        printer.EndDoc();
-    }
+    const auto makePages = [this, &printer] {
+        if (FViewer.tabIndex() == ViewerTab::Comments) {
+            printer.BeginDoc();
+            const AppSettings& s = FVault.settings();
+            drawCommentLines(linesOf(FViewer.commentsText()), QFont(s.FCommentFont, s.FCommentSize),
+                             printer.PixelsPerInchX(), printer.PixelsPerInchY());
+            printer.EndDoc();
+        } else if (FViewer.editViewVisible()) {
+            printer.PrintRichText(FViewer.editorDocument());
+        } else if (FViewer.imageViewVisible()) {
+            printer.BeginDoc();
+            // Measured on the page made: the printer's pixels, or the screen's when there is no printer.
+            const int dpiX = printer.PixelsPerInchX();
+            const int dpiY = printer.PixelsPerInchY();
+            const ClipPicture& picture = FViewer.shownPicture();
+            DrawGraphicOnPreview(picture, QRect(QPoint(dpiX / 2, dpiY / 2), printedSize(picture, dpiX, dpiY)));
+            printer.EndDoc();
+        }
+    };
+    makePages();
     printer.setTitle(PrintCommandTexts::DocumentTitle);
     if (preview) {
+        // Page Setup in the preview makes the pages again for the new sheet.
+        printer.setPageMaker(makePages);
         printer.Preview();
+        printer.setPageMaker(nullptr);
     } else {
         printer.Print();
     }

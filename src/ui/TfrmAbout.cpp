@@ -93,7 +93,7 @@ TfrmAbout::TfrmAbout(ClipVault& vault, QWidget* owner)
     grpSysInfo->setObjectName(QStringLiteral("grpSysInfo"));
     grpSysInfo->setGeometry(8, 250, kWidth - 16, 106);
     const char* captions[] = {"Start count : ", "Virtual memory usage : ", "Physical memory usage : ",
-                              "Internet Explorer Version :", "Number of Copies Made :"};
+                              "Web Engine Version :", "Number of Copies Made :"};
     const char* names[] = {"stStartCount", "vmem", "pmem", "stIEVer", "stCopyCount"};
     QLabel* values[5];
     for (int i = 0; i < 5; ++i) {

@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -42,6 +43,7 @@
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     : QMainWindow(parent)
@@ -96,7 +98,24 @@ TfrmMain::TfrmMain(Platform& platform, TfrmSplash* splash, QWidget* parent)
     FFindCommands = std::make_unique<FindCommands>(*FVault, *FActions, *this);
     FWebCommands = std::make_unique<WebCommands>(*FVault, *FActions, *this);
     resize(813, 479);
+    qApp->installEventFilter(this); // the dialogs' modality
     FormCreate();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Polish) {
+        // A dialog blocks the window it belongs to, not the whole program: the tray icon is a
+        // window of its own, and its menu opens while a dialog is up.
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->parentWidget() && dialog->windowModality() == Qt::ApplicationModal) {
+            dialog->setWindowModality(Qt::WindowModal);
+            if (QWindow* window = dialog->windowHandle()) {
+                window->setModality(Qt::WindowModal);
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 TfrmMain::~TfrmMain()
@@ -217,7 +236,8 @@ void TfrmMain::applyLayout(const WindowLayout& layout)
 int TfrmMain::designColumnWidth(int column) const
 {
     const int designed = FrameView::designColumnWidth(column);
-    return column == 2 ? std::max(designed, lstDetails->dateColumnWidth()) : designed;
+    // Date, Type and Hotkey are widened to show their texts whole.
+    return std::max(designed, lstDetails->fittedColumnWidth(column));
 }
 
 void TfrmMain::RePosition()
@@ -336,6 +356,17 @@ void TfrmMain::showEvent(QShowEvent* event)
         FShown = true;
         FormShow();
     }
+}
+
+void TfrmMain::showAtStart()
+{
+    if (FVault->settings().FStartMin != u"1" || !trayAvailable()) {
+        show();
+        return;
+    }
+    FShown = true;
+    FormShow();
+    FormActivate();
 }
 
 void TfrmMain::FormShow()

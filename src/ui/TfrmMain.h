@@ -51,6 +51,9 @@ public:
     ClipVault& vault() { return *FVault; }
     // False when the start failed: its message was shown and the program must end.
     bool started() const { return FStarted; }
+    // Shows the window as the start ends; with "StartMin" 1 the window stays off the screen and the
+    // first show and first activation run without it, so it is never seen.
+    void showAtStart();
     MainActions& actions() { return *FActions; }
     StatusPanels& statusPanels() { return *StatusBar1; }
     PrintCommands& printCommands() { return *FPrintCommands; }
@@ -80,6 +83,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -222,7 +222,7 @@ QWidget* TfrmSettings::buildGeneral()
 
     auto* startup = group(QStringLiteral("Startup : "), page);
     chkStartMin = checkBox("chkStartMin", QStringLiteral("Start Minimized."), startup);
-    chkWinStart = checkBox("chkWinStart", QStringLiteral("Run at Windows Start"), startup);
+    chkWinStart = checkBox("chkWinStart", QStringLiteral("Start with the Desktop Session"), startup);
     auto* startupLayout = new QVBoxLayout(startup);
     startupLayout->addWidget(chkStartMin);
     startupLayout->addWidget(chkWinStart);

@@ -45,14 +45,15 @@ TrayMenu::TrayMenu(ClipVault& vault, MainActions& actions, FrameView& frame, QWi
     QAction* show = addItem(QStringLiteral("ShowSnipvault1"), QStringLiteral("Hide Snipvault"));
     show->setIcon(menuImage(39));
     connect(show, &QAction::triggered, this, &TrayMenu::ShowSnipvault1Click);
-    FPop1->addAction(actions[Command::mnuCapOn]);      // popCapOn
-    FPop1->addAction(actions[Command::mnuGlimoPaste]); // popGlimoPaste
-    FPop1->addAction(actions[Command::Options2]);      // Options1
+    addShared(QStringLiteral("popCapOn"), QStringLiteral("Capture On"), Command::mnuCapOn);
+    addShared(QStringLiteral("popGlimoPaste"), QStringLiteral("GlimoPaste On"), Command::mnuGlimoPaste);
+    addShared(QStringLiteral("Options1"), QStringLiteral("Options ..."), Command::Options2);
     connect(addItem(QStringLiteral("mnuDefCat"), QStringLiteral("Set Default Category")), &QAction::triggered, this,
             &TrayMenu::mnuDefCatClick);
     FPop1->addSeparator();
-    FPop1->addAction(actions[Command::ScreenCapture1]);     // CaptureScreen1
-    FPop1->addAction(actions[Command::CaptureScreenArea2]); // CaptureScreenArea1
+    addShared(QStringLiteral("CaptureScreen1"), QStringLiteral("Capture Screen"), Command::ScreenCapture1);
+    addShared(QStringLiteral("CaptureScreenArea1"), QStringLiteral("Capture Screen Area"), Command::CaptureScreenArea2)
+        ->setIcon(menuImage(38));
     FPop1->addSeparator();
     QAction* exit = addItem(QStringLiteral("ExitSnipvault1"), QStringLiteral("Exit Snipvault"));
     connect(exit, &QAction::triggered, actions[Command::mnuExit], &QAction::trigger);
@@ -72,6 +73,27 @@ QAction* TrayMenu::addItem(const QString& name, const QString& caption)
 {
     QAction* action = FPop1->addAction(caption);
     action->setObjectName(name);
+    return action;
+}
+
+QAction* TrayMenu::addShared(const QString& name, const QString& caption, Command command)
+{
+    // The tray's own caption and no shortcut text; the state (enabled, checked) is the main
+    // menu's action's, and choosing the item runs that action.
+    QAction* main = FActions[command];
+    QAction* action = addItem(name, caption);
+    action->setCheckable(main->isCheckable());
+    const auto follow = [action, main] {
+        action->setEnabled(main->isEnabled());
+        action->setChecked(main->isChecked());
+        action->setVisible(main->isVisible());
+    };
+    follow();
+    connect(main, &QAction::changed, action, follow);
+    connect(action, &QAction::triggered, main, [main, follow] {
+        main->trigger();
+        follow();
+    });
     return action;
 }
 

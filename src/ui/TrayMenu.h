@@ -2,6 +2,7 @@
 // The tray icon's menu pop1 and the menu of recent clips popClips. Items that are main-menu commands
 // share their actions, so check marks and enabling stay the same in both menus.
 
+#include "Command.h"
 #include "RecentClips.h"
 
 #include <QObject>
@@ -50,6 +51,7 @@ public:
 
 private:
     QAction* addItem(const QString& name, const QString& caption);
+    QAction* addShared(const QString& name, const QString& caption, Command command);
     void openPicker(int mode, const QString& caption);
     // While the About box or the Options dialog is on screen the window stays as it is.
     bool dialogOpen() const;

@@ -1,10 +1,13 @@
 #include "WebEngineBrowser.h"
 
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QOpenGLWidget>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -15,6 +18,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QWindow>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +94,22 @@ private:
     WebEngineBrowser& FBrowser;
 };
 
+// The engine's view; a right click asks for the program's popup menu in place of the engine's.
+class TabView : public QWebEngineView
+{
+public:
+    TabView(WebEngineBrowser& browser, QWidget* parent)
+        : QWebEngineView(parent)
+        , FBrowser(browser)
+    {}
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override { Q_EMIT FBrowser.PopupMenuRequested(event->globalPos()); }
+
+private:
+    WebEngineBrowser& FBrowser;
+};
+
 } // namespace
 
 // Serves the HTML of the clip last loaded.
@@ -140,13 +161,44 @@ EmbeddedBrowser* WebEngineBrowser::create(QWidget* parent)
     return canStart() ? new WebEngineBrowser(parent) : nullptr;
 }
 
+QString WebEngineBrowser::engineVersion()
+{
+    return QStringLiteral("Qt WebEngine %1").arg(QLatin1String(qWebEngineVersion()));
+}
+
 WebEngineBrowser::WebEngineBrowser(QWidget* parent)
     : EmbeddedBrowser(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    FView = new QWebEngineView(this);
-    layout->addWidget(FView);
+}
+
+QWebEngineView& WebEngineBrowser::started()
+{
+    if (FView) {
+        return *FView;
+    }
+    // The engine's view draws through OpenGL. A window made without a surface for it is made anew
+    // when the view comes into it, and a surface for OpenGL in the main window would cost every
+    // start the driver's set-up. So the view lives in a window of its own, made with that surface
+    // (the placeholder, never shown, asks for it), and that window sits in the tab as its child.
+    FHolder = new QWidget;
+    FHolder->setObjectName(QStringLiteral("WebViewWindow"));
+    auto* holderLayout = new QVBoxLayout(FHolder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    FView = new TabView(*this, FHolder);
+    holderLayout->addWidget(FView);
+    (new QOpenGLWidget(FHolder))->hide();
+    FHolder->winId();
+    // A click in the page gives that window the keyboard, as a click in any window of the program does.
+    FHolder->windowHandle()->installEventFilter(this);
+    QWidget* container = QWidget::createWindowContainer(FHolder->windowHandle(), this);
+    container->setObjectName(QStringLiteral("WebViewContainer"));
+    container->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    installEventFilter(this);
+    layout()->addWidget(container);
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     FHandler = new ClipPageHandler(this);
     profile->installUrlSchemeHandler(kClipScheme, FHandler);
@@ -159,42 +211,90 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
             Q_EMIT NavigateComplete2(LocationURL());
         }
     });
+    return *FView;
+}
+
+bool WebEngineBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FHolder && watched == FHolder->windowHandle() && event->type() == QEvent::MouseButtonPress) {
+        // A click in the page gives it the keyboard. The page's window is a child of the main
+        // window, which keeps the desktop's keyboard focus (window managers hand it back to their
+        // client), so the keys come to this widget in the main window and go on to the page.
+        setFocus(Qt::MouseFocusReason);
+    }
+    if (FView && watched == this) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            if (QWidget* page = FView->focusProxy()) {
+                QCoreApplication::sendEvent(page, event);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return EmbeddedBrowser::eventFilter(watched, event);
+}
+
+void WebEngineBrowser::showEvent(QShowEvent* event)
+{
+    EmbeddedBrowser::showEvent(event);
+    started();
 }
 
 WebEngineBrowser::~WebEngineBrowser()
 {
+    if (!FView) {
+        return;
+    }
     QWebEngineProfile::defaultProfile()->removeUrlSchemeHandler(FHandler);
-    // The page goes before the view and the profile it belongs to.
+    // The page goes before the view and the profile it belongs to; the view's window before the
+    // container that shows it.
     delete FView->page();
+    delete FHolder;
 }
 
 void WebEngineBrowser::Navigate(const QUrl& url)
 {
-    FView->load(url);
+    started().load(url);
+}
+
+void WebEngineBrowser::CopySelection()
+{
+    if (FView) {
+        FView->triggerPageAction(QWebEnginePage::Copy);
+    }
 }
 
 void WebEngineBrowser::GoBack()
 {
-    FView->back();
+    started().back();
 }
 
 void WebEngineBrowser::GoForward()
 {
-    FView->forward();
+    started().forward();
 }
 
 void WebEngineBrowser::Stop()
 {
-    FView->stop();
+    started().stop();
 }
 
 void WebEngineBrowser::Refresh()
 {
-    FView->reload();
+    started().reload();
 }
 
 QString WebEngineBrowser::LocationURL() const
 {
+    if (!FView) {
+        return {};
+    }
     const QUrl url = FView->url();
     if (isClipPage(url)) {
         return QStringLiteral("about:blank");
@@ -204,13 +304,14 @@ QString WebEngineBrowser::LocationURL() const
 
 QString WebEngineBrowser::LocationName() const
 {
-    return FView->title();
+    return FView ? FView->title() : QString();
 }
 
 void WebEngineBrowser::LoadHTML(const QByteArray& html)
 {
+    QWebEngineView& view = started();
     FHandler->FHtml = html;
     static int serial = 0;
     // A new address each time, so the page is read anew rather than from the cache.
-    FView->load(QUrl(QString::fromLatin1(kClipScheme) + QStringLiteral(":clip/%1").arg(++serial)));
+    view.load(QUrl(QString::fromLatin1(kClipScheme) + QStringLiteral(":clip/%1").arg(++serial)));
 }

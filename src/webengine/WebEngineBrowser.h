@@ -1,6 +1,7 @@
 #pragma once
 // The embedded browser on Qt WebEngine. Only the program and the browser's own tests link it: the
-// engine is large, and every other target builds and links without it.
+// engine is large, and every other target builds and links without it. The engine and its helper
+// processes start on the browser's first use (shown, or asked to open a page), not with the program.
 
 #include "EmbeddedBrowser.h"
 
@@ -22,6 +23,8 @@ public:
     static bool canStart();
     // The factory for the Web Browser tab; none when the engine cannot start.
     static EmbeddedBrowser* create(QWidget* parent);
+    // The engine's name and version; the engine need not run for it.
+    static QString engineVersion();
 
     void Navigate(const QUrl& url) override;
     void GoBack() override;
@@ -31,10 +34,22 @@ public:
     QString LocationURL() const override;
     QString LocationName() const override;
     void LoadHTML(const QByteArray& html) override;
+    void CopySelection() override;
 
+    // Null until the engine started.
     QWebEngineView* view() const { return FView; }
+    bool engineStarted() const { return FView != nullptr; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Starts the engine and makes its view and page, once.
+    QWebEngineView& started();
+
+    // The view's own window, shown in this widget.
+    QWidget* FHolder = nullptr;
     QWebEngineView* FView = nullptr;
     ClipPageHandler* FHandler = nullptr;
 };

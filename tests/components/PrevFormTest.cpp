@@ -253,3 +253,35 @@ TEST_F(PreviewWindow, HintOfTheControlUnderTheMouseShowsInTheStatusBar)
 }
 
 } // namespace
+
+namespace {
+
+// The darkest grey of a button's picture in the icon mode.
+int darkest(const QToolButton* button, QIcon::Mode mode)
+{
+    const QImage image = button->icon().pixmap(QSize(24, 24), mode).toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 128) {
+                darkest = std::min(darkest, qGray(c.rgb()));
+            }
+        }
+    }
+    return darkest;
+}
+
+} // namespace
+
+TEST_F(PreviewWindow, PageButtonsAndTheZoomToolAreDrawnDarkAndLookPaleWhenDisabled)
+{
+    makePages(1);
+    FForm = FPrinter.CreatePreviewForm();
+    TPreviewForm& f = *FForm;
+    for (const QToolButton* b :
+         {f.FirstPageSpeed, f.PrevPageSpeed, f.NextPageSpeed, f.LastPageSpeed, f.PageNumSpeed, f.ZoomCursorBut}) {
+        EXPECT_LT(darkest(b, QIcon::Normal), 80) << b->objectName().toStdString() << ": not faint";
+        EXPECT_GT(darkest(b, QIcon::Disabled), 150) << b->objectName().toStdString() << ": pale when disabled";
+    }
+}

@@ -58,16 +58,30 @@ protected:
     std::unique_ptr<WebBrowserTab> tab;
 };
 
-TEST_F(WebBrowserTabTest, StartUpLoadsTheSortedHistoryAndOpensTheStartPage)
+TEST_F(WebBrowserTabTest, StartUpLoadsTheSortedHistoryAndOpensTheStartPageWhenTheTabIsFirstShown)
 {
     vault->web().NavigateComplete(QStringLiteral("http://zeta.example/"));
     vault->web().NavigateComplete(QStringLiteral("http://alpha.example/"));
+    tab->hide();
     tab->startUp();
     ASSERT_EQ(tab->cboURL->count(), 2);
     EXPECT_EQ(tab->cboURL->itemText(0), QStringLiteral("http://alpha.example/"));
+    EXPECT_TRUE(browser->FNavigated.isEmpty()) << "the engine starts on the tab's first use";
+    tab->show();
+    tab->hide();
+    tab->show();
     ASSERT_EQ(browser->FNavigated.size(), 1);
     EXPECT_TRUE(browser->FNavigated[0].startsWith(u"file:///"));
     EXPECT_TRUE(browser->FNavigated[0].endsWith(u"/index.html"));
+}
+
+TEST_F(WebBrowserTabTest, APageOpenedBeforeTheTabIsShownTakesThePlaceOfTheStartPage)
+{
+    tab->hide();
+    tab->startUp();
+    tab->Navigate(QStringLiteral("http://first.example/"));
+    tab->show();
+    EXPECT_EQ(browser->FNavigated, QStringList{QStringLiteral("http://first.example/")});
 }
 
 TEST_F(WebBrowserTabTest, EachNavigationShowsItsAddressAndEntersTheHistoryOnce)

@@ -111,6 +111,41 @@ QRect DesktopProbe::topLevelRect(std::uint32_t window)
     }
 }
 
+bool DesktopProbe::mappedBelow(std::uint32_t window, const QByteArray& name, int minWidth, int depth)
+{
+    auto tree = owned(xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, window), nullptr));
+    if (!tree) {
+        return false;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        auto attributes = owned(
+            xcb_get_window_attributes_reply(FConnection, xcb_get_window_attributes(FConnection, children[i]), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+            continue;
+        }
+        auto title = owned(xcb_get_property_reply(
+            FConnection,
+            xcb_get_property(FConnection, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+            nullptr));
+        auto geometry = owned(xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, children[i]), nullptr));
+        if (title && geometry && geometry->width > minWidth &&
+            QByteArray(static_cast<const char*>(xcb_get_property_value(title.get())),
+                       xcb_get_property_value_length(title.get())) == name) {
+            return true;
+        }
+        if (depth > 0 && mappedBelow(children[i], name, minWidth, depth - 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DesktopProbe::windowMapped(const QByteArray& name, int minWidth)
+{
+    return FRoot && mappedBelow(FRoot, name, minWidth, 1);
+}
+
 QImage DesktopProbe::grab(const QRect& area)
 {
     auto reply = owned(xcb_get_image_reply(

@@ -25,6 +25,9 @@ public:
     QRect screenRect(std::uint32_t window);
     // The place of the root's child that holds the window: the bar around a tray host, a frame around a window.
     QRect topLevelRect(std::uint32_t window);
+    // Whether a window titled name and wider than minWidth is mapped, at the root's top two levels
+    // (the window manager's frames and the windows in them).
+    bool windowMapped(const QByteArray& name, int minWidth);
     // The screen's pixels in the area.
     QImage grab(const QRect& area);
 
@@ -32,6 +35,7 @@ private:
     std::uint32_t atom(const char* name);
     QByteArray wmClass(std::uint32_t window);
     std::uint32_t findBelow(std::uint32_t window, const QByteArray& wmClass, int depth);
+    bool mappedBelow(std::uint32_t window, const QByteArray& name, int minWidth, int depth);
 
     xcb_connection_t* FConnection = nullptr;
     std::uint32_t FRoot = 0;

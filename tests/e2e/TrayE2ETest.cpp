@@ -42,11 +42,23 @@ protected:
 TEST_F(TrayE2E, TheIconDocksInTheTrayAndShowsAndHidesTheWindow)
 {
     db().SetSetting(QStringLiteral("StartMin"), QStringLiteral("1"));
-    startProgram(false);
-    ASSERT_TRUE(waitFor([&] { return FProbe.dockedIcon("snipvault") != 0; })) << "no icon in the tray host's window";
-    EXPECT_FALSE(FProbe.screenRect(FProbe.dockedIcon("snipvault")).isEmpty());
-    QThread::msleep(800);
-    EXPECT_TRUE(mainWindow().isEmpty()) << "started in the tray";
+    FDb.reset();
+    FProgram = FSession.start();
+    // Looked at every few milliseconds from the start until a second after the icon docked.
+    bool mapped = false;
+    QElapsedTimer docked;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000 && !(docked.isValid() && docked.elapsed() > 1000)) {
+        mapped = mapped || FProbe.windowMapped("Snipvault", 100);
+        if (!docked.isValid() && !FProbe.screenRect(FProbe.dockedIcon("snipvault")).isEmpty()) {
+            docked.start();
+        }
+        QThread::msleep(2);
+    }
+    ASSERT_TRUE(docked.isValid()) << "no icon in the tray host's window";
+    EXPECT_FALSE(mapped) << "started in the tray, the window is never on the screen";
+    EXPECT_TRUE(mainWindow().isEmpty());
 
     click(trayIconCentre());
     ASSERT_TRUE(waitFor([&] { return !mainWindow().isEmpty(); })) << "a click on the icon brings the window back";

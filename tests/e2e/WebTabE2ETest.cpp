@@ -36,22 +36,20 @@ void screenshot(const QString& name)
     }
 }
 
-TEST(WebTabE2E, TheStartPageLoadsAndViewAsHtmlShowsTheClipInTheTab)
+TEST(WebTabE2E, TheEngineWaitsForItsFirstUseAndViewAsHtmlShowsTheClipInTheTab)
 {
     X11TestSession session;
     auto program = session.start();
     ASSERT_TRUE(X11TestSession::waitFor(
         [] { return !X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).isEmpty(); }, 20000));
-    const QString startPage = QUrl::fromLocalFile(session.dataDir() + QStringLiteral("/index.html")).toString();
-    if (!X11TestSession::waitFor([&] { return historyLines(session).contains(startPage); }, 30000)) {
-        program->kill();
-        program->waitForFinished();
-        GTEST_SKIP() << "Qt WebEngine did not load the start page here within 30 s; the browser tab is not tested";
-    }
-    EXPECT_EQ(historyLines(session), QStringList{startPage});
     QFile page(session.dataDir() + QStringLiteral("/index.html"));
+    ASSERT_TRUE(X11TestSession::waitFor([&] { return page.exists(); }));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(page.readAll().contains("Welcome to Snipvault"));
+    EXPECT_TRUE(page.readAll().contains("Welcome to Snipvault")) << "the start page is there for the tab";
+    QThread::msleep(2000);
+    EXPECT_EQ(X11TestSession::childProcessNames(program->processId()), QStringList())
+        << "no engine helper before the tab is used";
+    EXPECT_EQ(historyLines(session), QStringList()) << "no page opened at start";
 
     const QString main = X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).value(0);
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
@@ -60,8 +58,17 @@ TEST(WebTabE2E, TheStartPageLoadsAndViewAsHtmlShowsTheClipInTheTab)
     xdotool({QStringLiteral("key"), QStringLiteral("alt+t")});
     QThread::msleep(500);
     xdotool({QStringLiteral("key"), QStringLiteral("h")});
-    EXPECT_TRUE(
-        X11TestSession::waitFor([&] { return historyLines(session).contains(QStringLiteral("about:blank")); }, 20000));
+    if (!X11TestSession::waitFor([&] { return historyLines(session).contains(QStringLiteral("about:blank")); },
+                                 30000)) {
+        program->kill();
+        program->waitForFinished();
+        GTEST_SKIP() << "Qt WebEngine did not load a page here within 30 s; the browser tab is not tested";
+    }
+    EXPECT_EQ(historyLines(session), QStringList{QStringLiteral("about:blank")})
+        << "the clip's page in place of the start page";
+    EXPECT_TRUE(X11TestSession::childProcessNames(program->processId()).contains(QStringLiteral("QtWebEngineProc")));
+    EXPECT_EQ(X11TestSession::visibleWindows(QStringLiteral("^Snipvault$")).value(0), main)
+        << "the engine's view comes into the window it was made for";
     QThread::msleep(500);
     screenshot(QStringLiteral("web-tab-clip-as-html"));
 

@@ -390,6 +390,32 @@ TEST_F(ClipListTest, AClickShowsTheClipOnTheTabTheUserIsOnAndSetsTheCommands)
     EXPECT_FALSE(enabled(Command::SaveAs1));
 }
 
+TEST_F(ClipListTest, LaunchUrlIsEnabledOnlyForAnAddressItOpens)
+{
+    const struct
+    {
+        const char* address;
+        bool enabled;
+    } cases[] = {
+        {"https://example.org/", true},
+        {"mailto:someone@example.org", true},
+        {"file:///etc/passwd", false},
+        {"/home/user/notes.txt", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const qint64 clip = add(FWork, Clip{QStringLiteral("clip"), {}, {}, {}, {}, QString::fromLatin1(c.address)});
+        showCategory(FWork);
+        views.commands.FEnabled.fill(!c.enabled);
+        const int row = list().clipRows().rowOf(clip);
+        list().select({row});
+        ops().lstDetailsChange();
+        ops().lstDetailsClick();
+        EXPECT_EQ(enabled(Command::mnuLaunchURL), c.enabled) << c.address;
+        EXPECT_EQ(enabled(Command::tbLaunch), c.enabled) << c.address;
+    }
+}
+
 TEST_F(ClipListTest, LaunchUrlOnSelectOpensOnlyWebAndMailAddresses)
 {
     const QStringList opened = {"https://example.org/a?b=1", "http://x.org", "ftp://files.example.org/f",

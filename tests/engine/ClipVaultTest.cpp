@@ -396,3 +396,34 @@ TEST_F(ClipVaultTest, WhatTheProgramCreatesForTheClipsIsTheUsersAlone)
     EXPECT_EQ(mode(own + QStringLiteral("/snipvault.db3")), QStringLiteral("600"));
     ::umask(umaskBefore);
 }
+
+TEST_F(ClipVaultTest, TheTimerRestsWhileTheMainWindowStaysInFrontOfADesktopThatTellsOfChanges)
+{
+    const WindowHandle main = fake.windows.addWindow(QStringLiteral("Snipvault"));
+    const WindowHandle editor = fake.windows.addWindow(QStringLiteral("Editor"));
+    views.frame.FMainWindow = main;
+    fake.windows.setForeground(main);
+    ASSERT_TRUE(start());
+
+    vault->Timer1Timer();
+    EXPECT_TRUE(vault->timer().isActive()) << "a desktop that does not tell: the timer keeps ticking";
+
+    fake.windows.FForegroundChanges = 0;
+    vault->Timer1Timer();
+    EXPECT_FALSE(vault->timer().isActive()) << "idle: nothing to do until another window comes to the front";
+    fake.windows.setForeground(editor);
+    EXPECT_TRUE(vault->timer().isActive());
+    vault->Timer1Timer();
+    EXPECT_TRUE(vault->timer().isActive()) << "another window in front: each tick does its work";
+
+    // A change during a capture pass leaves the timer to the pass's end.
+    fake.windows.setForeground(main);
+    vault->Timer1Timer();
+    ASSERT_FALSE(vault->timer().isActive());
+    fake.windows.FForeground = editor;
+    copyText(QStringLiteral("copied while the timer rests"));
+    EXPECT_TRUE(vault->timer().isActive()) << "the pass starts it again as it ends";
+    vault->close();
+    fake.windows.setForeground(main);
+    EXPECT_FALSE(vault->timer().isActive()) << "closed: no change starts it";
+}

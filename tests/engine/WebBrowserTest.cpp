@@ -2,6 +2,7 @@
 // browser) and which addresses open at all, View as HTML's source, the address history, the start page.
 
 #include "ClipListOperations.h"
+#include "ClipViewerOperations.h"
 #include "ClipViewerView.h"
 #include "SettingsTable.h"
 #include "VaultFixture.h"
@@ -198,3 +199,14 @@ TEST_F(WebBrowserTest, TheStartPageIsWrittenOnceAndAnEditedOneStays)
 }
 
 } // namespace
+
+TEST_F(WebBrowserTest, CopyFromThePopupMenuOnTheWebTabCopiesThePagesSelection)
+{
+    startWith(true, 1);
+    fake.clipboard.FContent = ClipboardContent{QStringLiteral("before"), std::nullopt, {}};
+    views.viewer.FTab = ViewerTab::Web;
+    views.viewer.FWebTab = true;
+    vault->viewerOps().vpCopyClick();
+    EXPECT_EQ(views.viewer.FBrowserCopies, 1);
+    EXPECT_EQ(fake.clipboard.FContent.text, QStringLiteral("before")) << "no picture put in its place";
+}

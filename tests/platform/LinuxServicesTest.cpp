@@ -124,10 +124,13 @@ TEST(LinuxShell, MeminfoGivesTheMemoryStatus)
     EXPECT_EQ(s.totalPhys, 1000u * 1024);
     EXPECT_EQ(s.availPhys, 250u * 1024);
     EXPECT_EQ(s.memoryLoad, 75);
-    EXPECT_EQ(s.totalPageFile, 1500u * 1024);
-    EXPECT_EQ(s.availPageFile, 900u * 1024);
-    // Overcommitted: nothing left rather than a negative figure.
-    EXPECT_EQ(LinuxShell::parseMeminfo("CommitLimit: 100 kB\nCommitted_AS: 300 kB\n").availPageFile, 0u);
+    EXPECT_EQ(s.totalPageFile, 1500u * 1024) << "memory and swap";
+    EXPECT_EQ(s.availPageFile, 650u * 1024) << "what is free of both";
+    // A commit charge past its limit (overcommit) still reads as the memory in use.
+    const MemoryStatus over = LinuxShell::parseMeminfo(
+        "MemTotal: 1000 kB\nMemAvailable: 600 kB\nSwapTotal: 0 kB\nCommitLimit: 500 kB\nCommitted_AS: 3000 kB\n");
+    EXPECT_EQ(over.totalPageFile, 1000u * 1024);
+    EXPECT_EQ(over.availPageFile, 600u * 1024);
     EXPECT_EQ(LinuxShell::parseMeminfo("").memoryLoad, 0);
 }
 

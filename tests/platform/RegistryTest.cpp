@@ -1,7 +1,9 @@
 #include "FakeRegistry.h"
 #include "IniRegistry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -87,6 +89,15 @@ TEST(IniRegistry, TheRunValueIsAnAutostartEntry)
         EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
         EXPECT_TRUE(validate.readAllStandardOutput().isEmpty());
     }
+    // The program's icon beside it is named in the entry.
+    const QString program = dir.filePath(QStringLiteral("bin/snipvault"));
+    const QString icon = dir.filePath(QStringLiteral("bin/icons/hicolor/48x48/apps/snipvault.png"));
+    QDir().mkpath(QFileInfo(icon).absolutePath());
+    QFile(icon).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(registry.writeString(RegistryHive::CurrentUser, run, QStringLiteral("Snipvault"), program));
+    QFile written(entry);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains(QStringLiteral("\nIcon=%1\n").arg(icon).toUtf8()));
     EXPECT_FALSE(registry.valueNames(RegistryHive::CurrentUser, run).contains(QStringLiteral("Snipvault")))
         << "the value is not kept in the INI file as well";
 

@@ -205,6 +205,39 @@ TEST_F(X11ClipboardTest, OwnChangeIsToldAndMarkedAsOwn)
     EXPECT_FALSE(FClipboard.ownsClipboard());
 }
 
+TEST_F(X11ClipboardTest, TextIsOfferedWithTheLineEndsOfThisDesktop)
+{
+    const struct
+    {
+        QString stored;
+        QByteArray offered;
+    } cases[] = {
+        {QStringLiteral("one\r\ntwo"), "one\ntwo"},
+        {QStringLiteral("a\r\n\r\nb\r\n"), "a\n\nb\n"},
+        {QStringLiteral("as copied\nhere"), "as copied\nhere"},
+        {QStringLiteral("a lone\rreturn"), "a lone\rreturn"},
+    };
+    for (const auto& c : cases) {
+        for (const bool asData : {false, true}) {
+            ClipboardContent content;
+            if (asData) {
+                content.data.insert(CF_UNICODETEXT,
+                                    QByteArray(reinterpret_cast<const char*>(c.stored.utf16()), c.stored.size() * 2));
+            } else {
+                content.text = c.stored;
+            }
+            {
+                OpenClipboard open(FClipboard);
+                ASSERT_TRUE(FClipboard.setContent(content));
+            }
+            EXPECT_EQ(xclipRead(QStringLiteral("UTF8_STRING")), c.offered) << c.stored.toStdString();
+            if (!asData) {
+                EXPECT_EQ(xclipRead(QStringLiteral("text/plain;charset=utf-8")), c.offered);
+            }
+        }
+    }
+}
+
 TEST_F(X11ClipboardTest, WrittenFormatsAreOfferedToOtherPrograms)
 {
     ClipboardContent content;

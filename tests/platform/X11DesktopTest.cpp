@@ -55,6 +55,22 @@ TEST_F(X11DesktopTest, DescribesAWindowInFront)
     EXPECT_FALSE(FWindows.caretPosition().has_value());
 }
 
+TEST_F(X11DesktopTest, TellsWhenAnotherWindowComesToTheFront)
+{
+    const auto first = showWindow(QStringLiteral("First"));
+    ASSERT_TRUE(FWindows.foregroundChanges().has_value()) << "jwm keeps _NET_ACTIVE_WINDOW";
+    int told = 0;
+    FWindows.setForegroundChangeHandler([&] { ++told; });
+    const quint64 before = *FWindows.foregroundChanges();
+    const auto second = showWindow(QStringLiteral("Second"));
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return told > 0;
+    }));
+    EXPECT_GT(*FWindows.foregroundChanges(), before);
+    FWindows.setForegroundChangeHandler(nullptr);
+}
+
 TEST_F(X11DesktopTest, TitlesInEveryTextEncodingOfWmNameAreDecoded)
 {
     const auto edit = showWindow(QStringLiteral("Titled"));

@@ -166,6 +166,7 @@ public:
     QByteArray pictureContent() const override { return FPictureContent; }
     void browserNavigate(const QString& address) override { FNavigations << address; }
     void LoadHTMLIntoBrowser(const QByteArray& html) override { FHtml << html; }
+    void browserCopy() override { ++FBrowserCopies; }
     void clearAddressList() override { ++FAddressListClears; }
 
     bool FHasBrowser = false; // whether CreateWebBrowser makes one
@@ -176,6 +177,7 @@ public:
     QStringList FNavigations;
     int FAddressListClears = 0;
     QList<QByteArray> FHtml;
+    int FBrowserCopies = 0;
     // "readOnly@n" / "editable@n", n from FKeyCount when it is set.
     QStringList FLog;
     std::function<int()> FKeyCount;

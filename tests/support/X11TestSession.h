@@ -79,6 +79,27 @@ public:
         return out.isEmpty() ? QStringList() : out.split(u'\n');
     }
 
+    // The names of a process's child processes, as /proc tells them.
+    static QStringList childProcessNames(qint64 pid)
+    {
+        QStringList names;
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries) {
+            QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            // pid (name) state ppid ...: the name may hold spaces and brackets, the last ')' ends it.
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+            if (close > 0 && rest.size() > 1 && rest.at(1).toLongLong() == pid) {
+                names << QString::fromUtf8(line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1));
+            }
+        }
+        return names;
+    }
+
     static QString activeWindowName()
     {
         return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});

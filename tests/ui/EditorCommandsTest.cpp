@@ -10,6 +10,7 @@
 #include "ClipVault.h"
 #include "ClipViewerControl.h"
 #include "ClipViewerOperations.h"
+#include "ColorBox.h"
 #include "DialogDriver.h"
 #include "EditToolBar.h"
 #include "FakePlatform.h"
@@ -24,6 +25,7 @@
 #include "TfrmMain.h"
 
 #include <QApplication>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -81,6 +83,47 @@ protected:
 };
 
 } // namespace
+
+TEST_F(EditorCommandsTest, ClipFontStartsWithTheSelectionsFaceAndColourAndSetsThemAll)
+{
+    setText(QStringLiteral("coloured words"));
+    QTextCursor all(edit->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat start;
+    start.setFontFamilies({QStringLiteral("DejaVu Serif")});
+    start.setFontPointSize(14);
+    start.setFontWeight(QFont::Bold);
+    start.setFontItalic(true);
+    start.setForeground(QColor(Qt::red));
+    all.mergeCharFormat(start);
+    edit->setTextCursor(all);
+
+    QFont seen;
+    int seenColor = -1;
+    whenShown<QDialog>([&](QDialog& dialog) {
+        auto* fonts = child<QFontDialog>(dialog, "FontChoice");
+        auto* color = child<ColorBox>(dialog, "cboFontColor");
+        seen = fonts->currentFont();
+        seenColor = color->colorValue();
+        fonts->setCurrentFont(QFont(QStringLiteral("Liberation Sans"), 20));
+        color->setColorValue(ColorBox::valueFromColor(Qt::blue));
+        dialog.accept();
+    });
+    run(Command::mnuFont);
+    EXPECT_EQ(seen.family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(seen.pointSize(), 14);
+    EXPECT_TRUE(seen.bold());
+    EXPECT_TRUE(seen.italic());
+    EXPECT_EQ(seenColor, ColorBox::valueFromColor(Qt::red));
+
+    QTextCursor first(edit->document());
+    first.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    const QTextCharFormat now = first.charFormat();
+    EXPECT_EQ(now.fontFamilies().toStringList().value(0), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(now.fontPointSize(), 20);
+    EXPECT_FALSE(now.fontItalic());
+    EXPECT_EQ(now.foreground().color(), QColor(Qt::blue));
+}
 
 TEST_F(EditorCommandsTest, ReformatCaseAndTheirUndoFromTheMenus)
 {

@@ -82,11 +82,22 @@ TEST_F(MainWindowTest, AFirstStartHasTheDefaultLayoutAndAWorkingDatabase)
     EXPECT_EQ(w->x(), w->DesignLeft);
     EXPECT_EQ(treeWidth(*w), 105);
     auto* clips = w->findChild<ClipListControl*>(QStringLiteral("lstDetails"));
-    const int widths[] = {200, 50, std::max(75, clips->dateColumnWidth()), 100, 50, 200, 50};
+    const int widths[] = {200,
+                          50,
+                          std::max(75, clips->dateColumnWidth()),
+                          100,
+                          std::max(50, clips->fittedColumnWidth(4)),
+                          200,
+                          std::max(50, clips->fittedColumnWidth(6))};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(list(*w)->columnWidth(i), widths[i]) << "column " << i;
     }
     EXPECT_GE(clips->columnWidth(2), clips->dateColumnWidth()) << "a date of the user's locale shows whole";
+    const QFontMetrics metrics(clips->font());
+    for (const auto& [column, text] : {std::pair{4, "Drop Files"}, std::pair{6, "CTRL-SHIFT-W"}}) {
+        EXPECT_GT(clips->columnWidth(column), metrics.horizontalAdvance(QString::fromLatin1(text)))
+            << text << " shows whole";
+    }
     EXPECT_TRUE(list(*w)->isColumnHidden(7));
     auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("tc1"));
     ASSERT_EQ(tabs->count(), 2) << "no browser: the Web Browser tab goes";

@@ -1,8 +1,10 @@
 // The print commands on the main window, printing to PDF files read back with pdftotext: the shown
 // clip through the page setup, the Comments tab, a picture, and the selected clips job by job.
+#include "DialogDriver.h"
 #include "EditToolBar.h"
 #include "MessageBox.h"
 #include "PagePicture.h"
+#include "PageSetupDlg.h"
 #include "PrevForm.h"
 #include "PrintTestSupport.h"
 #include "PrintWindow.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace {
@@ -107,6 +110,45 @@ TEST_F(PrintCommandsTest, PrintOfTheShownTextClipHasThePageSetupsFrameOnEveryPag
     }
     EXPECT_NEAR(pages[0].word(QStringLiteral("Line001")).box.left(), PointsPerInch, 0.5);
     EXPECT_TRUE(text.contains(QLatin1String("Line149 Line150")));
+}
+
+TEST_F(PrintCommandsTest, LandscapeChosenInThePreviewMakesThePagesAgainForTheTurnedSheet)
+{
+    const qint64 id = addClip(QStringLiteral("long"), QStringLiteral("RTF"), richText(numberedLines(60)));
+    listClips();
+    show(id);
+    const QString out = file("turned.pdf");
+    printer().setOutputFileName(out);
+    int portraitPages = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* preview = qobject_cast<TPreviewForm*>(w); preview && preview->isVisible()) {
+                portraitPages = previewPrinter().PageCount();
+                whenShown<TPageSetupForm>([](TPageSetupForm& setup) {
+                    setup.LandBut->setChecked(true);
+                    setup.OKBut->click();
+                });
+                preview->AboutBut->click();
+                preview->CloseBut->click();
+            }
+        }
+    });
+    command(Command::PrintPreview1)->trigger();
+    ASSERT_GT(portraitPages, 0);
+    ASSERT_TRUE(previewPrinter().PrintPages(0, previewPrinter().PageCount() - 1));
+
+    const std::vector<PdfPage> pages = readPdf(out);
+    ASSERT_GT(int(pages.size()), portraitPages) << "fewer lines fit on a turned sheet";
+    QString text;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_GT(pages[p].size.width(), pages[p].size.height()) << p;
+        EXPECT_TRUE(pages[p].text().endsWith(QStringLiteral("Page %1").arg(p + 1))) << p << ": no line cut off";
+        text += pages[p].text() + u' ';
+    }
+    for (int line = 1; line <= 60; ++line) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Line%1").arg(line, 3, 10, QLatin1Char('0')))) << line;
+    }
+    previewPrinter().setOrientation(poPortrait);
 }
 
 TEST_F(PrintCommandsTest, EditorsPrintButtonPrintsTheClipBeingEdited)

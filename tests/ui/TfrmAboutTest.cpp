@@ -52,10 +52,21 @@ TEST_F(TfrmAboutTest, TheSystemInformationFromTheProgramAndTheSystem)
     EXPECT_EQ(text(box, "stStartCount"), QStringLiteral("42"));
     EXPECT_EQ(text(box, "stCopyCount"), QStringLiteral("3"));
     EXPECT_EQ(text(box, "pmem"), QStringLiteral("524288K / 1048576K"));
-    EXPECT_EQ(text(box, "vmem"), QStringLiteral("786432K / 2097152K"));
+    EXPECT_EQ(text(box, "vmem"), QStringLiteral("524288K / 2621440K")) << "memory and swap in use of both";
     EXPECT_EQ(text(box, "stIEVer"), QStringLiteral("None, or < 4"));
     EXPECT_EQ(TfrmAbout::memoryUsage(1000 * 1024 + 1023, 1024 + 1023), QStringLiteral("999K / 1000K"));
     EXPECT_EQ(TfrmAbout::memoryUsage(1024, 4096), QStringLiteral("0K / 1K"));
+}
+
+TEST_F(TfrmAboutTest, TheBrowserRowNamesTheWebEngineWhenThereIsOne)
+{
+    vault->close();
+    views.viewer.FHasBrowser = true;
+    ASSERT_TRUE(start());
+    vault->setBrowserVersion(QStringLiteral("Qt WebEngine 6.4.2"));
+    TfrmAbout box(*vault, &owner);
+    box.show();
+    EXPECT_EQ(text(box, "stIEVer"), QStringLiteral("Qt WebEngine 6.4.2"));
 }
 
 TEST_F(TfrmAboutTest, SystemInfoOpensAndClosesTheGroupAndCentresTheBoxEachTime)

@@ -2,6 +2,7 @@
 // and the category picker it opens.
 
 #include "CategoryModel.h"
+#include "CategoryTreeOperations.h"
 #include "ClipDatabase.h"
 #include "ClipListControl.h"
 #include "ClipStore.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -95,27 +97,65 @@ protected:
     FakePlatform fake;
 };
 
-TEST_F(TrayTest, TheTrayMenuListsItsItemsAndSharesTheMainMenusSwitches)
+TEST_F(TrayTest, TheTrayMenuListsItsOwnCaptionsAndSharesTheMainMenusState)
 {
     auto w = start();
     QMenu* pop1 = w->trayMenu().pop1();
     EXPECT_EQ(w->trayIcon()->contextMenu(), pop1);
-    EXPECT_EQ(captions(pop1), QStringList({"Hide Snipvault", "Capture O&n", "&GlimoPaste On", "&Options ...",
+    EXPECT_EQ(captions(pop1), QStringList({"Hide Snipvault", "Capture On", "GlimoPaste On", "Options ...",
                                            "Set Default Category", "-", "Capture Screen", "Capture Screen Area", "-",
                                            "Exit Snipvault", "-", "Move Last Clip ...", "Copy Clip ..."}));
-    QAction* capture = pop1->actions().at(1);
-    EXPECT_EQ(capture, w->actions()[Command::mnuCapOn]) << "one action for both menus";
-    EXPECT_EQ(pop1->actions().at(2), w->actions()[Command::mnuGlimoPaste]);
-    EXPECT_EQ(pop1->actions().at(3), w->actions()[Command::Options2]);
+    for (const QAction* a : pop1->actions()) {
+        EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString() << ": no shortcut text in the tray";
+    }
+    EXPECT_FALSE(w->trayMenu().item(QStringLiteral("CaptureScreenArea1"))->icon().isNull()) << "image 38";
 
+    QAction* capture = w->trayMenu().item(QStringLiteral("popCapOn"));
+    ASSERT_TRUE(capture->isCheckable());
+    EXPECT_TRUE(capture->isChecked());
     capture->trigger();
     EXPECT_FALSE(w->vault().switches().isOn(Switch::CaptureOn));
     EXPECT_FALSE(w->actions()[Command::mnuCapOn]->isChecked());
+    EXPECT_FALSE(capture->isChecked());
     w->vault().switches().set(Switch::CaptureOn, true);
     EXPECT_TRUE(capture->isChecked());
-    pop1->actions().at(2)->trigger();
+    w->trayMenu().item(QStringLiteral("popGlimoPaste"))->trigger();
     EXPECT_TRUE(w->vault().switches().isOn(Switch::GlimoPaste));
     EXPECT_TRUE(w->actions()[Command::mnuGlimoPaste]->isChecked());
+    EXPECT_TRUE(w->trayMenu().item(QStringLiteral("popGlimoPaste"))->isChecked());
+    w->actions()[Command::ScreenCapture1]->setEnabled(false);
+    EXPECT_FALSE(w->trayMenu().item(QStringLiteral("CaptureScreen1"))->isEnabled());
+}
+
+TEST_F(TrayTest, ADialogBlocksTheMainWindowButNotTheTrayIconsWindow)
+{
+    auto w = start();
+    QWidget trayIconWindow; // the tray icon is a top-level window of its own
+    trayIconWindow.show();
+    struct BlockWatch : QObject
+    {
+        bool blocked = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            blocked = blocked || event->type() == QEvent::WindowBlocked;
+            return false;
+        }
+    } trayWatch, mainWatch;
+    trayIconWindow.installEventFilter(&trayWatch);
+    w->installEventFilter(&mainWatch);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->close();
+        }
+    });
+    QDialog options(w.get());
+    options.exec();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(mainWatch.blocked);
+    EXPECT_FALSE(trayWatch.blocked) << "the tray menu must open while a dialog is up";
+    w->removeEventFilter(&mainWatch);
 }
 
 TEST_F(TrayTest, TheFirstItemShowsOrHidesTheWindowButNotWhileTheOptionsAreOpen)
@@ -189,6 +229,42 @@ TEST_F(TrayTest, AStartInTheTrayLeavesTheIconAndComesBackOnTheScreen)
     w->systrayDefaultFunction();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->x(), 200);
+}
+
+TEST_F(TrayTest, AStartInTheTrayNeverShowsTheWindowYetRunsItsFirstShowAndActivation)
+{
+    presetting(QStringLiteral("StartMin"), QStringLiteral("1"));
+    presetting(QStringLiteral("Width"), QStringLiteral("700"));
+    auto w = std::make_unique<TfrmMain>(fake.platform, nullptr);
+    int shows = 0;
+    struct ShowCounter : QObject
+    {
+        int& count;
+        explicit ShowCounter(int& c)
+            : count(c)
+        {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Show ? 1 : 0;
+            return false;
+        }
+    } counter(shows);
+    w->installEventFilter(&counter);
+    w->showAtStart();
+    QApplication::processEvents();
+    EXPECT_EQ(shows, 0) << "never shown, so never mapped";
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->vault().state().AppHidden);
+    EXPECT_FALSE(w->vault().state().FirstActivation);
+    EXPECT_TRUE(w->trayIcon()->isVisible());
+    EXPECT_EQ(w->width(), 700) << "the layout restored";
+    EXPECT_EQ(w->vault().treeOps().FCurrentCat, w->vault().categories().FDefaultCat) << "the default category shown";
+
+    w->systrayDefaultFunction();
+    EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_LT(w->x(), QApplication::primaryScreen()->geometry().width());
+    w->removeEventFilter(&counter);
 }
 
 TEST_F(TrayTest, CopyClipListsTheNewestClipsInColumnsOfTwentyOne)

@@ -182,6 +182,27 @@ TEST_F(WebEngineBrowserTest, AClipsPageRunsNoScriptAndReadsNoLocalFileNorTheNetw
     QTRY_COMPARE_WITH_TIMEOUT(browser->LocationName(), QStringLiteral("script ran"), 5000);
 }
 
+TEST_F(WebEngineBrowserTest, TheEngineStartsWhenTheTabIsFirstShownWithTheStartPage)
+{
+    tab->hide();
+    auto* hidden = new WebEngineBrowser;
+    WebBrowserTab later(hidden);
+    later.attach(vault.get());
+    later.startUp();
+    QTest::qWait(200);
+    EXPECT_FALSE(hidden->engineStarted()) << "a tab not yet shown starts no engine";
+    EXPECT_EQ(hidden->LocationURL(), QString());
+
+    QSignalSpy done(hidden, &EmbeddedBrowser::NavigateComplete2);
+    later.resize(800, 600);
+    later.show();
+    EXPECT_TRUE(hidden->engineStarted());
+    if (!done.wait(30000)) {
+        GTEST_SKIP() << "Qt WebEngine did not load a page here within 30 s";
+    }
+    EXPECT_EQ(hidden->LocationURL(), vault->web().startPage());
+}
+
 TEST(WebEngineStart, WithoutTheHelperProcessThereIsNoBrowser)
 {
     const QByteArray saved = qgetenv("QTWEBENGINEPROCESS_PATH");

@@ -22,7 +22,13 @@ public:
         bool refusesActivation = false;
     };
 
-    WindowHandle foregroundWindow() override { return FForeground; }
+    WindowHandle foregroundWindow() override
+    {
+        ++FForegroundQueries;
+        return FForeground;
+    }
+    std::optional<quint64> foregroundChanges() override { return FForegroundChanges; }
+    void setForegroundChangeHandler(std::function<void()> handler) override { FChangeHandler = std::move(handler); }
     bool isWindow(WindowHandle window) override { return FWindows.contains(window); }
     QString windowText(WindowHandle window) override { return FWindows.value(window).title; }
     QString className(WindowHandle window) override { return FWindows.value(window).className; }
@@ -101,9 +107,22 @@ public:
             FForeground = 0;
         }
     }
-    void setForeground(WindowHandle window) { FForeground = window; }
+    void setForeground(WindowHandle window)
+    {
+        FForeground = window;
+        if (FForegroundChanges) {
+            ++*FForegroundChanges;
+            if (FChangeHandler) {
+                FChangeHandler();
+            }
+        }
+    }
 
     WindowHandle FForeground = 0;
+    // Set: the desktop tells of foreground changes (setForeground counts them).
+    std::optional<quint64> FForegroundChanges;
+    int FForegroundQueries = 0;
+    std::function<void()> FChangeHandler;
     std::optional<QPoint> FCaret;
     QList<WindowHandle> FActivated;
     QList<WindowHandle> FRestored;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 LinuxShell::LinuxShell(QString programFolder, QStringList arguments)
     : FProgramFolder(std::move(programFolder))
@@ -59,12 +60,10 @@ MemoryStatus LinuxShell::parseMeminfo(const QByteArray& text)
     MemoryStatus s;
     s.totalPhys = field("MemTotal");
     s.availPhys = field("MemAvailable");
-    // The commit charge against its limit, as the page file's figures count it; with overcommit
-    // the charge may pass the limit, which then reads as nothing left.
-    const std::uint64_t limit = field("CommitLimit");
-    const std::uint64_t committed = field("Committed_AS");
-    s.totalPageFile = limit;
-    s.availPageFile = limit > committed ? limit - committed : 0;
+    // Virtual memory is the memory and the swap together: their total, and what is still free of
+    // both. (The kernel's commit charge may pass its limit under overcommit, so it tells no use.)
+    s.totalPageFile = s.totalPhys + field("SwapTotal");
+    s.availPageFile = std::min(s.totalPageFile, s.availPhys + field("SwapFree"));
     s.memoryLoad = s.totalPhys ? int(100 - s.availPhys * 100 / s.totalPhys) : 0;
     return s;
 }

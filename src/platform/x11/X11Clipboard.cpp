@@ -256,6 +256,17 @@ std::optional<QByteArray> X11Clipboard::data(ClipboardFormat format)
     return item->bytes;
 }
 
+namespace {
+
+// Text is kept with CR LF line ends, as the clipboard formats it stands for have them; programs
+// here read LF, the line end a text copied here came with.
+QString offeredText(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
 bool X11Clipboard::setContent(const ClipboardContent& content)
 {
     if (!FOpen || !qGuiApp) {
@@ -263,8 +274,9 @@ bool X11Clipboard::setContent(const ClipboardContent& content)
     }
     auto md = std::make_unique<X11ClipboardOffer>();
     if (content.text) {
-        md->setText(*content.text);
-        md->setData(TextUtf8, content.text->toUtf8());
+        const QString text = offeredText(*content.text);
+        md->setText(text);
+        md->setData(TextUtf8, text.toUtf8());
     }
     if (content.image) {
         md->setPicture([image = *content.image] { return image; });
@@ -281,10 +293,10 @@ bool X11Clipboard::setContent(const ClipboardContent& content)
             md->setData(TextHtml, HtmlFormat::htmlOfBlock(it.value()));
         } else if (format == CF_UNICODETEXT || format == CF_TEXT) {
             if (!content.text) {
-                md->setText(format == CF_TEXT
-                                ? QString::fromLatin1(it.value())
-                                : QString::fromUtf16(reinterpret_cast<const char16_t*>(it.value().constData()),
-                                                     it.value().size() / 2));
+                md->setText(offeredText(
+                    format == CF_TEXT ? QString::fromLatin1(it.value())
+                                      : QString::fromUtf16(reinterpret_cast<const char16_t*>(it.value().constData()),
+                                                           it.value().size() / 2)));
             }
         } else {
             for (const QString& type : mimeTypesOf(format)) {

@@ -2,6 +2,7 @@
 
 #include "XcbSession.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -49,7 +50,60 @@ std::optional<QString> textOfProperty(xcb_atom_t type, int format, const QByteAr
 
 X11Windows::X11Windows(XcbSession& session)
     : FSession(session)
-{}
+{
+    if (!FSession.isValid() || !QCoreApplication::instance()) {
+        return;
+    }
+    // Qt already hears the root window's property changes; ask for them in case it stops.
+    xcb_connection_t* c = FSession.connection();
+    auto attributes =
+        makeReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, FSession.root()), nullptr));
+    if (attributes && !(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+        const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, FSession.root(), XCB_CW_EVENT_MASK, &mask);
+    }
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    FFiltering = true;
+}
+
+X11Windows::~X11Windows()
+{
+    if (FFiltering && QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
+
+bool X11Windows::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->window == FSession.root() && (change->atom == FSession.atom("_NET_ACTIVE_WINDOW") ||
+                                                  change->atom == FSession.atom("_NET_SUPPORTING_WM_CHECK"))) {
+            ++FForegroundChanges;
+            if (FChangeHandler) {
+                FChangeHandler();
+            }
+        }
+    }
+    return false;
+}
+
+std::optional<quint64> X11Windows::foregroundChanges()
+{
+    if (!FFiltering) {
+        return std::nullopt;
+    }
+    // Whether a window manager keeps _NET_ACTIVE_WINDOW, asked again only after the root changed.
+    if (!FManagerKnownAt || *FManagerKnownAt != FForegroundChanges) {
+        FManager = FSession.windowManagerCheck() != XCB_NONE;
+        FManagerKnownAt = FForegroundChanges;
+    }
+    return FManager ? std::optional<quint64>(FForegroundChanges) : std::nullopt;
+}
 
 WindowHandle X11Windows::foregroundWindow()
 {

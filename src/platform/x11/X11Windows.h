@@ -3,16 +3,23 @@
 
 #include "Windows.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QtGlobal>
 
 class XcbSession;
 
-class X11Windows : public Windows
+class X11Windows : public Windows, public QAbstractNativeEventFilter
 {
 public:
     explicit X11Windows(XcbSession& session);
+    ~X11Windows() override;
 
     WindowHandle foregroundWindow() override;
+    // Counted from the window manager's changes of _NET_ACTIVE_WINDOW on the root window; none
+    // without a window manager (the keyboard focus then moves without telling).
+    std::optional<quint64> foregroundChanges() override;
+    void setForegroundChangeHandler(std::function<void()> handler) override { FChangeHandler = std::move(handler); }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     bool isWindow(WindowHandle window) override;
     QString windowText(WindowHandle window) override;
     // WM_CLASS's class part; a dock or panel reports itself as the taskbar ("Shell_TrayWnd").
@@ -38,4 +45,9 @@ private:
     bool waitForeground(WindowHandle window, int milliseconds);
 
     XcbSession& FSession;
+    bool FFiltering = false;
+    quint64 FForegroundChanges = 0;
+    std::function<void()> FChangeHandler;
+    bool FManager = false;
+    std::optional<quint64> FManagerKnownAt;
 };

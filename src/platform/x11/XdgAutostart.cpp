@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 XdgAutostart::XdgAutostart(QString folder)
@@ -27,6 +28,11 @@ bool XdgAutostart::isValidName(const QString& name)
 QString XdgAutostart::entryPath(const QString& name) const
 {
     return FFolder + u'/' + name.toLower() + QStringLiteral(".desktop");
+}
+
+QString XdgAutostart::iconBeside(const QString& programPath)
+{
+    return QFileInfo(programPath).absolutePath() + QStringLiteral("/icons/hicolor/48x48/apps/snipvault.png");
 }
 
 QString XdgAutostart::execValue(const QString& programPath)
@@ -105,12 +111,17 @@ bool XdgAutostart::write(const QString& name, const QString& programPath)
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    const QString text = QStringLiteral("[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Name=%1\n"
-                                        "Exec=%2\n"
-                                        "Terminal=false\n")
-                             .arg(name, execValue(programPath));
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=%1\n"
+                                  "Exec=%2\n"
+                                  "Terminal=false\n")
+                       .arg(name, execValue(programPath));
+    // The program's icon lies beside it, in the icon theme's layout.
+    const QString icon = iconBeside(programPath);
+    if (QFile::exists(icon)) {
+        text += QStringLiteral("Icon=%1\n").arg(icon);
+    }
     file.write(text.toUtf8());
     return file.commit();
 }

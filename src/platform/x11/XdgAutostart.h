@@ -22,6 +22,8 @@ public:
     bool remove(const QString& name);
 
     // The Exec value that runs exactly this program file, quoted and escaped as desktop entries need.
+    // The program's icon as it lies beside the program file.
+    static QString iconBeside(const QString& programPath);
     static QString execValue(const QString& programPath);
     static std::optional<QString> programFromExec(const QString& exec);
 
