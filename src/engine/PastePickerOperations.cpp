@@ -12,6 +12,7 @@
 #include "SendKeys.h"
 #include "Windows.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -133,7 +134,15 @@ void PastePickerOperations::pasteInto(WindowHandle window)
 
 void PastePickerOperations::HandleActivateApp(bool active)
 {
-    if (!active && frmCTRLV && frmCTRLV->isShown()) {
-        frmCTRLV->cancel();
+    FAppActive = active;
+    if (active || !frmCTRLV || !frmCTRLV->isShown()) {
+        return;
     }
+    // X11 also tells of a deactivation while the window manager hands the focus on as the picker
+    // comes up over a main window that hides: only one that lasts is the user leaving the picker.
+    QTimer::singleShot(DeactivationSettleMs, &FVault, [this] {
+        if (!FAppActive && frmCTRLV && frmCTRLV->isShown()) {
+            frmCTRLV->cancel();
+        }
+    });
 }

@@ -59,6 +59,8 @@ public:
     void PastePicker();
     // The program was activated or deactivated: switching to another program cancels the picker.
     void HandleActivateApp(bool active);
+    // How long a deactivation must last before it counts as switching to another program.
+    static constexpr int DeactivationSettleMs = 250;
 
     // The newest clips, the Trash's too while "ShowTrash" is "1".
     std::vector<Entry> candidates();
@@ -70,4 +72,5 @@ private:
 
     ClipVault& FVault;
     std::unique_ptr<PastePickerForm> frmCTRLV;
+    bool FAppActive = true;
 };

@@ -4,6 +4,7 @@
 #include "HotkeysFixture.h"
 #include "PastePickerOperations.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +145,7 @@ TEST_F(PastePickerTest, CancelledOrLeftItPastesNothing)
         {"another program activated",
          [&](FakePastePicker&) {
              vault->pastePicker().HandleActivateApp(false);
+             QTest::qWait(PastePickerOperations::DeactivationSettleMs + 100);
              return 0;
          }},
     };
@@ -158,6 +160,19 @@ TEST_F(PastePickerTest, CancelledOrLeftItPastesNothing)
         EXPECT_TRUE(pickerRegistered());
         EXPECT_EQ(vault->pastePicker().form(), nullptr);
     }
+}
+
+TEST_F(PastePickerTest, AMomentsDeactivationAsTheWindowManagerHandsTheFocusOnKeepsThePicker)
+{
+    startWithClips(2);
+    views.prompts.FPickerChoice = [&](FakePastePicker& picker) {
+        vault->pastePicker().HandleActivateApp(false);
+        vault->pastePicker().HandleActivateApp(true); // the picker has the focus again at once
+        QTest::qWait(PastePickerOperations::DeactivationSettleMs + 100);
+        return picker.FCancelled ? -1 : 0;
+    };
+    ASSERT_TRUE(pressPicker());
+    EXPECT_TRUE(clipboardText()) << "the chosen clip was copied";
 }
 
 TEST_F(PastePickerTest, WithGlimoPasteOnTheClipIsPastedOnceIntoGlimoPastesWindow)
