@@ -258,12 +258,12 @@ void ClipTextEdit::pasteClipboard()
     if (isReadOnly()) {
         return;
     }
-    if (!FClipboardReader) {
+    const std::unique_ptr<QMimeData> data = FClipboardReader ? FClipboardReader() : nullptr;
+    if (!data) {
         paste();
         return;
     }
-    const std::unique_ptr<QMimeData> data = FClipboardReader();
-    if (data && canInsertFromMimeData(data.get())) {
+    if (canInsertFromMimeData(data.get())) {
         insertFromMimeData(data.get());
     }
 }

@@ -24,7 +24,8 @@ public:
     // The menu for a right click at a point of the viewport; the caller owns it.
     QMenu* createPopupMenu(const QPoint& viewportPos);
 
-    // Where a paste reads the clipboard; without one, Qt's clipboard is read.
+    // Where a paste reads another program's clipboard; without one, or when the reader gives nothing
+    // (the program's own copy), Qt's clipboard is read.
     using ClipboardReader = std::function<std::unique_ptr<QMimeData>()>;
     void setClipboardReader(ClipboardReader reader) { FClipboardReader = std::move(reader); }
     // Paste: Ctrl+V, Shift+Insert and the program's Paste commands come here.

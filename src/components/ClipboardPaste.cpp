@@ -8,6 +8,9 @@
 
 std::unique_ptr<QMimeData> ReadClipboardForPaste(Clipboard& clipboard)
 {
+    if (clipboard.ownsClipboard()) {
+        return nullptr;
+    }
     auto data = std::make_unique<QMimeData>();
     if (!clipboard.open()) {
         return data;

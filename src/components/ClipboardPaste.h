@@ -7,5 +7,6 @@
 
 class Clipboard;
 
-// RTF, HTML, text and a picture as the clipboard offers them; empty when nothing could be read.
+// RTF, HTML, text and a picture as the clipboard offers them; empty when nothing could be read. Null
+// while the program owns the clipboard: its editors copy through Qt, which then holds the data itself.
 std::unique_ptr<QMimeData> ReadClipboardForPaste(Clipboard& clipboard);

@@ -6,7 +6,9 @@
 
 #include "CategoryDrag.h"
 #include "ClipDragData.h"
+#include "ClipboardPaste.h"
 #include "EditToolBar.h"
+#include "FakeClipboard.h"
 #include "RtfReader.h"
 #include "SpellChecker.h"
 #include "TUpDown.h"
@@ -350,4 +352,33 @@ TEST_F(EditorWidgetTest, APasteReadsTheProgramsReaderAndNoFileThePastedHtmlNames
     bar.PasteButtonClick();
     EXPECT_EQ(reads, 2);
     EXPECT_TRUE(editor.toPlainText().startsWith(QStringLiteral("before")));
+}
+
+TEST_F(EditorWidgetTest, APasteTakesAnotherProgramsCopyThroughTheReaderAndTheEditorsOwnCopyFromQt)
+{
+    FakeClipboard clipboard;
+    editor.setClipboardReader([&clipboard] { return ReadClipboardForPaste(clipboard); });
+    ClipboardContent other;
+    other.text = QStringLiteral("from another program");
+    clipboard.setForeignContent(other);
+    editor.clear();
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("from another program"));
+
+    // A copy back makes the program the owner; then the editor's own Ctrl+C, which goes through Qt:
+    // the paste gives what the editor copied, not what was copied back before.
+    ClipboardContent copiedBack;
+    copiedBack.text = QStringLiteral("copied back earlier");
+    ASSERT_TRUE(clipboard.open());
+    ASSERT_TRUE(clipboard.setContent(copiedBack));
+    clipboard.close();
+    ASSERT_TRUE(clipboard.ownsClipboard());
+    editor.setPlainText(QStringLiteral("alpha beta"));
+    select(0, 5);
+    QTest::keyClick(&editor, Qt::Key_C, Qt::ControlModifier);
+    QTextCursor end = editor.textCursor();
+    end.movePosition(QTextCursor::End);
+    editor.setTextCursor(end);
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("alpha betaalpha"));
 }
