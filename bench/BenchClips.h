@@ -2,10 +2,14 @@
 // Clips of the sizes users keep, for the benchmarks: names of 20 to 200 characters from a sentence,
 // dates over seven years, 40 source windows, every fifth clip with an address; and rich text.
 
+#include "ClipDatabase.h"
 #include "SqliteStatement.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
+#include <functional>
 
 namespace BenchClips {
 
@@ -14,6 +18,24 @@ inline void addStartCategories(SqliteConnection& sql)
 {
     sql.execute(QStringLiteral("INSERT INTO CATEGORIES VALUES (0, 'Trash', 'N00000'), (0, 'Snipvault', 'N00000');"
                                "INSERT INTO SETTINGS VALUES ('TrashCat40', '1'), ('DefCat40', '2');"));
+}
+
+// The data folder "Snipvault" in dir with a new database's schema and categories, then the categories
+// of moreCategories (the VALUES of an INSERT); fill adds the clips, all in one transaction.
+inline QString
+makeDataFolder(const QTemporaryDir& dir, const char* moreCategories, const std::function<void(SqliteConnection&)>& fill)
+{
+    const QString dataDir = dir.filePath(QStringLiteral("Snipvault"));
+    QDir().mkpath(dataDir);
+    ClipDatabase db(dataDir);
+    db.createSchema();
+    SqliteConnection& sql = db.FDb();
+    sql.execute(QStringLiteral("BEGIN"));
+    addStartCategories(sql);
+    sql.execute(QStringLiteral("INSERT INTO CATEGORIES VALUES ") + QString::fromLatin1(moreCategories));
+    fill(sql);
+    sql.execute(QStringLiteral("COMMIT"));
+    return dataDir;
 }
 
 // Adds count clips to the category inside the caller's transaction; number starts their numbering.

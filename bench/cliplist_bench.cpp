@@ -47,26 +47,19 @@ struct BrowserData
 {
     BrowserData()
     {
-        dataDir = dir.filePath(QStringLiteral("Snipvault"));
-        QDir().mkpath(dataDir);
-        ClipDatabase db(dataDir);
-        db.createSchema();
-        SqliteConnection& sql = db.FDb();
-        sql.execute(QStringLiteral("BEGIN"));
-        BenchClips::addStartCategories(sql);
-        sql.execute(QStringLiteral(
-            "INSERT INTO CATEGORIES VALUES (0, 'Big', 'N00000'), (0, 'Small', 'N00000'), (0, 'Rich', 'N00000')"));
-        BenchClips::addClips(sql, 3, kBigClips);
-        BenchClips::addClips(sql, 4, 1);
-        // The rich clip between two short ones.
-        rich = BenchClips::richText(1024 * 1024);
-        BenchClips::addClips(sql, 5, 1);
-        sql.prepare(QStringLiteral("UPDATE BLOBS SET ITEM = ? WHERE ClipID = ?"))
-            .bindBlob(1, rich)
-            .bindInt64(2, sql.lastInsertRowId())
-            .step();
-        BenchClips::addClips(sql, 5, 1);
-        sql.execute(QStringLiteral("COMMIT"));
+        dataDir = BenchClips::makeDataFolder(
+            dir, "(0, 'Big', 'N00000'), (0, 'Small', 'N00000'), (0, 'Rich', 'N00000')", [&](SqliteConnection& sql) {
+                BenchClips::addClips(sql, 3, kBigClips);
+                BenchClips::addClips(sql, 4, 1);
+                // The rich clip between two short ones.
+                rich = BenchClips::richText(1024 * 1024);
+                BenchClips::addClips(sql, 5, 1);
+                sql.prepare(QStringLiteral("UPDATE BLOBS SET ITEM = ? WHERE ClipID = ?"))
+                    .bindBlob(1, rich)
+                    .bindInt64(2, sql.lastInsertRowId())
+                    .step();
+                BenchClips::addClips(sql, 5, 1);
+            });
     }
     QTemporaryDir dir;
     QString dataDir;

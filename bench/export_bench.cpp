@@ -42,17 +42,11 @@ struct ExportData
 {
     ExportData()
     {
-        dataDir = dir.filePath(QStringLiteral("Snipvault"));
-        QDir().mkpath(dataDir);
-        ClipDatabase db(dataDir);
-        db.createSchema();
-        SqliteConnection& sql = db.FDb();
-        sql.execute(QStringLiteral("BEGIN"));
-        BenchClips::addStartCategories(sql);
-        sql.execute(QStringLiteral("INSERT INTO CATEGORIES VALUES (0, 'Big', 'N00000'), (0, 'Merge', 'N00000')"));
-        BenchClips::addClips(sql, 3, kBigClips);
-        BenchClips::addClips(sql, 4, kMergedClips, kBigClips + 1);
-        sql.execute(QStringLiteral("COMMIT"));
+        dataDir =
+            BenchClips::makeDataFolder(dir, "(0, 'Big', 'N00000'), (0, 'Merge', 'N00000')", [&](SqliteConnection& sql) {
+                BenchClips::addClips(sql, 3, kBigClips);
+                BenchClips::addClips(sql, 4, kMergedClips, kBigClips + 1);
+            });
     }
     QString exportPath(int format) const
     {

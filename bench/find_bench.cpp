@@ -87,33 +87,28 @@ struct SearchData
 {
     SearchData()
     {
-        dataDir = dir.filePath(QStringLiteral("Snipvault"));
-        QDir().mkpath(dataDir);
-        ClipDatabase db(dataDir);
-        db.createSchema();
-        SqliteConnection& sql = db.FDb();
-        sql.execute(QStringLiteral("BEGIN"));
-        BenchClips::addStartCategories(sql);
-        sql.execute(QStringLiteral("INSERT INTO CATEGORIES VALUES (0, 'Texts', 'N00000'), (0, 'Big', 'N00000')"));
-        BenchClips::addClips(sql, kBig, kNameClips);
-        SqliteStatement clip = sql.prepare(QStringLiteral(
-            "INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) VALUES (?, ?, ?, ?, ?, ?, NULL)"));
-        SqliteStatement blob = sql.prepare(QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)"));
-        for (int i = 1; i <= kTextClips; ++i) {
-            const QByteArray bytes = content(i);
-            bytesRead += bytes.size();
-            clip.bindInt64(1, kTexts)
-                .bindText(2, QStringLiteral("clip %1").arg(i))
-                .bindInt64(3, bytes.size())
-                .bindText(4, QStringLiteral("02/03/2026 09:05:07"))
-                .bindText(5, QStringLiteral("Editor"))
-                .bindText(6, i % 2 == 0 ? QStringLiteral("Text") : QStringLiteral("RTF"))
-                .step();
-            clip.reset();
-            blob.bindInt64(1, sql.lastInsertRowId()).bindBlob(2, bytes).step();
-            blob.reset();
-        }
-        sql.execute(QStringLiteral("COMMIT"));
+        dataDir =
+            BenchClips::makeDataFolder(dir, "(0, 'Texts', 'N00000'), (0, 'Big', 'N00000')", [&](SqliteConnection& sql) {
+                BenchClips::addClips(sql, kBig, kNameClips);
+                SqliteStatement clip =
+                    sql.prepare(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) "
+                                               "VALUES (?, ?, ?, ?, ?, ?, NULL)"));
+                SqliteStatement blob = sql.prepare(QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)"));
+                for (int i = 1; i <= kTextClips; ++i) {
+                    const QByteArray bytes = content(i);
+                    bytesRead += bytes.size();
+                    clip.bindInt64(1, kTexts)
+                        .bindText(2, QStringLiteral("clip %1").arg(i))
+                        .bindInt64(3, bytes.size())
+                        .bindText(4, QStringLiteral("02/03/2026 09:05:07"))
+                        .bindText(5, QStringLiteral("Editor"))
+                        .bindText(6, i % 2 == 0 ? QStringLiteral("Text") : QStringLiteral("RTF"))
+                        .step();
+                    clip.reset();
+                    blob.bindInt64(1, sql.lastInsertRowId()).bindBlob(2, bytes).step();
+                    blob.reset();
+                }
+            });
     }
     QTemporaryDir dir;
     QString dataDir;

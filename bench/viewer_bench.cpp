@@ -60,33 +60,28 @@ struct ViewerData
 {
     ViewerData()
     {
-        dataDir = dir.filePath(QStringLiteral("Snipvault"));
-        QDir().mkpath(dataDir);
-        ClipDatabase db(dataDir);
-        db.createSchema();
-        SqliteConnection& sql = db.FDb();
-        sql.execute(QStringLiteral("BEGIN"));
-        BenchClips::addStartCategories(sql);
-        sql.execute(QStringLiteral("INSERT INTO CATEGORIES VALUES (0, 'Formatted1', 'N00000'), "
-                                   "(0, 'Formatted10', 'N00000'), (0, 'Plain', 'N00000'), (0, 'Table', 'N00000')"));
-        const auto addBig = [&](qint64 category, const QByteArray& content, const char* type) {
-            BenchClips::addClips(sql, category, 1);
-            const qint64 id = sql.lastInsertRowId();
-            sql.prepare(QStringLiteral("UPDATE BLOBS SET ITEM = ? WHERE ClipID = ?"))
-                .bindBlob(1, content)
-                .bindInt64(2, id)
-                .step();
-            sql.prepare(QStringLiteral("UPDATE CLIPDATA SET Type = ? WHERE ROWID = ?"))
-                .bindText(1, QString::fromLatin1(type))
-                .bindInt64(2, id)
-                .step();
-            BenchClips::addClips(sql, category, 1); // the short clip, listed first
-        };
-        addBig(3, rtfBench({QStringLiteral("--generate"), QStringLiteral("1")}), "RTF");
-        addBig(4, rtfBench({QStringLiteral("--generate"), QStringLiteral("10")}), "RTF");
-        addBig(5, plainText(500 * 1024), "Text");
-        addBig(6, rtfBench({QStringLiteral("--generate-table"), QStringLiteral("8000")}), "RTF");
-        sql.execute(QStringLiteral("COMMIT"));
+        dataDir = BenchClips::makeDataFolder(
+            dir,
+            "(0, 'Formatted1', 'N00000'), (0, 'Formatted10', 'N00000'), (0, 'Plain', 'N00000'), (0, 'Table', 'N00000')",
+            [&](SqliteConnection& sql) {
+                const auto addBig = [&](qint64 category, const QByteArray& content, const char* type) {
+                    BenchClips::addClips(sql, category, 1);
+                    const qint64 id = sql.lastInsertRowId();
+                    sql.prepare(QStringLiteral("UPDATE BLOBS SET ITEM = ? WHERE ClipID = ?"))
+                        .bindBlob(1, content)
+                        .bindInt64(2, id)
+                        .step();
+                    sql.prepare(QStringLiteral("UPDATE CLIPDATA SET Type = ? WHERE ROWID = ?"))
+                        .bindText(1, QString::fromLatin1(type))
+                        .bindInt64(2, id)
+                        .step();
+                    BenchClips::addClips(sql, category, 1); // the short clip, listed first
+                };
+                addBig(3, rtfBench({QStringLiteral("--generate"), QStringLiteral("1")}), "RTF");
+                addBig(4, rtfBench({QStringLiteral("--generate"), QStringLiteral("10")}), "RTF");
+                addBig(5, plainText(500 * 1024), "Text");
+                addBig(6, rtfBench({QStringLiteral("--generate-table"), QStringLiteral("8000")}), "RTF");
+            });
     }
     QTemporaryDir dir;
     QString dataDir;
