@@ -8,13 +8,16 @@
 #include "components/ClipViewerControl.h"
 #include "components/EditToolBar.h"
 #include "engine/ClipVault.h"
+#include "engine/EngineError.h"
 #include "engine/categories/CategoryModel.h"
 #include "engine/operations/ClipEditor.h"
+#include "engine/operations/ClipFileWriter.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipStore.h"
 #include "platform/fake/FakePlatform.h"
 #include "richtext/RichEditBuffer.h"
 #include "ui/MainActions.h"
+#include "ui/MessageBox.h"
 #include "ui/SaveFileDialog.h"
 #include "ui/TfrmMain.h"
 
@@ -59,6 +62,9 @@ protected:
             }
             huge += "\\par}";
             hugeLine = add(category, QStringLiteral("huge line"), huge);
+        }
+        if (!bigContent.isEmpty()) {
+            big = add(category, QStringLiteral("big"), bigContent);
         }
         RichEditBuffer line;
         line.SetPlainText(false);
@@ -141,6 +147,9 @@ protected:
     ClipListControl* clips = nullptr;
     ClipViewerControl* viewer = nullptr;
     qint64 hugeLine = -1, longLine = -1, ordinary = -1, other = -1;
+    // A clip put in by open() when not empty.
+    QByteArray bigContent;
+    qint64 big = -1;
 };
 
 } // namespace
@@ -235,4 +244,66 @@ TEST_F(ClipShownInPartTest, CopyAndSaveAsTakeTheStoredClipWhole)
     QFile txtFile(txt);
     ASSERT_TRUE(txtFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(txtFile.readAll() == "\xEF\xBB\xBF" + (whole.Text() + QStringLiteral("\r\n")).toUtf8());
+}
+
+// A clip of 40 MB in paragraphs, too big to edit, saved as text and as RTF: the window answers while
+// the file is made, the file holds what the writer makes of the stored clip, and a file that cannot
+// be written gives the writer's message.
+TEST_F(ClipShownInPartTest, SaveAsOfABigClipLeavesTheWindowAnswering)
+{
+    bigContent = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int paragraph = 0; bigContent.size() < 40 * 1000 * 1000; ++paragraph) {
+        bigContent += "paragraph " + QByteArray::number(paragraph) + ", \\b every\\b0  copy kept \\'e9t\\'e9 ";
+        bigContent += QByteArray(900, 'w') + "\\par\n";
+    }
+    bigContent += "}";
+    open(false);
+    ASSERT_FALSE(HasFatalFailure());
+    show(big);
+    ASSERT_TRUE(viewer->editorShowsPart());
+    const QByteArray content = stored(big);
+    ASSERT_EQ(content, bigContent);
+
+    for (const char* name : {"saved.txt", "saved.rtf", "saved.TXT"}) {
+        SCOPED_TRACE(name);
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        const QString expected = dir.filePath(QStringLiteral("expected-") + QString::fromLatin1(name));
+        ClipFileWriter::saveContent(content, expected);
+        SaveFileDialog::setNextFileName(file);
+        QElapsedTimer clock;
+        clock.start();
+        w->actions()[Command::SaveAs1]->trigger();
+        qint64 longest = clock.elapsed();
+        for (qint64 last = clock.elapsed(); !QFile::exists(file) && clock.elapsed() < 120000;) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        }
+        EXPECT_LT(longest, 1000) << "the window answers while the file is made";
+        QFile saved(file);
+        QFile wanted(expected);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(wanted.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.readAll() == wanted.readAll());
+    }
+
+    const QString unwritable = dir.filePath(QStringLiteral("no such folder/saved.txt"));
+    QString message;
+    try {
+        ClipFileWriter::saveContent(QByteArray("text"), unwritable);
+    } catch (const EngineError& e) {
+        message = e.message();
+    }
+    ASSERT_FALSE(message.isEmpty());
+    const int boxes = MessageBox::shownCount();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    SaveFileDialog::setNextFileName(unwritable);
+    w->actions()[Command::SaveAs1]->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (MessageBox::shownCount() == boxes && clock.elapsed() < 120000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(MessageBox::lastText(), message);
+    MessageBox::clearAnswers();
 }
