@@ -2,6 +2,7 @@
 // the window keeps answering while a copied text of 200 MB on one line is shown, nothing typed or
 // done in the viewer changes any stored clip, and Copy and Save As take the stored clip whole.
 
+#include "PrintTestSupport.h"
 #include "StoredClips.h"
 #include "components/ClipListControl.h"
 #include "components/ClipTextEdit.h"
@@ -306,4 +307,36 @@ TEST_F(ClipShownInPartTest, SaveAsOfABigClipLeavesTheWindowAnswering)
     }
     EXPECT_EQ(MessageBox::lastText(), message);
     MessageBox::clearAnswers();
+}
+
+// Print of a clip shown in part, big enough to be read off the window's thread: the pages hold the
+// stored clip whole.
+TEST_F(ClipShownInPartTest, PrintTakesTheStoredClipWhole)
+{
+    constexpr int kWords = 40000; // 320,000 characters in one paragraph
+    bigContent = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int word = 0; word < kWords; ++word) {
+        bigContent += 'w' + QByteArray::number(word).rightJustified(6, '0') + ' ';
+    }
+    bigContent += "\\par}";
+    open(false);
+    ASSERT_FALSE(HasFatalFailure());
+    show(big);
+    ASSERT_TRUE(viewer->editorShowsPart());
+    ASSERT_LT(viewer->editorText().size(), kWords * 8);
+
+    const QString out = dir.filePath(QStringLiteral("printed.pdf"));
+    answerNextPrintDialog({QString(), out, 0, 0, 1});
+    const int dialogs = printDialogsAnswered();
+    w->actions()[Command::Print1]->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (printDialogsAnswered() == dialogs && clock.elapsed() < 120000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const std::vector<PdfPage> pages = readPdf(out);
+    ASSERT_GT(pages.size(), 10u);
+    EXPECT_TRUE(pages.front().text().contains(QLatin1String("w000000 w000001")));
+    EXPECT_TRUE(pages.back().text().contains(QStringLiteral("w%1").arg(kWords - 1, 6, 10, QLatin1Char('0'))))
+        << "the clip is printed to its end";
 }
