@@ -3,30 +3,36 @@
 // done in the viewer changes any stored clip, and Copy and Save As take the stored clip whole.
 
 #include "PrintTestSupport.h"
+#include "SmtpTestServer.h"
 #include "StoredClips.h"
 #include "components/ClipListControl.h"
 #include "components/ClipTextEdit.h"
 #include "components/ClipViewerControl.h"
 #include "components/EditToolBar.h"
+#include "components/LookUpComboBox.h"
 #include "engine/ClipVault.h"
 #include "engine/EngineError.h"
 #include "engine/categories/CategoryModel.h"
+#include "engine/mail/ClipMail.h"
 #include "engine/operations/ClipEditor.h"
 #include "engine/operations/ClipFileWriter.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipStore.h"
+#include "engine/store/SettingsTable.h"
 #include "platform/fake/FakePlatform.h"
 #include "richtext/RichEditBuffer.h"
 #include "ui/MainActions.h"
 #include "ui/MessageBox.h"
 #include "ui/SaveFileDialog.h"
 #include "ui/TfrmMain.h"
+#include "ui/TfrmSMTP.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -339,4 +345,42 @@ TEST_F(ClipShownInPartTest, PrintTakesTheStoredClipWhole)
     EXPECT_TRUE(pages.front().text().contains(QLatin1String("w000000 w000001")));
     EXPECT_TRUE(pages.back().text().contains(QStringLiteral("w%1").arg(kWords - 1, 6, 10, QLatin1Char('0'))))
         << "the clip is printed to its end";
+}
+
+// Send Clip by Email of a clip of 12 MB stored as plain text, too big to edit: the window answers
+// while its attachment is made, and the attachment is the stored clip whole as RTF.
+TEST_F(ClipShownInPartTest, EmailTakesTheStoredClipWhole)
+{
+    for (int line = 0; bigContent.size() < 12 * 1000 * 1000; ++line) {
+        bigContent += "line " + QByteArray::number(line) + ' ' + QByteArray(900, 'w') + "\r\n";
+    }
+    open(false);
+    ASSERT_FALSE(HasFatalFailure());
+    show(big);
+    ASSERT_TRUE(viewer->editorShowsPart());
+    RichEditBuffer whole;
+    whole.SetPlainText(false);
+    whole.LoadFromStream(bigContent);
+    const QByteArray expected = whole.SaveToStream();
+
+    SmtpTestServer server;
+    w->vault().settingsTable().set(QStringLiteral("email"), QStringLiteral("me@sender.example"));
+    w->vault().settingsTable().set(QStringLiteral("smtpserver"), server.address());
+    w->vault().LoadSettings();
+    TfrmSMTP dialog(w->vault(), w.get());
+    dialog.show();
+    dialog.cboEmail->setEditText(QStringLiteral("you@recipient.example"));
+    QElapsedTimer clock;
+    clock.start();
+    dialog.btnSend->click();
+    qint64 longest = clock.elapsed();
+    for (qint64 last = clock.elapsed(); dialog.statusText() != MailTexts::AllDone && clock.elapsed() < 120000;) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    }
+    EXPECT_LT(longest, 1000) << "the window answers while the message is made";
+    ASSERT_EQ(dialog.statusText(), MailTexts::AllDone);
+    ASSERT_EQ(server.messages().size(), 1u);
+    EXPECT_TRUE(parseMail(server.messages()[0].data).attachment == expected) << "the stored clip whole";
 }
