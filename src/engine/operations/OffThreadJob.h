@@ -2,13 +2,13 @@
 // Work done on a thread of the pool while the window goes on answering, its result handed back to
 // the window's thread.
 
-#include <QFutureWatcher>
+#include <QMetaObject>
 #include <QObject>
-#include <QPromise>
 #include <QThreadPool>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace OffThreadJob {
 
@@ -17,24 +17,37 @@ namespace OffThreadJob {
 // (std::exception_ptr) that takes whatever work throws.
 template <typename Result> void run(QObject* context, std::function<Result()> work, std::function<void(Result&)> done)
 {
-    auto promise = std::make_shared<QPromise<Result>>();
-    auto* watcher = new QFutureWatcher<Result>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)] {
-        watcher->deleteLater();
-        Result result = watcher->future().takeResult();
-        done(result);
+    // The result goes to a receiver of context's own, under the lock, while the receiver exists.
+    struct Target
+    {
+        std::mutex mutex;
+        QObject* receiver = nullptr;
+    };
+    auto target = std::make_shared<Target>();
+    auto* receiver = new QObject(context);
+    target->receiver = receiver;
+    QObject::connect(receiver, &QObject::destroyed, [target] {
+        const std::lock_guard lock(target->mutex);
+        target->receiver = nullptr;
     });
-    watcher->setFuture(promise->future());
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        Result result;
+    QThreadPool::globalInstance()->start([target, work = std::move(work), done = std::move(done)] {
+        auto result = std::make_shared<Result>();
         try {
-            result = work();
+            *result = work();
         } catch (...) {
-            result.error = std::current_exception();
+            result->error = std::current_exception();
         }
-        promise->addResult(std::move(result));
-        promise->finish();
+        const std::lock_guard lock(target->mutex);
+        if (QObject* to = target->receiver) {
+            // The window's thread holds the last reference: what the result holds ends there.
+            QMetaObject::invokeMethod(
+                to,
+                [to, result = std::move(result), done] {
+                    to->deleteLater();
+                    done(*result);
+                },
+                Qt::QueuedConnection);
+        }
     });
 }
 
