@@ -403,13 +403,18 @@ QTextDocument& TPreviewPrinter::printCopy(const QTextDocument& source)
     if (FPrintCopy && FPrintCopySource == &source && sameSettings(*FPrintCopy, source)) {
         return *FPrintCopy;
     }
+    adoptPrintCopy(source, RichTextPages::copyOf(source));
+    return *FPrintCopy;
+}
+
+void TPreviewPrinter::adoptPrintCopy(const QTextDocument& source, std::unique_ptr<QTextDocument> copy)
+{
     forgetPrintCopy();
-    FPrintCopy = RichTextPages::copyOf(source);
+    FPrintCopy = std::move(copy);
     FPrintCopySource = &source;
     // Previewing and printing the same clip again lay out the copy made for it, until it changes.
     FPrintCopyWatch[0] = connect(&source, &QTextDocument::contentsChanged, this, &TPreviewPrinter::forgetPrintCopy);
     FPrintCopyWatch[1] = connect(&source, &QObject::destroyed, this, &TPreviewPrinter::forgetPrintCopy);
-    return *FPrintCopy;
 }
 
 void TPreviewPrinter::forgetPrintCopy()

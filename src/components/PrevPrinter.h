@@ -175,6 +175,10 @@ public:
     // As PrintRichText, but only the first page is made: the others follow from MakeMorePages, or
     // from FinishPages, which everything that needs the whole document calls first.
     void BeginRichText(const QTextDocument& document, const QRect& PageRect = QRect());
+    // A copy of document made beforehand (RichTextPages::copyOf, on any thread, then moved to this
+    // one), which the pages of document are laid out in while it stays as it is: a big document's
+    // copy is made off the window's thread.
+    void adoptPrintCopy(const QTextDocument& document, std::unique_ptr<QTextDocument> copy);
     bool Paginating() const { return bool(FPagination); }
     // Makes pages for about milliseconds, at least one; false once the document is complete.
     bool MakeMorePages(int milliseconds);

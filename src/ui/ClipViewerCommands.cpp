@@ -4,7 +4,9 @@
 #include "engine/ClipVault.h"
 #include "engine/operations/ClipFileWriter.h"
 #include "engine/operations/ClipViewerOperations.h"
+#include "engine/operations/OffThreadJob.h"
 #include "engine/views/ClipListView.h"
+#include "ui/LateError.h"
 #include "ui/MainActions.h"
 #include "ui/MessageBox.h"
 #include "ui/SaveFileDialog.h"
@@ -48,11 +50,53 @@ void ClipViewerCommands::SaveAs1Click()
         }
         if (FViewer.editorShowsPart()) {
             // The editor holds only the clip's first part: the file gets the stored clip whole.
-            ClipFileWriter::saveContent(FVault.viewerOps().shownClipContent(), name);
+            saveWholeClip(name);
         } else {
             ClipFileWriter::saveText(FViewer.editorDocument(), name);
         }
     }
+}
+
+void ClipViewerCommands::saveWholeClip(const QString& fileName)
+{
+    ClipViewerOperations& ops = FVault.viewerOps();
+    auto read = ops.shownClipReader();
+    if (!read) {
+        ClipFileWriter::saveContent(ops.shownClipContent(), fileName);
+        return;
+    }
+    // A big clip is read, made a document and written off the window's thread: seconds for a clip
+    // of a hundred megabytes.
+    struct Saved
+    {
+        bool read = false;
+        std::exception_ptr error;
+    };
+    const qint64 clip = ops.shownClipId();
+    OffThreadJob::run<Saved>(
+        this,
+        [read = std::move(read), fileName] {
+            Saved saved;
+            if (const std::optional<QByteArray> content = read()) {
+                saved.read = true;
+                ClipFileWriter::saveContent(*content, fileName);
+            }
+            return saved;
+        },
+        [this, clip, fileName](Saved& saved) {
+            try {
+                if (saved.error) {
+                    std::rethrow_exception(saved.error);
+                }
+                if (!saved.read) {
+                    // The file could not be read from beside the window (locked, the clip gone): as the
+                    // window reads it.
+                    ClipFileWriter::saveContent(FVault.viewerOps().clipContent(clip), fileName);
+                }
+            } catch (const std::exception&) {
+                showLateError(std::current_exception());
+            }
+        });
 }
 
 void ClipViewerCommands::vpCopyClick()

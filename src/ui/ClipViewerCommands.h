@@ -18,6 +18,9 @@ public:
     void vpCopyClick();
 
 private:
+    // The stored clip whole, for a clip the editor shows in part.
+    void saveWholeClip(const QString& fileName);
+
     ClipVault& FVault;
     ClipViewerControl& FViewer;
 };

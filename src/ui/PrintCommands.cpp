@@ -5,9 +5,11 @@
 #include "components/PagePicture.h"
 #include "components/PrevPrinter.h"
 #include "components/RichEditPrint.h"
+#include "components/RichTextPages.h"
 #include "engine/ClipVault.h"
 #include "engine/EngineError.h"
 #include "engine/operations/ClipViewerOperations.h"
+#include "engine/operations/OffThreadJob.h"
 #include "engine/store/AppSettings.h"
 #include "engine/store/ClipKind.h"
 #include "engine/store/ClipStore.h"
@@ -16,6 +18,7 @@
 #include "platform/Platform.h"
 #include "richtext/ClipPicture.h"
 #include "richtext/RichEditBuffer.h"
+#include "ui/LateError.h"
 #include "ui/MainActions.h"
 
 #include <QApplication>
@@ -27,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QThread>
 #include <cmath>
 #include <cstdlib>
 
@@ -103,6 +107,11 @@ void PrintCommands::Print1Click()
 
 void PrintCommands::PrintIt(bool preview)
 {
+    if (FViewer.tabIndex() != ViewerTab::Comments && FViewer.editViewVisible() && FViewer.editorShowsPart()) {
+        // The editor holds only the clip's first part: the stored clip is printed whole.
+        printWholeClip(preview);
+        return;
+    }
     TPreviewPrinter& printer = *FPreviewPrinter1;
     // For the preview, the first page alone: the preview makes the others while it is shown.
     const auto makePages = [this, &printer](bool firstPageFirst) {
@@ -112,12 +121,6 @@ void PrintCommands::PrintIt(bool preview)
             drawCommentLines(linesOf(FViewer.commentsText()), QFont(s.FCommentFont, s.FCommentSize),
                              printer.PixelsPerInchX(), printer.PixelsPerInchY());
             printer.EndDoc();
-        } else if (FViewer.editViewVisible() && FViewer.editorShowsPart()) {
-            // The editor holds only the clip's first part: the stored clip is printed whole.
-            RichEditBuffer clip;
-            clip.SetPlainText(false);
-            clip.LoadFromStream(FVault.viewerOps().shownClipContent());
-            printer.PrintRichText(clip.document());
         } else if (FViewer.editViewVisible()) {
             if (firstPageFirst) {
                 printer.BeginRichText(FViewer.editorDocument());
@@ -139,6 +142,84 @@ void PrintCommands::PrintIt(bool preview)
     if (preview) {
         // Page Setup in the preview makes the pages again for the new sheet.
         printer.setPageMaker([&makePages] { makePages(false); });
+        printer.Preview();
+        printer.setPageMaker(nullptr);
+    } else {
+        printer.Print();
+    }
+}
+
+void PrintCommands::printWholeClip(bool preview)
+{
+    ClipViewerOperations& ops = FVault.viewerOps();
+    auto read = ops.shownClipReader();
+    if (!read) {
+        auto clip = std::make_shared<RichEditBuffer>();
+        clip->SetPlainText(false);
+        clip->LoadFromStream(ops.shownClipContent());
+        printDocument(*clip, preview);
+        return;
+    }
+    // A big clip is read, made a document and copied for the layout off the window's thread; only
+    // its layout into pages is the window's.
+    struct Read
+    {
+        std::shared_ptr<RichEditBuffer> clip;
+        std::unique_ptr<QTextDocument> copy; // the copy its pages are laid out in
+        std::exception_ptr error;
+    };
+    const qint64 id = ops.shownClipId();
+    QThread* const gui = thread();
+    OffThreadJob::run<Read>(
+        this,
+        [read = std::move(read), gui] {
+            Read done;
+            if (const std::optional<QByteArray> content = read()) {
+                auto clip = std::make_shared<RichEditBuffer>();
+                clip->SetPlainText(false);
+                clip->LoadFromStream(*content);
+                std::unique_ptr<QTextDocument> copy = RichTextPages::copyOf(clip->document());
+                clip->moveToThread(gui);
+                copy->moveToThread(gui);
+                done.clip = std::move(clip);
+                done.copy = std::move(copy);
+            }
+            return done;
+        },
+        [this, id, preview](Read& done) {
+            try {
+                if (done.error) {
+                    std::rethrow_exception(done.error);
+                }
+                if (!done.clip) {
+                    // The file could not be read from beside the window: as the window reads it.
+                    done.clip = std::make_shared<RichEditBuffer>();
+                    done.clip->SetPlainText(false);
+                    done.clip->LoadFromStream(FVault.viewerOps().clipContent(id));
+                } else {
+                    FPreviewPrinter1->adoptPrintCopy(done.clip->document(), std::move(done.copy));
+                }
+                printDocument(*done.clip, preview);
+            } catch (const std::exception&) {
+                showLateError(std::current_exception());
+            }
+        });
+}
+
+void PrintCommands::printDocument(const RichEditBuffer& clip, bool preview)
+{
+    TPreviewPrinter& printer = *FPreviewPrinter1;
+    const auto makePages = [&printer, &clip] { printer.PrintRichText(clip.document()); };
+    if (preview) {
+        // The first page alone, as for the editor's text: the preview makes the others while it is shown.
+        printer.BeginRichText(clip.document());
+    } else {
+        makePages();
+    }
+    printer.setTitle(PrintCommandTexts::DocumentTitle);
+    if (preview) {
+        // Page Setup in the preview makes the pages again for the new sheet.
+        printer.setPageMaker(makePages);
         printer.Preview();
         printer.setPageMaker(nullptr);
     } else {

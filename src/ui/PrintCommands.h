@@ -14,6 +14,7 @@ class ClipViewerControl;
 class MainActions;
 class QFont;
 class QPrinter;
+class RichEditBuffer;
 class TPreviewPrinter;
 
 namespace PrintCommandTexts {
@@ -40,6 +41,9 @@ public:
     void PrintIt(bool preview);
 
 private:
+    // The stored clip whole, for a clip the editor shows in part; a big one is read off the window's thread.
+    void printWholeClip(bool preview);
+    void printDocument(const RichEditBuffer& clip, bool preview);
     void DrawGraphicOnPreview(const ClipPicture& picture, const QRect& rect);
     // Lines one and a third font heights apart from (x, y) down; a page that is full goes on to the next.
     void drawCommentLines(const QStringList& lines, const QFont& font, int x, int y);

@@ -5,6 +5,9 @@
 #include "engine/ClipVault.h"
 #include "engine/EngineError.h"
 #include "engine/mail/ClipMail.h"
+#include "engine/operations/ClipViewerOperations.h"
+#include "engine/operations/OffThreadJob.h"
+#include "ui/LateError.h"
 #include "ui/MessageBox.h"
 
 #include <QGridLayout>
@@ -104,18 +107,71 @@ void TfrmSMTP::setStatusText(const QString& text)
 
 void TfrmSMTP::btnSendClick()
 {
-    if (FSender.busy()) {
+    if (FSender.busy() || FPreparing) {
         return;
     }
     pb->setValue(0);
     const QString address = cboEmail->currentText();
+    ClipMail::Draft draft;
     SmtpJob job;
     try {
-        job = FVault.mail().prepare(address);
+        draft = FVault.mail().draft(address);
+        if (!draft.readClip) {
+            job = draft.build(std::nullopt);
+        }
     } catch (const EngineError& e) {
         MessageBox::error(this, e.message());
         return;
     }
+    if (!draft.readClip) {
+        send(address, std::move(job));
+        return;
+    }
+    // A big clip is read, its attachment written and the message built off the window's thread.
+    struct Built
+    {
+        std::optional<SmtpJob> job;
+        std::exception_ptr error;
+    };
+    FPreparing = true;
+    btnSend->setEnabled(false);
+    const int number = ++FDraftNumber;
+    OffThreadJob::run<Built>(
+        this,
+        [draft] {
+            Built built;
+            if (const std::optional<QByteArray> clip = draft.readClip()) {
+                built.job = draft.build(clip);
+            }
+            return built;
+        },
+        [this, draft, address, number](Built& built) {
+            if (number != FDraftNumber) {
+                return; // cancelled meanwhile
+            }
+            FPreparing = false;
+            btnSend->setEnabled(true);
+            try {
+                if (built.error) {
+                    std::rethrow_exception(built.error);
+                }
+                if (!built.job) {
+                    // The file could not be read from beside the window: as the window reads it.
+                    built.job = draft.build(FVault.viewerOps().clipContent(draft.clipId));
+                }
+            } catch (const EngineError& e) {
+                MessageBox::error(this, e.message());
+                return;
+            } catch (const std::exception&) {
+                showLateError(std::current_exception());
+                return;
+            }
+            send(address, std::move(*built.job));
+        });
+}
+
+void TfrmSMTP::send(const QString& address, SmtpJob job)
+{
     loadEmails();
     cboEmail->setEditText(address);
     pb->setMaximum(int(std::min<qsizetype>(job.message.size(), std::numeric_limits<int>::max())));
@@ -161,6 +217,9 @@ void TfrmSMTP::btnCancelClick()
 
 void TfrmSMTP::reject()
 {
+    // A message still being made is not sent.
+    ++FDraftNumber;
+    FPreparing = false;
     FSender.cancel();
     QDialog::reject();
 }

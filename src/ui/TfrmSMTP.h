@@ -50,8 +50,13 @@ private:
     void sendFinished(bool ok, const QString& error);
     void loadEmails();
     void setStatusText(const QString& text);
+    // The job made from the shown clip goes to the server.
+    void send(const QString& address, SmtpJob job);
 
     ClipVault& FVault;
     QWidget* FOwner;
     SmtpSender FSender;
+    // A big clip's message is being made off the window's thread.
+    bool FPreparing = false;
+    int FDraftNumber = 0;
 };

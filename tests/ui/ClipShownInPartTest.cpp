@@ -2,27 +2,37 @@
 // the window keeps answering while a copied text of 200 MB on one line is shown, nothing typed or
 // done in the viewer changes any stored clip, and Copy and Save As take the stored clip whole.
 
+#include "PrintTestSupport.h"
+#include "SmtpTestServer.h"
 #include "StoredClips.h"
 #include "components/ClipListControl.h"
 #include "components/ClipTextEdit.h"
 #include "components/ClipViewerControl.h"
 #include "components/EditToolBar.h"
+#include "components/LookUpComboBox.h"
 #include "engine/ClipVault.h"
+#include "engine/EngineError.h"
 #include "engine/categories/CategoryModel.h"
+#include "engine/mail/ClipMail.h"
 #include "engine/operations/ClipEditor.h"
+#include "engine/operations/ClipFileWriter.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipStore.h"
+#include "engine/store/SettingsTable.h"
 #include "platform/fake/FakePlatform.h"
 #include "richtext/RichEditBuffer.h"
 #include "ui/MainActions.h"
+#include "ui/MessageBox.h"
 #include "ui/SaveFileDialog.h"
 #include "ui/TfrmMain.h"
+#include "ui/TfrmSMTP.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -59,6 +69,9 @@ protected:
             }
             huge += "\\par}";
             hugeLine = add(category, QStringLiteral("huge line"), huge);
+        }
+        if (!bigContent.isEmpty()) {
+            big = add(category, QStringLiteral("big"), bigContent);
         }
         RichEditBuffer line;
         line.SetPlainText(false);
@@ -141,6 +154,9 @@ protected:
     ClipListControl* clips = nullptr;
     ClipViewerControl* viewer = nullptr;
     qint64 hugeLine = -1, longLine = -1, ordinary = -1, other = -1;
+    // A clip put in by open() when not empty.
+    QByteArray bigContent;
+    qint64 big = -1;
 };
 
 } // namespace
@@ -235,4 +251,136 @@ TEST_F(ClipShownInPartTest, CopyAndSaveAsTakeTheStoredClipWhole)
     QFile txtFile(txt);
     ASSERT_TRUE(txtFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(txtFile.readAll() == "\xEF\xBB\xBF" + (whole.Text() + QStringLiteral("\r\n")).toUtf8());
+}
+
+// A clip of 40 MB in paragraphs, too big to edit, saved as text and as RTF: the window answers while
+// the file is made, the file holds what the writer makes of the stored clip, and a file that cannot
+// be written gives the writer's message.
+TEST_F(ClipShownInPartTest, SaveAsOfABigClipLeavesTheWindowAnswering)
+{
+    bigContent = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int paragraph = 0; bigContent.size() < 40 * 1000 * 1000; ++paragraph) {
+        bigContent += "paragraph " + QByteArray::number(paragraph) + ", \\b every\\b0  copy kept \\'e9t\\'e9 ";
+        bigContent += QByteArray(900, 'w') + "\\par\n";
+    }
+    bigContent += "}";
+    open(false);
+    ASSERT_FALSE(HasFatalFailure());
+    show(big);
+    ASSERT_TRUE(viewer->editorShowsPart());
+    const QByteArray content = stored(big);
+    ASSERT_EQ(content, bigContent);
+
+    for (const char* name : {"saved.txt", "saved.rtf", "saved.TXT"}) {
+        SCOPED_TRACE(name);
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        const QString expected = dir.filePath(QStringLiteral("expected-") + QString::fromLatin1(name));
+        ClipFileWriter::saveContent(content, expected);
+        SaveFileDialog::setNextFileName(file);
+        QElapsedTimer clock;
+        clock.start();
+        w->actions()[Command::SaveAs1]->trigger();
+        qint64 longest = clock.elapsed();
+        for (qint64 last = clock.elapsed(); !QFile::exists(file) && clock.elapsed() < 120000;) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        }
+        EXPECT_LT(longest, 1000) << "the window answers while the file is made";
+        QFile saved(file);
+        QFile wanted(expected);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(wanted.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.readAll() == wanted.readAll());
+    }
+
+    const QString unwritable = dir.filePath(QStringLiteral("no such folder/saved.txt"));
+    QString message;
+    try {
+        ClipFileWriter::saveContent(QByteArray("text"), unwritable);
+    } catch (const EngineError& e) {
+        message = e.message();
+    }
+    ASSERT_FALSE(message.isEmpty());
+    const int boxes = MessageBox::shownCount();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    SaveFileDialog::setNextFileName(unwritable);
+    w->actions()[Command::SaveAs1]->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (MessageBox::shownCount() == boxes && clock.elapsed() < 120000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(MessageBox::lastText(), message);
+    MessageBox::clearAnswers();
+}
+
+// Print of a clip shown in part, big enough to be read off the window's thread: the pages hold the
+// stored clip whole.
+TEST_F(ClipShownInPartTest, PrintTakesTheStoredClipWhole)
+{
+    constexpr int kWords = 40000; // 320,000 characters in one paragraph
+    bigContent = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int word = 0; word < kWords; ++word) {
+        bigContent += 'w' + QByteArray::number(word).rightJustified(6, '0') + ' ';
+    }
+    bigContent += "\\par}";
+    open(false);
+    ASSERT_FALSE(HasFatalFailure());
+    show(big);
+    ASSERT_TRUE(viewer->editorShowsPart());
+    ASSERT_LT(viewer->editorText().size(), kWords * 8);
+
+    const QString out = dir.filePath(QStringLiteral("printed.pdf"));
+    answerNextPrintDialog({QString(), out, 0, 0, 1});
+    const int dialogs = printDialogsAnswered();
+    w->actions()[Command::Print1]->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (printDialogsAnswered() == dialogs && clock.elapsed() < 120000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const std::vector<PdfPage> pages = readPdf(out);
+    ASSERT_GT(pages.size(), 10u);
+    EXPECT_TRUE(pages.front().text().contains(QLatin1String("w000000 w000001")));
+    EXPECT_TRUE(pages.back().text().contains(QStringLiteral("w%1").arg(kWords - 1, 6, 10, QLatin1Char('0'))))
+        << "the clip is printed to its end";
+}
+
+// Send Clip by Email of a clip of 12 MB stored as plain text, too big to edit: the window answers
+// while its attachment is made, and the attachment is the stored clip whole as RTF.
+TEST_F(ClipShownInPartTest, EmailTakesTheStoredClipWhole)
+{
+    for (int line = 0; bigContent.size() < 12 * 1000 * 1000; ++line) {
+        bigContent += "line " + QByteArray::number(line) + ' ' + QByteArray(900, 'w') + "\r\n";
+    }
+    open(false);
+    ASSERT_FALSE(HasFatalFailure());
+    show(big);
+    ASSERT_TRUE(viewer->editorShowsPart());
+    RichEditBuffer whole;
+    whole.SetPlainText(false);
+    whole.LoadFromStream(bigContent);
+    const QByteArray expected = whole.SaveToStream();
+
+    SmtpTestServer server;
+    w->vault().settingsTable().set(QStringLiteral("email"), QStringLiteral("me@sender.example"));
+    w->vault().settingsTable().set(QStringLiteral("smtpserver"), server.address());
+    w->vault().LoadSettings();
+    TfrmSMTP dialog(w->vault(), w.get());
+    dialog.show();
+    dialog.cboEmail->setEditText(QStringLiteral("you@recipient.example"));
+    QElapsedTimer clock;
+    clock.start();
+    dialog.btnSend->click();
+    qint64 longest = clock.elapsed();
+    for (qint64 last = clock.elapsed(); dialog.statusText() != MailTexts::AllDone && clock.elapsed() < 120000;) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    }
+    EXPECT_LT(longest, 1000) << "the window answers while the message is made";
+    ASSERT_EQ(dialog.statusText(), MailTexts::AllDone);
+    ASSERT_EQ(server.messages().size(), 1u);
+    EXPECT_TRUE(parseMail(server.messages()[0].data).attachment == expected) << "the stored clip whole";
 }

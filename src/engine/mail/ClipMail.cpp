@@ -63,12 +63,20 @@ QString ClipMail::attachmentPath() const
 
 SmtpJob ClipMail::prepare(const QString& address)
 {
+    const Draft mail = draft(address);
+    return mail.build(mail.readClip ? std::optional(FViewerOps.shownClipContent()) : std::nullopt);
+}
+
+ClipMail::Draft ClipMail::draft(const QString& address)
+{
     emails().appendIfNew(address.trimmed());
 
     const QString type = attachmentType();
     const ClipViewerView& viewer = FViews.viewer;
+    Draft draft;
     MailAttachment attachment;
     attachment.fileName = QFileInfo(attachmentPath()).fileName();
+    bool storedClip = false;
     if (type == ClipType::Bitmap) {
         attachment.mimeType = "image/bmp";
         attachment.content = viewer.pictureContent();
@@ -79,18 +87,16 @@ SmtpJob ClipMail::prepare(const QString& address)
         attachment.mimeType = "application/rtf";
         if (viewer.editorShowsPart()) {
             // The editor holds only the clip's first part: the stored clip goes whole.
-            attachment.content = FViewerOps.shownClipContent();
-            if (!RtfReader::isRtfDocument(attachment.content)) {
-                RichEditBuffer clip;
-                clip.SetPlainText(false);
-                clip.LoadFromStream(attachment.content);
-                attachment.content = clip.SaveToStream();
+            storedClip = true;
+            draft.clipId = FViewerOps.shownClipId();
+            draft.readClip = FViewerOps.shownClipReader();
+            if (!draft.readClip) {
+                attachment.content = FViewerOps.shownClipContent();
             }
         } else {
             attachment.content = viewer.editorContent();
         }
     }
-    writeFile(attachmentPath(), attachment.content);
 
     const AppSettings& s = FSettings();
     MailMessage message;
@@ -103,7 +109,6 @@ SmtpJob ClipMail::prepare(const QString& address)
                                         "and web enabled information manager. Available from ") +
                              s.FWebSite,
                          QString()};
-    message.attachment = std::move(attachment);
 
     SmtpJob job;
     job.server = s.FSmtpServer;
@@ -111,6 +116,21 @@ SmtpJob ClipMail::prepare(const QString& address)
     job.password = s.FSmtpUser.isEmpty() ? QString() : s.FSmtpPass;
     job.from = s.FEmail;
     job.recipients = message.to;
-    job.message = message.toBytes();
-    return job;
+    draft.build = [path = attachmentPath(), attachment, message, job,
+                   storedClip](const std::optional<QByteArray>& clip) mutable {
+        if (clip) {
+            attachment.content = *clip;
+        }
+        if (storedClip && !RtfReader::isRtfDocument(attachment.content)) {
+            RichEditBuffer buffer;
+            buffer.SetPlainText(false);
+            buffer.LoadFromStream(attachment.content);
+            attachment.content = buffer.SaveToStream();
+        }
+        writeFile(path, attachment.content);
+        message.attachment = std::move(attachment);
+        job.message = message.toBytes();
+        return job;
+    };
+    return draft;
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct AppSettings;
 
@@ -51,6 +52,21 @@ public:
     // written to its attachment file and the message is built anew. Throws EngineError when a file
     // cannot be written.
     SmtpJob prepare(const QString& address);
+
+    // The same in two steps, so that a big clip's part is done off the window's thread.
+    struct Draft
+    {
+        // Set for a big stored clip the editor shows in part: reads it on any thread (none when it
+        // cannot be read there; clipContent then reads it on the window's thread).
+        std::function<std::optional<QByteArray>()> readClip;
+        qint64 clipId = -1;
+        // Writes the attachment file and builds the message, on any thread; given the stored clip
+        // when readClip is set.
+        std::function<SmtpJob(const std::optional<QByteArray>& clip)> build;
+    };
+    // The first step, on the window's thread: the address goes into the history and the shown clip
+    // is taken.
+    Draft draft(const QString& address);
 
 private:
     // The selected clip's kind, trimmed.

@@ -51,7 +51,30 @@ bool ClipViewerOperations::partSelectedWhole()
 
 QByteArray ClipViewerOperations::shownClipContent()
 {
-    return FShownClipId < 0 || !FRun ? QByteArray() : FRun->store.clipContent(FShownClipId);
+    return clipContent(FShownClipId);
+}
+
+QByteArray ClipViewerOperations::clipContent(qint64 clipId)
+{
+    return clipId < 0 || !FRun ? QByteArray() : FRun->store.clipContent(clipId);
+}
+
+std::function<std::optional<QByteArray>()> ClipViewerOperations::shownClipReader()
+{
+    return FShownClipId < 0 || !FRun ? nullptr : bigClipReader(FShownClipId);
+}
+
+std::function<std::optional<QByteArray>()> ClipViewerOperations::bigClipReader(qint64 clipId)
+{
+    ClipDatabase& db = FRun->database;
+    qint64 blobId = -1;
+    qint64 length = 0;
+    if (!db.findClipBlob(clipId, blobId, length) || length < ClipViewerView::kReadLaterBytes) {
+        return nullptr;
+    }
+    return [path = db.FBlobDb().path(), blobId, clipId, timeout = db.busyTimeout()] {
+        return ClipDatabase::readClipBlob(path, blobId, clipId, timeout);
+    };
 }
 
 void ClipViewerOperations::setTextCommands(bool enabled)
@@ -116,16 +139,9 @@ void ClipViewerOperations::ShowSelectedClip()
         }
         // A big clip comes into the editor a little later, read from the file off the GUI thread: until
         // then no clip is loaded in it, so nothing done to the empty editor meanwhile is written to any clip.
-        ClipDatabase& db = FRun->database;
-        qint64 blobId = -1;
-        qint64 length = 0;
         const auto shown = [this, id] { editorFilled(id); };
-        if (db.findClipBlob(id, blobId, length) && length >= ClipViewerView::kReadLaterBytes) {
-            const bool later = viewer.readEditorLater(
-                [path = db.FBlobDb().path(), blobId, id, timeout = db.busyTimeout()] {
-                    return ClipDatabase::readClipBlob(path, blobId, id, timeout);
-                },
-                shown);
+        if (auto read = bigClipReader(id)) {
+            const bool later = viewer.readEditorLater(std::move(read), shown);
             if (later) {
                 FRun->editor.editorCleared();
             } else {

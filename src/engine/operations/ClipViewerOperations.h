@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,11 @@ public:
     qint64 shownClipId() const { return FShownClipId; }
     // That clip's stored content, whole even where the editor shows it in part.
     QByteArray shownClipContent();
+    // A clip's stored content; empty while no database is open.
+    QByteArray clipContent(qint64 clipId);
+    // A reader of the shown clip's stored content that opens the file itself, to run off the window's
+    // thread (none when it cannot read it); null for a clip small enough to read at once or without content.
+    std::function<std::optional<QByteArray>()> shownClipReader();
     // The editor shows a clip in part and all of that part is selected: a copy takes the clip whole.
     bool partSelectedWhole();
     // A text kind was shown since the start.
@@ -73,6 +79,8 @@ private:
     void editorFilled(qint64 clipId);
     void setTextCommands(bool enabled);
     bool isRunning() const { return FRun.has_value(); }
+    // The reader of a clip of kReadLaterBytes or more; null for a smaller one or one without content.
+    std::function<std::optional<QByteArray>()> bigClipReader(qint64 clipId);
 
     VaultViews FViews;
     ViewState& FState;
