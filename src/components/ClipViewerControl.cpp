@@ -350,7 +350,7 @@ void ClipViewerControl::loadEditor(const QByteArray& content)
     // Read into a document of its own, then shown at once: the editor lays it out only once.
     auto buffer = std::make_shared<RichEditBuffer>();
     buffer->SetPlainText(false);
-    const bool part = buffer->LoadPartFromStream(content, kEditLimit, kTableRowsPerPiece);
+    const bool part = buffer->LoadPartFromStream(content, kEditLimit, kTableCellsPerPiece);
     buffer->document().setModified(false); // loading is no edit
     EditView->setDocument(&buffer->document());
     // A fresh caret at the start types and shows the first character's attributes (the one setDocument
@@ -385,7 +385,7 @@ bool ClipViewerControl::readEditorLater(ContentReader read, std::function<void()
         buffer->SetPlainText(false);
         const std::optional<QByteArray> content = read();
         // What cannot be read is held read-only, like a clip shown in part, so nothing is written over it.
-        const bool part = !content || buffer->LoadPartFromStream(*content, kEditLimit, kTableRowsPerPiece);
+        const bool part = !content || buffer->LoadPartFromStream(*content, kEditLimit, kTableCellsPerPiece);
         buffer->document().moveToThread(gui);
         const std::lock_guard lock(target->mutex);
         if (target->viewer) {
