@@ -17,10 +17,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTextBlock>
@@ -71,11 +73,15 @@ private:
 
 // Lays a big document out in slices between events. Qt's own lazy layout takes up to 200,000
 // characters a step (near a tenth of a second of formatted text), so its steps are held back
-// meanwhile; the document ends laid out as Qt lays it out.
+// meanwhile; the document ends laid out as Qt lays it out. A slice is a time, not a length: a
+// character of a table costs several of prose. Qt lays out some 2,000 pixels of height at the least
+// (and a table piece whole), so a slice goes on in small steps while it has time left.
 class SlicedLayout : public QObject
 {
 public:
-    static constexpr int kSlice = 20000; // characters
+    static constexpr int kSlice = 20000; // characters: a document this long is laid out in slices
+    static constexpr int kStep = 2000;   // characters
+    static constexpr int kSliceMs = 20;
 
     explicit SlicedLayout(QTextDocument& document)
         : QObject(&document)
@@ -103,15 +109,18 @@ private:
             FPageSize = FDocument.pageSize();
             FPosition = 0;
         }
-        FPosition += kSlice;
-        if (FPosition < FDocument.characterCount()) {
+        const QDeadlineTimer deadline(kSliceMs);
+        while (!deadline.hasExpired()) {
+            FPosition += kStep;
+            if (FPosition >= FDocument.characterCount()) {
+                FTimer.stop();
+                FLayout->removeEventFilter(this);
+                FLayout->blockBoundingRect(FDocument.lastBlock());
+                deleteLater();
+                return;
+            }
             FLayout->blockBoundingRect(FDocument.findBlock(FPosition)); // lays out as far as that block
-            return;
         }
-        FTimer.stop();
-        FLayout->removeEventFilter(this);
-        FLayout->blockBoundingRect(FDocument.lastBlock());
-        deleteLater();
     }
 
     QTextDocument& FDocument;
@@ -386,6 +395,8 @@ bool ClipViewerControl::readEditorLater(ContentReader read, std::function<void()
         const std::optional<QByteArray> content = read();
         // What cannot be read is held read-only, like a clip shown in part, so nothing is written over it.
         const bool part = !content || buffer->LoadPartFromStream(*content, kEditLimit, kTableCellsPerPiece);
+        // The document's layout is made here: its first pass over the document costs the window nothing.
+        buffer->document().documentLayout();
         buffer->document().moveToThread(gui);
         const std::lock_guard lock(target->mutex);
         if (target->viewer) {
@@ -408,8 +419,19 @@ void ClipViewerControl::loadedLater(const std::shared_ptr<RichEditBuffer>& buffe
         return; // another clip or picture was shown meanwhile
     }
     FLoading = false;
+    // A big document needs the scroll bar: on view before the document is set, so that Qt lays the
+    // document out once at its width, not again when the bar comes.
+    const bool big = buffer->document().characterCount() > SlicedLayout::kSlice;
+    const bool barComes = big && EditView->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+                          !EditView->verticalScrollBar()->isVisible();
+    if (barComes) {
+        EditView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
     EditView->setDocument(&buffer->document());
-    if (buffer->document().characterCount() > SlicedLayout::kSlice) {
+    if (barComes) {
+        EditView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    if (big) {
         new SlicedLayout(buffer->document());
     }
     EditView->setTextCursor(QTextCursor(&buffer->document()));

@@ -219,6 +219,13 @@ TEST(ClipViewerControl, ABigClipIsLaidOutInSlicesAsQtLaysItOut)
     document->documentLayout()->blockBoundingRect(document->lastBlock());
     EXPECT_EQ(layout->documentSize(), document->documentLayout()->documentSize());
     EXPECT_EQ(RichText::plainText(viewer.editorDocument()), RichText::plainText(*document));
+
+    // The scroll bar put up for the big clip before it was laid out comes and goes as needed again.
+    EXPECT_EQ(viewer.EditView->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_TRUE(viewer.EditView->verticalScrollBar()->isVisible());
+    viewer.loadEditor(QByteArrayLiteral("{\\rtf1{\\fonttbl{\\f0 Serif;}}\\f0 short\\par}"));
+    QApplication::processEvents();
+    EXPECT_FALSE(viewer.EditView->verticalScrollBar()->isVisible());
 }
 
 TEST(ClipViewerControl, TheEditBarShowsEachLoadedClipsStart)
