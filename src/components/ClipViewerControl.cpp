@@ -396,14 +396,18 @@ bool ClipViewerControl::readEditorLater(ContentReader read, std::function<void()
         // What cannot be read is held read-only, like a clip shown in part, so nothing is written over it.
         const bool part = !content || buffer->LoadPartFromStream(*content, kEditLimit, kTableCellsPerPiece);
         // The document's layout is made here: its first pass over the document costs the window nothing.
+        // Its timers then run where the document is: a document the viewer no longer takes ends here.
         buffer->document().documentLayout();
-        buffer->document().moveToThread(gui);
         const std::lock_guard lock(target->mutex);
         if (target->viewer) {
+            buffer->document().moveToThread(gui);
             ClipViewerControl* viewer = target->viewer;
             QMetaObject::invokeMethod(
                 viewer,
-                [viewer, buffer, part, generation, shown] { viewer->loadedLater(buffer, part, generation, shown); },
+                // The window's thread holds the last reference: the document ends there.
+                [viewer, buffer = std::move(buffer), part, generation, shown] {
+                    viewer->loadedLater(buffer, part, generation, shown);
+                },
                 Qt::QueuedConnection);
         }
     });
