@@ -144,7 +144,7 @@ void ClipViewerOperations::ShowSelectedClip()
 
     QString notes;
     FShownNotesNull = !FRun->store.loadNotes(id, notes) || notes.isNull();
-    viewer.setCommentsText(SplitLines(notes).join(u'\n'));
+    viewer.setCommentsText(LinesJoinedByLf(notes));
     FShownClipId = id;
     FShownComments = viewer.commentsText();
     views.commands.setCommandEnabled(Command::mnuProp, true);
@@ -215,7 +215,7 @@ void ClipViewerOperations::notesStored(qint64 clipId, const QString& notes)
         return;
     }
     ClipViewerView& viewer = FViews.viewer;
-    viewer.setCommentsText(SplitLines(notes).join(u'\n'));
+    viewer.setCommentsText(LinesJoinedByLf(notes));
     FShownComments = viewer.commentsText();
     FShownNotesNull = false;
 }
