@@ -238,8 +238,27 @@ void ClipListControl::showFirstClip()
     lstDetailsClick();
 }
 
+void ClipListControl::showFirstClipLater()
+{
+    LastShownIndex = -1;
+    if (clipListCount() == 0) {
+        return;
+    }
+    selectClipRow(0);
+    const int generation = ++FShowGeneration;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == FShowGeneration && selectedRow() == 0) {
+                lstDetailsClick();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void ClipListControl::lstDetailsClick()
 {
+    ++FShowGeneration;
     setColumnHidden(7, true);
     if (FVault) {
         FVault->listOps().lstDetailsClick();
