@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -245,15 +246,13 @@ void ClipListControl::showFirstClipLater()
         return;
     }
     selectClipRow(0);
+    // A timer, not a posted call: the capture pass pumps the posted events before it ends.
     const int generation = ++FShowGeneration;
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation] {
-            if (generation == FShowGeneration && selectedRow() == 0) {
-                lstDetailsClick();
-            }
-        },
-        Qt::QueuedConnection);
+    QTimer::singleShot(kShowLaterMs, this, [this, generation] {
+        if (generation == FShowGeneration && selectedRow() == 0) {
+            lstDetailsClick();
+        }
+    });
 }
 
 void ClipListControl::lstDetailsClick()

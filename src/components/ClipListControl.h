@@ -52,6 +52,8 @@ public:
     void selectFirstClip() override;
     void showFirstClip() override;
     void showFirstClipLater() override;
+    // How long a clip shown later waits.
+    static constexpr int kShowLaterMs = 10;
     int lastShownIndex() const override { return LastShownIndex; }
     void setLastShownIndex(int row) override { LastShownIndex = row; }
 

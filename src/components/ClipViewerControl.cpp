@@ -189,6 +189,12 @@ ClipViewerControl::ClipViewerControl(QWidget* parent)
     memoComments->setObjectName(QStringLiteral("memoComments"));
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->installEventFilter(this);
+    // Any change but setCommentsText's, however it comes (typed, pasted, set from outside).
+    connect(memoComments->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!FSettingComments) {
+            FCommentsChanged = true;
+        }
+    });
     addTab(memoComments, QStringLiteral("Comments"));
     addTab(new QWidget, QStringLiteral("Web Browser"));
     setImageScale(0);
@@ -512,7 +518,38 @@ QString ClipViewerControl::commentsText() const
 
 void ClipViewerControl::setCommentsText(const QString& text)
 {
+    FSettingComments = true;
     memoComments->setPlainText(text);
+    FSettingComments = false;
+    FCommentsChanged = false;
+}
+
+QString ClipViewerControl::commentsTextFor(const QString& text) const
+{
+    // The memo starts a paragraph at each CR, LF, CR LF, paragraph separator and frame mark, and
+    // commentsText gives LF for paragraphs and line separators; every other character stays.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            continue; // the LF ends the paragraph
+        }
+        const bool lineEnd = c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator ||
+                             c == 0xFDD0 || c == 0xFDD1;
+        out += lineEnd ? QChar(u'\n') : text[i];
+    }
+    return out;
+}
+
+bool ClipViewerControl::commentsChanged() const
+{
+    return FCommentsChanged;
+}
+
+void ClipViewerControl::setCommentsUnchanged()
+{
+    FCommentsChanged = false;
 }
 
 bool ClipViewerControl::editorHasFocus() const

@@ -66,6 +66,9 @@ public:
     void FitImageToView() override;
     QString commentsText() const override;
     void setCommentsText(const QString& text) override;
+    QString commentsTextFor(const QString& text) const override;
+    bool commentsChanged() const override;
+    void setCommentsUnchanged() override;
     bool editorHasFocus() const override;
     RichTextPayload editorSelection() const override;
     QImage pictureImage() const override;
@@ -161,6 +164,9 @@ private:
     // program asks for it (FReadOnly).
     bool FReadOnly = false;
     bool FShowsPart = false;
+    // memoComments changed since setCommentsText (or setCommentsUnchanged).
+    bool FCommentsChanged = false;
+    bool FSettingComments = false;
     ClipPicture FPicture;
     ClipPane FPane = ClipPane::Editor;
     int FImageScale = 0;
