@@ -73,9 +73,9 @@ private:
 
 // Lays a big document out in slices between events. Qt's own lazy layout takes up to 200,000
 // characters a step (near a tenth of a second of formatted text), so its steps are held back
-// meanwhile; the document ends laid out as Qt lays it out. A slice is a time, not a length: a
-// character of a table costs several of prose. Qt lays out some 2,000 pixels of height at the least
-// (and a table piece whole), so a slice goes on in small steps while it has time left.
+// meanwhile; the document ends laid out as Qt lays it out. A slice ends after so many characters or
+// so much time, whichever comes first: a character of a table costs several of prose. Qt lays out
+// some 2,000 pixels of height at the least (and a table piece whole), so a slice goes in small steps.
 class SlicedLayout : public QObject
 {
 public:
@@ -110,7 +110,8 @@ private:
             FPosition = 0;
         }
         const QDeadlineTimer deadline(kSliceMs);
-        while (!deadline.hasExpired()) {
+        const int end = FPosition + kSlice;
+        while (!deadline.hasExpired() && FPosition < end) {
             FPosition += kStep;
             if (FPosition >= FDocument.characterCount()) {
                 FTimer.stop();
