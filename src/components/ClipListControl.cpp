@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -238,8 +239,25 @@ void ClipListControl::showFirstClip()
     lstDetailsClick();
 }
 
+void ClipListControl::showFirstClipLater()
+{
+    LastShownIndex = -1;
+    if (clipListCount() == 0) {
+        return;
+    }
+    selectClipRow(0);
+    // A timer, not a posted call: the capture pass pumps the posted events before it ends.
+    const int generation = ++FShowGeneration;
+    QTimer::singleShot(kShowLaterMs, this, [this, generation] {
+        if (generation == FShowGeneration && selectedRow() == 0) {
+            lstDetailsClick();
+        }
+    });
+}
+
 void ClipListControl::lstDetailsClick()
 {
+    ++FShowGeneration;
     setColumnHidden(7, true);
     if (FVault) {
         FVault->listOps().lstDetailsClick();

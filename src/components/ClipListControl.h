@@ -51,6 +51,9 @@ public:
     void DeselectAllClips() override;
     void selectFirstClip() override;
     void showFirstClip() override;
+    void showFirstClipLater() override;
+    // How long a clip shown later waits.
+    static constexpr int kShowLaterMs = 10;
     int lastShownIndex() const override { return LastShownIndex; }
     void setLastShownIndex(int row) override { LastShownIndex = row; }
 
@@ -100,4 +103,6 @@ private:
     QString FPressedAnchor;
     // A Delete press that reached the list (Shift+Delete runs the menu command instead).
     bool FDeletePressed = false;
+    // Each run of the click handler has its number: a clip shown later is shown only when none came since.
+    int FShowGeneration = 0;
 };

@@ -17,10 +17,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTextBlock>
@@ -71,11 +73,15 @@ private:
 
 // Lays a big document out in slices between events. Qt's own lazy layout takes up to 200,000
 // characters a step (near a tenth of a second of formatted text), so its steps are held back
-// meanwhile; the document ends laid out as Qt lays it out.
+// meanwhile; the document ends laid out as Qt lays it out. A slice ends after so many characters or
+// so much time, whichever comes first: a character of a table costs several of prose. Qt lays out
+// some 2,000 pixels of height at the least (and a table piece whole), so a slice goes in small steps.
 class SlicedLayout : public QObject
 {
 public:
-    static constexpr int kSlice = 20000; // characters
+    static constexpr int kSlice = 20000; // characters: a document this long is laid out in slices
+    static constexpr int kStep = 2000;   // characters
+    static constexpr int kSliceMs = 20;
 
     explicit SlicedLayout(QTextDocument& document)
         : QObject(&document)
@@ -103,15 +109,19 @@ private:
             FPageSize = FDocument.pageSize();
             FPosition = 0;
         }
-        FPosition += kSlice;
-        if (FPosition < FDocument.characterCount()) {
+        const QDeadlineTimer deadline(kSliceMs);
+        const int end = FPosition + kSlice;
+        while (!deadline.hasExpired() && FPosition < end) {
+            FPosition += kStep;
+            if (FPosition >= FDocument.characterCount()) {
+                FTimer.stop();
+                FLayout->removeEventFilter(this);
+                FLayout->blockBoundingRect(FDocument.lastBlock());
+                deleteLater();
+                return;
+            }
             FLayout->blockBoundingRect(FDocument.findBlock(FPosition)); // lays out as far as that block
-            return;
         }
-        FTimer.stop();
-        FLayout->removeEventFilter(this);
-        FLayout->blockBoundingRect(FDocument.lastBlock());
-        deleteLater();
     }
 
     QTextDocument& FDocument;
@@ -180,6 +190,12 @@ ClipViewerControl::ClipViewerControl(QWidget* parent)
     memoComments->setObjectName(QStringLiteral("memoComments"));
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->installEventFilter(this);
+    // Any change but setCommentsText's, however it comes (typed, pasted, set from outside).
+    connect(memoComments->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!FSettingComments) {
+            FCommentsChanged = true;
+        }
+    });
     addTab(memoComments, QStringLiteral("Comments"));
     addTab(new QWidget, QStringLiteral("Web Browser"));
     setImageScale(0);
@@ -350,7 +366,7 @@ void ClipViewerControl::loadEditor(const QByteArray& content)
     // Read into a document of its own, then shown at once: the editor lays it out only once.
     auto buffer = std::make_shared<RichEditBuffer>();
     buffer->SetPlainText(false);
-    const bool part = buffer->LoadPartFromStream(content, kEditLimit, kTableRowsPerPiece);
+    const bool part = buffer->LoadPartFromStream(content, kEditLimit, kTableCellsPerPiece);
     buffer->document().setModified(false); // loading is no edit
     EditView->setDocument(&buffer->document());
     // A fresh caret at the start types and shows the first character's attributes (the one setDocument
@@ -385,14 +401,20 @@ bool ClipViewerControl::readEditorLater(ContentReader read, std::function<void()
         buffer->SetPlainText(false);
         const std::optional<QByteArray> content = read();
         // What cannot be read is held read-only, like a clip shown in part, so nothing is written over it.
-        const bool part = !content || buffer->LoadPartFromStream(*content, kEditLimit, kTableRowsPerPiece);
-        buffer->document().moveToThread(gui);
+        const bool part = !content || buffer->LoadPartFromStream(*content, kEditLimit, kTableCellsPerPiece);
+        // The document's layout is made here: its first pass over the document costs the window nothing.
+        // Its timers then run where the document is: a document the viewer no longer takes ends here.
+        buffer->document().documentLayout();
         const std::lock_guard lock(target->mutex);
         if (target->viewer) {
+            buffer->document().moveToThread(gui);
             ClipViewerControl* viewer = target->viewer;
             QMetaObject::invokeMethod(
                 viewer,
-                [viewer, buffer, part, generation, shown] { viewer->loadedLater(buffer, part, generation, shown); },
+                // The window's thread holds the last reference: the document ends there.
+                [viewer, buffer = std::move(buffer), part, generation, shown] {
+                    viewer->loadedLater(buffer, part, generation, shown);
+                },
                 Qt::QueuedConnection);
         }
     });
@@ -408,8 +430,19 @@ void ClipViewerControl::loadedLater(const std::shared_ptr<RichEditBuffer>& buffe
         return; // another clip or picture was shown meanwhile
     }
     FLoading = false;
+    // A big document needs the scroll bar: on view before the document is set, so that Qt lays the
+    // document out once at its width, not again when the bar comes.
+    const bool big = buffer->document().characterCount() > SlicedLayout::kSlice;
+    const bool barComes = big && EditView->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+                          !EditView->verticalScrollBar()->isVisible();
+    if (barComes) {
+        EditView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
     EditView->setDocument(&buffer->document());
-    if (buffer->document().characterCount() > SlicedLayout::kSlice) {
+    if (barComes) {
+        EditView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    if (big) {
         new SlicedLayout(buffer->document());
     }
     EditView->setTextCursor(QTextCursor(&buffer->document()));
@@ -486,7 +519,38 @@ QString ClipViewerControl::commentsText() const
 
 void ClipViewerControl::setCommentsText(const QString& text)
 {
+    FSettingComments = true;
     memoComments->setPlainText(text);
+    FSettingComments = false;
+    FCommentsChanged = false;
+}
+
+QString ClipViewerControl::commentsTextFor(const QString& text) const
+{
+    // The memo starts a paragraph at each CR, LF, CR LF, paragraph separator and frame mark, and
+    // commentsText gives LF for paragraphs and line separators; every other character stays.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            continue; // the LF ends the paragraph
+        }
+        const bool lineEnd = c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator ||
+                             c == 0xFDD0 || c == 0xFDD1;
+        out += lineEnd ? QChar(u'\n') : text[i];
+    }
+    return out;
+}
+
+bool ClipViewerControl::commentsChanged() const
+{
+    return FCommentsChanged;
+}
+
+void ClipViewerControl::setCommentsUnchanged()
+{
+    FCommentsChanged = false;
 }
 
 bool ClipViewerControl::editorHasFocus() const

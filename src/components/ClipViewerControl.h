@@ -66,6 +66,9 @@ public:
     void FitImageToView() override;
     QString commentsText() const override;
     void setCommentsText(const QString& text) override;
+    QString commentsTextFor(const QString& text) const override;
+    bool commentsChanged() const override;
+    void setCommentsUnchanged() override;
     bool editorHasFocus() const override;
     RichTextPayload editorSelection() const override;
     QImage pictureImage() const override;
@@ -106,9 +109,9 @@ public:
 
     // Clips this big are read off the GUI thread.
     static constexpr qsizetype kReadLaterBytes = 256 * 1024;
-    // A table is shown as pieces of this many rows: Qt lays a table out in one go, a document of
-    // several a piece at a time between events.
-    static constexpr int kTableRowsPerPiece = 200;
+    // A table is shown as pieces of about this many cells: Qt lays a table out in one go, a document
+    // of several a piece at a time between events.
+    static constexpr int kTableCellsPerPiece = 400;
     // What the editor takes of a clip: Qt lays a longer text, or a longer line, out too slowly to
     // edit it (a key in a line of 500,000 characters takes a third of a second). A clip with more is
     // shown in part, read-only.
@@ -161,6 +164,9 @@ private:
     // program asks for it (FReadOnly).
     bool FReadOnly = false;
     bool FShowsPart = false;
+    // memoComments changed since setCommentsText (or setCommentsUnchanged).
+    bool FCommentsChanged = false;
+    bool FSettingComments = false;
     ClipPicture FPicture;
     ClipPane FPane = ClipPane::Editor;
     int FImageScale = 0;

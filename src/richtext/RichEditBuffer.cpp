@@ -307,19 +307,19 @@ void RichEditBuffer::Clear()
     FCursor = QTextCursor(FDocument.get());
 }
 
-void RichEditBuffer::LoadFromStream(QByteArrayView bytes, int tableRows)
+void RichEditBuffer::LoadFromStream(QByteArrayView bytes, int tableCells)
 {
-    LoadPartFromStream(bytes, RtfReader::ReadLimit{}, tableRows);
+    LoadPartFromStream(bytes, RtfReader::ReadLimit{}, tableCells);
 }
 
-bool RichEditBuffer::LoadPartFromStream(QByteArrayView bytes, const RtfReader::ReadLimit& limit, int tableRows)
+bool RichEditBuffer::LoadPartFromStream(QByteArrayView bytes, const RtfReader::ReadLimit& limit, int tableCells)
 {
     forgetSavedForms();
     if (RtfReader::isRtfDocument(bytes)) {
         FHasText = false;
         FText.clear();
         bool cut = false;
-        RtfReader::read(bytes, *FDocument, limit, cut, tableRows);
+        RtfReader::read(bytes, *FDocument, limit, cut, tableCells);
         FCursor = QTextCursor(FDocument.get());
         FCursor.movePosition(QTextCursor::End);
         if (FPlainText) {

@@ -77,11 +77,11 @@ public:
 
     void Clear();
     // An RTF document loads as rich text in either mode (in plain-text mode only its text is kept);
-    // anything else loads as plain text in the ANSI code page. tableRows as RtfReader::read has it.
-    void LoadFromStream(QByteArrayView bytes, int tableRows = 0);
+    // anything else loads as plain text in the ANSI code page. tableCells as RtfReader::read has it.
+    void LoadFromStream(QByteArrayView bytes, int tableCells = 0);
     // As LoadFromStream, with only the content's first part as far as the limit lets in; true when
     // the content held more.
-    bool LoadPartFromStream(QByteArrayView bytes, const RtfReader::ReadLimit& limit, int tableRows = 0);
+    bool LoadPartFromStream(QByteArrayView bytes, const RtfReader::ReadLimit& limit, int tableCells = 0);
     QByteArray SaveToStream() const;
     // The same bytes given to the sink in pieces (a rich-text mode text given as text), so a large
     // text is never held twice; returns their length.

@@ -279,12 +279,12 @@ public:
            QTextCursor& cursor,
            bool inserting,
            const RtfReader::ReadLimit& limit = {},
-           int tableRows = 0)
+           int tableCells = 0)
         : FInserting(inserting)
         , FLimit(limit)
         , FP(bytes.data())
         , FEnd(bytes.data() + bytes.size())
-        , FOut(cursor, tableRows)
+        , FOut(cursor, tableCells)
         , FDoc(cursor.document())
         , FCellBudget(bytes.size() / 4 + 4096)
     {}
@@ -1853,13 +1853,13 @@ bool insert(QByteArrayView bytes, QTextCursor& cursor)
     return true;
 }
 
-bool read(QByteArrayView bytes, QTextDocument& document, int tableRows)
+bool read(QByteArrayView bytes, QTextDocument& document, int tableCells)
 {
     bool cut = false;
-    return read(bytes, document, ReadLimit{}, cut, tableRows);
+    return read(bytes, document, ReadLimit{}, cut, tableCells);
 }
 
-bool read(QByteArrayView bytes, QTextDocument& document, const ReadLimit& limit, bool& cut, int tableRows)
+bool read(QByteArrayView bytes, QTextDocument& document, const ReadLimit& limit, bool& cut, int tableCells)
 {
     cut = false;
     document.clear();
@@ -1871,7 +1871,7 @@ bool read(QByteArrayView bytes, QTextDocument& document, const ReadLimit& limit,
     QTextCursor cursor(&document);
     // One edit block: the document then neither lays out nor reports changes for every run.
     cursor.beginEditBlock();
-    Parser parser(bytes, cursor, false, limit, tableRows);
+    Parser parser(bytes, cursor, false, limit, tableCells);
     parser.run();
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);

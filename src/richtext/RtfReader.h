@@ -22,12 +22,12 @@ struct ReadLimit
 
 // Replaces the document's content with the RTF in bytes. Damaged input gives the best document the
 // bytes allow; false only when the bytes are not an RTF document at all (the document is then cleared).
-// With tableRows > 0 a longer table goes in as consecutive tables of that many rows (which the writer
-// joins again), so that an editor showing it lays it out a piece at a time.
-bool read(QByteArrayView bytes, QTextDocument& document, int tableRows = 0);
+// With tableCells > 0 a bigger table goes in as consecutive tables of whole rows, about that many cells
+// each (which the writer joins again), so that an editor showing it lays it out a piece at a time.
+bool read(QByteArrayView bytes, QTextDocument& document, int tableCells = 0);
 // As read, with only the document's first part as far as the limit lets in; cut tells whether the
 // document held more.
-bool read(QByteArrayView bytes, QTextDocument& document, const ReadLimit& limit, bool& cut, int tableRows = 0);
+bool read(QByteArrayView bytes, QTextDocument& document, const ReadLimit& limit, bool& cut, int tableCells = 0);
 
 // Inserts the RTF at the cursor, replacing its selection.
 bool insert(QByteArrayView bytes, QTextCursor& cursor);

@@ -5,9 +5,9 @@
 #include <QTextBlock>
 #include <QTextTable>
 
-TextDocumentBuilder::TextDocumentBuilder(QTextCursor& cursor, int rowsPerTable)
+TextDocumentBuilder::TextDocumentBuilder(QTextCursor& cursor, int cellsPerTable)
     : FCursor(cursor)
-    , FRowsPerTable(rowsPerTable)
+    , FCellsPerTable(cellsPerTable)
 {}
 
 void TextDocumentBuilder::insertText(const QString& text, const QTextCharFormat& format)
@@ -110,7 +110,10 @@ void TextDocumentBuilder::finish()
 QTextTable* TextDocumentBuilder::writeTable()
 {
     FInTable = false;
-    const int pieceRows = FRowsPerTable > 0 ? FRowsPerTable : FRows;
+    // A piece of so many cells, not rows: Qt's time for a piece goes with its cells, so a wide table
+    // costs no more a piece than a narrow one.
+    FPieceRows = FCellsPerTable > 0 ? std::max(1, FCellsPerTable / FColumns) : FRows;
+    const int pieceRows = FPieceRows;
     std::vector<QTextTable*> pieces{insertPiece(0)};
     // The next piece goes into the paragraph after the one before.
     const auto insertPieceAfter = [&](QTextTable* before) {
@@ -157,7 +160,7 @@ QTextTable* TextDocumentBuilder::writeTable()
 // is marked as carrying on the rows of the one before.
 QTextTable* TextDocumentBuilder::insertPiece(int firstRow)
 {
-    const int rows = FRowsPerTable > 0 ? std::min(FRowsPerTable, FRows - firstRow) : FRows;
+    const int rows = std::min(FPieceRows, FRows - firstRow);
     QTextTableFormat format;
     if (firstRow > 0) {
         format.setProperty(RichText::kTableContinuesProperty, true);

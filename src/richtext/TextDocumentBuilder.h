@@ -2,7 +2,7 @@
 // Builds a QTextDocument at a cursor for the RTF reader. A table's content waits until the table is
 // complete: a QTextTable that grows a row at a time revisits all its cells for every row it gains,
 // so the table is inserted once at its final size and its content written into it then. A long
-// table can go in as pieces of a few hundred rows, consecutive tables that the writer joins again:
+// table can go in as pieces of a few hundred cells, consecutive tables that the writer joins again:
 // Qt lays a table out in one go, but a document of many small ones a piece at a time.
 
 #include <QPointer>
@@ -18,8 +18,9 @@ class QTextTable;
 class TextDocumentBuilder
 {
 public:
-    // rowsPerTable > 0: a table of more rows goes in as pieces of that many (the last one the rest).
-    explicit TextDocumentBuilder(QTextCursor& cursor, int rowsPerTable = 0);
+    // cellsPerTable > 0: a table of more cells goes in as pieces of as many whole rows as hold about
+    // that many cells, at least one row each (the last piece the rest).
+    explicit TextDocumentBuilder(QTextCursor& cursor, int cellsPerTable = 0);
     TextDocumentBuilder(const TextDocumentBuilder&) = delete;
     TextDocumentBuilder& operator=(const TextDocumentBuilder&) = delete;
 
@@ -74,7 +75,8 @@ private:
     QTextTable* insertPiece(int firstRow);
 
     QTextCursor& FCursor;
-    const int FRowsPerTable;
+    const int FCellsPerTable;
+    int FPieceRows = 0; // of the table being written
     std::vector<QPointer<QTextList>> FListObjects;
     bool FInTable = false;
     int FRows = 0;

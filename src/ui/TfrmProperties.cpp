@@ -204,7 +204,7 @@ void TfrmProperties::FormShow()
         picture = 4;
     }
     imgtyp->setPixmap(kindPicture(picture));
-    memo->setPlainText(SplitLines(clip.Notes).join(u'\n'));
+    memo->setPlainText(LinesJoinedByLf(clip.Notes));
 
     chkHotKey->setChecked(false);
     chkHotKeyClick(); // also when it was clear already

@@ -397,7 +397,7 @@ TEST(EditorShownRange, IsWhatIsOnScreenAndLaysNothingOut)
     }
     sheet += "\\pard last\\par}";
     QTextDocument doc;
-    ASSERT_TRUE(RtfReader::read(sheet, doc, 200));
+    ASSERT_TRUE(RtfReader::read(sheet, doc, 400));
     ClipTextEdit edit;
     edit.resize(600, 300);
     edit.show();

@@ -219,6 +219,13 @@ TEST(ClipViewerControl, ABigClipIsLaidOutInSlicesAsQtLaysItOut)
     document->documentLayout()->blockBoundingRect(document->lastBlock());
     EXPECT_EQ(layout->documentSize(), document->documentLayout()->documentSize());
     EXPECT_EQ(RichText::plainText(viewer.editorDocument()), RichText::plainText(*document));
+
+    // The scroll bar put up for the big clip before it was laid out comes and goes as needed again.
+    EXPECT_EQ(viewer.EditView->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_TRUE(viewer.EditView->verticalScrollBar()->isVisible());
+    viewer.loadEditor(QByteArrayLiteral("{\\rtf1{\\fonttbl{\\f0 Serif;}}\\f0 short\\par}"));
+    QApplication::processEvents();
+    EXPECT_FALSE(viewer.EditView->verticalScrollBar()->isVisible());
 }
 
 TEST(ClipViewerControl, TheEditBarShowsEachLoadedClipsStart)
@@ -262,4 +269,30 @@ TEST(ClipViewerControl, DeletedWebHistoryLeavesTheAddressListEmpty)
     viewer.clearAddressList();
     EXPECT_EQ(viewer.webTab()->cboURL->count(), 0);
     ClipViewerControl::setBrowserFactory({});
+}
+
+// The comments as the memo gives them back are worked out without reading the memo, for every kind of
+// line end and the characters Qt takes as one; the memo tells whether it was changed since.
+TEST(ClipViewerControl, CommentsAsShownAreKnownWithoutReadingTheMemo)
+{
+    ClipViewerControl viewer;
+    const QString texts[] = {QString(),
+                             QStringLiteral("one line"),
+                             QStringLiteral("one\ntwo\n"),
+                             QStringLiteral("cr\rlf\ncrlf\r\nend"),
+                             QStringLiteral("\n\n"),
+                             QString::fromUtf16(u"para\u2029line\u2028frame\uFDD0end\uFDD1 nbsp\u00A0 bom\uFEFF tab\t"),
+                             QStringLiteral("nul") + QChar(0) + QString::fromUtf16(u" and \u0001 \u001F kept")};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        viewer.setCommentsText(text);
+        EXPECT_FALSE(viewer.commentsChanged());
+        EXPECT_EQ(viewer.commentsTextFor(text), viewer.commentsText());
+    }
+    QTextCursor(viewer.memoComments->document()).insertText(QStringLiteral("typed "));
+    EXPECT_TRUE(viewer.commentsChanged());
+    viewer.setCommentsUnchanged();
+    EXPECT_FALSE(viewer.commentsChanged());
+    viewer.memoComments->setPlainText(QStringLiteral("set from outside"));
+    EXPECT_TRUE(viewer.commentsChanged());
 }

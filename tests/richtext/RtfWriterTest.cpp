@@ -230,8 +230,9 @@ int tablesIn(const QTextDocument& doc)
 
 } // namespace
 
-// A long table read as pieces of a few rows (as the viewer shows it) is written as the one table it
-// was, byte for byte, with the same plain text; so is an edit made in a later piece.
+// A long table read as pieces of a few cells (as the viewer shows it) is written as the one table it
+// was, byte for byte, with the same plain text; so is an edit made in a later piece. A piece holds
+// whole rows, as many as make about its cells: a wide table's pieces hold fewer rows.
 TEST(RtfWriterTest, ATableReadInPiecesIsWrittenAsOneTable)
 {
     const QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n";
@@ -239,31 +240,34 @@ TEST(RtfWriterTest, ATableReadInPiecesIsWrittenAsOneTable)
     {
         const char* what;
         QByteArray rtf;
+        int cells; // a piece
         int pieces;
     };
     const Case cases[] = {
-        {"rows a whole number of pieces", head + sheetRows(30, 6) + "\\pard\\par}", 3},
-        {"one row more", head + sheetRows(31, 6) + "\\pard\\par}", 4},
-        {"fewer rows than a piece", head + sheetRows(7, 3) + "\\pard\\par}", 1},
-        {"text before and after", head + "\\pard Before\\par " + sheetRows(25, 2) + "\\pard After\\par}", 3},
+        {"rows a whole number of pieces", head + sheetRows(30, 6) + "\\pard\\par}", 60, 3},
+        {"one row more", head + sheetRows(31, 6) + "\\pard\\par}", 60, 4},
+        {"a wide table: fewer rows a piece", head + sheetRows(30, 6) + "\\pard\\par}", 20, 10},
+        {"rows wider than a piece: a row a piece", head + sheetRows(5, 6) + "\\pard\\par}", 4, 5},
+        {"fewer cells than a piece", head + sheetRows(7, 3) + "\\pard\\par}", 30, 1},
+        {"text before and after", head + "\\pard Before\\par " + sheetRows(25, 2) + "\\pard After\\par}", 20, 3},
         {"two tables apart", head + sheetRows(12, 2) + "\\pard Between\\par " + sheetRows(12, 4, 13) + "\\pard\\par}",
-         4},
+         20, 5},
         {"two tables with an empty paragraph between",
-         head + sheetRows(12, 2) + "\\pard\\par " + sheetRows(12, 2, 13) + "\\pard\\par}", 4},
+         head + sheetRows(12, 2) + "\\pard\\par " + sheetRows(12, 2, 13) + "\\pard\\par}", 20, 4},
         {"rows growing a cell, cells of two paragraphs",
          head + sheetRows(11, 2) +
              "\\trowd\\cellx1200\\cellx2400\\cellx3600\\pard\\intbl one\\par two\\cell three\\cell "
              "four\\cell\\row\r\n" +
              sheetRows(9, 2, 20) + "}",
-         3},
-        {"a table still open at the end", head + sheetRows(23, 2) + "}", 3},
+         30, 3},
+        {"a table still open at the end", head + sheetRows(23, 2) + "}", 20, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTextDocument whole;
         QTextDocument pieces;
         ASSERT_TRUE(RtfReader::read(c.rtf, whole));
-        ASSERT_TRUE(RtfReader::read(c.rtf, pieces, 10));
+        ASSERT_TRUE(RtfReader::read(c.rtf, pieces, c.cells));
         EXPECT_EQ(tablesIn(pieces), c.pieces);
         EXPECT_EQ(RichText::plainText(pieces), RichText::plainText(whole));
         EXPECT_EQ(RtfWriter::write(pieces), RtfWriter::write(whole));
@@ -288,7 +292,7 @@ TEST(RtfWriterTest, TextTypedBetweenTwoPiecesIsKept)
 {
     const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}" + sheetRows(20, 2) + "\\pard\\par}";
     QTextDocument pieces;
-    ASSERT_TRUE(RtfReader::read(rtf, pieces, 10));
+    ASSERT_TRUE(RtfReader::read(rtf, pieces, 20));
     auto it = pieces.rootFrame()->begin();
     while (!it.atEnd() && !RichText::isTablePieceSpacer(it)) {
         ++it;
@@ -311,7 +315,7 @@ TEST(RtfWriterTest, RowsCopiedAcrossPiecesAreOneTable)
     QTextDocument whole;
     QTextDocument pieces;
     ASSERT_TRUE(RtfReader::read(rtf, whole));
-    ASSERT_TRUE(RtfReader::read(rtf, pieces, 10));
+    ASSERT_TRUE(RtfReader::read(rtf, pieces, 30));
     const auto copyOf = [](QTextDocument& doc) {
         QTextCursor from = doc.find(QStringLiteral("Before"));
         const QTextCursor to = doc.find(QStringLiteral("A25"));

@@ -160,9 +160,10 @@ void ClipViewerOperations::ShowSelectedClip()
 
     QString notes;
     FShownNotesNull = !FRun->store.loadNotes(id, notes) || notes.isNull();
-    viewer.setCommentsText(SplitLines(notes).join(u'\n'));
+    const QString shownNotes = LinesJoinedByLf(notes);
+    viewer.setCommentsText(shownNotes);
     FShownClipId = id;
-    FShownComments = viewer.commentsText();
+    FShownComments = viewer.commentsTextFor(shownNotes);
     views.commands.setCommandEnabled(Command::mnuProp, true);
 }
 
@@ -216,13 +217,20 @@ void ClipViewerOperations::memoCommentsExit(bool memoLeft)
     if (FShownClipId < 0 || !isRunning() || FViews.clipList.selectedRow() < 0) {
         return;
     }
-    const QString text = FViews.viewer.commentsText();
-    if (text == FShownComments && !(memoLeft && FShownNotesNull)) {
+    ClipViewerView& viewer = FViews.viewer;
+    const bool nullNotesLeft = memoLeft && FShownNotesNull;
+    if (!viewer.commentsChanged() && !nullNotesLeft) {
+        return; // the memo holds the comments as shown
+    }
+    const QString text = viewer.commentsText();
+    if (text == FShownComments && !nullNotesLeft) {
+        viewer.setCommentsUnchanged();
         return;
     }
     FRun->store.saveNotes(FShownClipId, JoinLines(SplitLines(text)));
     FShownComments = text;
     FShownNotesNull = false;
+    viewer.setCommentsUnchanged();
 }
 
 void ClipViewerOperations::notesStored(qint64 clipId, const QString& notes)
@@ -231,8 +239,9 @@ void ClipViewerOperations::notesStored(qint64 clipId, const QString& notes)
         return;
     }
     ClipViewerView& viewer = FViews.viewer;
-    viewer.setCommentsText(SplitLines(notes).join(u'\n'));
-    FShownComments = viewer.commentsText();
+    const QString shownNotes = LinesJoinedByLf(notes);
+    viewer.setCommentsText(shownNotes);
+    FShownComments = viewer.commentsTextFor(shownNotes);
     FShownNotesNull = false;
 }
 

@@ -473,7 +473,7 @@ qint64 ClipStore::writeClip(const PreparedClip& clip, bool& appended)
     return clipId;
 }
 
-void ClipStore::showStoredClip(const PreparedClip& clip, qint64 clipId, bool appended)
+void ClipStore::showStoredClip(const PreparedClip& clip, qint64 clipId, bool appended, bool later)
 {
     // Search results stay as they are: a new clip is no result.
     const NewClip& row = clip.clip;
@@ -484,7 +484,11 @@ void ClipStore::showStoredClip(const PreparedClip& clip, qint64 clipId, bool app
             showListStatus();
             FList.DeselectAllClips();
         }
-        FList.showFirstClip();
+        if (later) {
+            FList.showFirstClipLater();
+        } else {
+            FList.showFirstClip();
+        }
     }
 }
 
@@ -511,7 +515,7 @@ qint64 ClipStore::CaptureClip(const NewClip& newClip)
                 clipId = writeClip(clip, appended);
             }
             rememberPicture(clip, clipId, appended);
-            showStoredClip(clip, clipId, appended);
+            showStoredClip(clip, clipId, appended, true);
             return clipId;
         } catch (const EngineError& e) {
             if (!SqliteConnection::isLockedError(e)) {
@@ -553,7 +557,7 @@ bool ClipStore::storeKeptClips()
         }
         const PreparedClip clip = std::move(FKept.front());
         FKept.pop_front();
-        showStoredClip(clip, clipId, appended);
+        showStoredClip(clip, clipId, appended, true);
     }
     FKeptTimer.stop();
     if (FDb.lockSeen()) {

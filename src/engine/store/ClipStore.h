@@ -165,7 +165,8 @@ private:
     PreparedClip prepareClip(const NewClip& clip, bool mayAppend);
     // Row, content and notes in one transaction; the id written and whether it was appended to.
     qint64 writeClip(const PreparedClip& clip, bool& appended);
-    void showStoredClip(const PreparedClip& clip, qint64 clipId, bool appended);
+    // A captured clip (later) is shown on the event loop's next turn.
+    void showStoredClip(const PreparedClip& clip, qint64 clipId, bool appended, bool later = false);
     void tellKept();
     // Runs one clip's statements of a walk; see moveClips.
     void

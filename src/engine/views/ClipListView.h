@@ -62,6 +62,10 @@ public:
     virtual void selectFirstClip() = 0;
     // Forgets the last shown row, selects the first row and runs the click handler.
     virtual void showFirstClip() = 0;
+    // As showFirstClip, the click handler run on the event loop's next turn unless another run comes
+    // first: a big copy takes a good part of a tenth of a second to store and as much to show, each
+    // a turn of its own so that the window answers between them.
+    virtual void showFirstClipLater() { showFirstClip(); }
 
     // LastShownIndex: the row last shown by the click handler; -1 when none.
     virtual int lastShownIndex() const = 0;

@@ -78,6 +78,13 @@ public:
     // memoComments' text, lines separated by LF.
     virtual QString commentsText() const = 0;
     virtual void setCommentsText(const QString& text) = 0;
+    // What commentsText gives once the text is set, worked out without the memo (reading a memo of
+    // a page's notes back takes a good part of a tenth of a second).
+    virtual QString commentsTextFor(const QString& text) const { return text; }
+    // Whether memoComments was changed (typed or pasted into) since its text was set or since
+    // setCommentsUnchanged; a memo not changed holds what commentsTextFor gave.
+    virtual bool commentsChanged() const { return true; }
+    virtual void setCommentsUnchanged() {}
 
     // EditorActive: the editor has the focus.
     virtual bool editorHasFocus() const = 0;
