@@ -1,6 +1,7 @@
 #include "engine/categories/CategoryModel.h"
 
 #include "engine/categories/CategoryTree.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipKind.h"
 #include "engine/store/ClipStore.h"
@@ -22,12 +23,14 @@ CategoryModel::CategoryModel(ClipDatabase& db,
                              SettingsTable& settings,
                              CategoryTree& tree,
                              ClipStore& store,
+                             ClipStoreOperations& storeOps,
                              ClipListView& list,
                              Prompts& prompts)
     : FDatabase(db)
     , FSettings(settings)
     , FTree(tree)
     , FStore(store)
+    , FStoreOps(storeOps)
     , FList(list)
     , FPrompts(prompts)
     , FCache(db)
@@ -46,7 +49,7 @@ void CategoryModel::LoadClipList()
     if (!node && FTree.topLevelCount() > 0) {
         node = FTree.topLevelNode(0);
     }
-    FStore.LoadClipList(node ? node->Tag() : 0);
+    FStoreOps.LoadClipList(node ? node->Tag() : 0);
 }
 
 bool CategoryModel::categoryExists(const QString& id)
@@ -203,11 +206,11 @@ void CategoryModel::rebuildFromTable()
 void CategoryModel::storeWelcomeClip()
 {
     const QString text = WelcomeClip::documentText();
-    FStore.AddTextClip(text, {.Name = WelcomeClip::Name,
-                              .Size = text.size(),
-                              .Window = QStringLiteral("Snipvault"),
-                              .Type = ClipType::Text,
-                              .CatID = FDefaultCat.trimmed().toLongLong()});
+    FStoreOps.AddTextClip(text, {.Name = WelcomeClip::Name,
+                                 .Size = text.size(),
+                                 .Window = QStringLiteral("Snipvault"),
+                                 .Type = ClipType::Text,
+                                 .CatID = FDefaultCat.trimmed().toLongLong()});
 }
 
 void CategoryModel::mnuCategoryClick()

@@ -11,6 +11,7 @@ class CategoryTree;
 class ClipDatabase;
 class ClipListView;
 class ClipStore;
+class ClipStoreOperations;
 class Prompts;
 class SettingsTable;
 
@@ -40,6 +41,7 @@ public:
                   SettingsTable& settings,
                   CategoryTree& tree,
                   ClipStore& store,
+                  ClipStoreOperations& storeOps,
                   ClipListView& list,
                   Prompts& prompts);
 
@@ -88,6 +90,7 @@ private:
     SettingsTable& FSettings;
     CategoryTree& FTree;
     ClipStore& FStore;
+    ClipStoreOperations& FStoreOps;
     ClipListView& FList;
     Prompts& FPrompts;
     CategoryTreeCache FCache;

@@ -1,5 +1,6 @@
 #include "engine/operations/TrashOperations.h"
 
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipStore.h"
 #include "engine/views/ClipListView.h"
@@ -34,7 +35,7 @@ void TrashOperations::EmptyTrash1Click(const QString& trashCat)
             removeResults(going);
     }
     if (FList.shownCategoryId() == trashId && !results)
-        FStore.LoadClipList(trashId);
+        FStoreOps.LoadClipList(trashId);
     setEnabled(false);
     FStore.changes().changed(ClipChange::Removed);
 }
@@ -60,7 +61,7 @@ void TrashOperations::removeResults(const QSet<qint64>& ids)
     if (rows.empty())
         return;
     FList.removeClipRows(rows);
-    FStore.showListStatus();
+    FStoreOps.showListStatus();
 }
 
 void TrashOperations::UpdateEmptyTrashState(const QString& trashCat)

@@ -7,6 +7,7 @@
 class ClipDatabase;
 class ClipListView;
 class ClipStore;
+class ClipStoreOperations;
 class CommandView;
 class Prompts;
 class StatusView;
@@ -16,12 +17,14 @@ class TrashOperations
 public:
     TrashOperations(ClipDatabase& db,
                     ClipStore& store,
+                    ClipStoreOperations& storeOps,
                     ClipListView& list,
                     Prompts& prompts,
                     StatusView& status,
                     CommandView& commands)
         : FDb(db)
         , FStore(store)
+        , FStoreOps(storeOps)
         , FList(list)
         , FPrompts(prompts)
         , FStatus(status)
@@ -43,6 +46,7 @@ private:
 
     ClipDatabase& FDb;
     ClipStore& FStore;
+    ClipStoreOperations& FStoreOps;
     ClipListView& FList;
     Prompts& FPrompts;
     StatusView& FStatus;
