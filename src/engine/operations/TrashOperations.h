@@ -1,6 +1,8 @@
 #pragma once
 // Empty Trash and the enabling of its menu item and tool button.
 
+#include "engine/store/TrashStore.h"
+
 #include <QSet>
 #include <QString>
 
@@ -22,7 +24,7 @@ public:
                     Prompts& prompts,
                     StatusView& status,
                     CommandView& commands)
-        : FDb(db)
+        : FTrashStore(db)
         , FStore(store)
         , FStoreOps(storeOps)
         , FList(list)
@@ -40,11 +42,10 @@ public:
 
 private:
     void setEnabled(bool enabled);
-    QSet<qint64> clipsIn(qint64 categoryId);
     // Search results of clips that are gone leave the list.
     void removeResults(const QSet<qint64>& ids);
 
-    ClipDatabase& FDb;
+    TrashStore FTrashStore;
     ClipStore& FStore;
     ClipStoreOperations& FStoreOps;
     ClipListView& FList;
