@@ -27,6 +27,7 @@
 #include "engine/operations/WindowLookup.h"
 #include "engine/spelling/LiveSpelling.h"
 #include "engine/spelling/SpellChecker.h"
+#include "engine/store/CategoriesTable.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipPurge.h"
 #include "engine/store/ClipStore.h"
@@ -425,7 +426,7 @@ bool ClipVault::moveDataFolder(const QString& newDir, QString& error)
     };
     try {
         FDatabase->reopen(newDir);
-        FDatabase->FDb().prepare(QStringLiteral("SELECT count(*) FROM CATEGORIES")).step();
+        CategoriesTable(*FDatabase).probe();
     } catch (const EngineError& e) {
         return goBack(QStringLiteral("The database could not be opened in %1: %2")
                           .arg(QDir::toNativeSeparators(newDir), e.message()));

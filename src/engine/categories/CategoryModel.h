@@ -2,6 +2,7 @@
 // The categories: building the tree from CATEGORIES or its cache, and New, Rename, Delete and Set as Default.
 
 #include "engine/categories/CategoryTreeCache.h"
+#include "engine/store/CategoriesTable.h"
 
 #include <QString>
 #include <vector>
@@ -94,4 +95,5 @@ private:
     ClipListView& FList;
     Prompts& FPrompts;
     CategoryTreeCache FCache;
+    CategoriesTable FTable;
 };
