@@ -3,6 +3,7 @@
 
 #include "FakeViews.h"
 #include "engine/Switches.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipDate.h"
 #include "engine/store/ClipPurge.h"
@@ -33,16 +34,17 @@ void BM_AddClip(benchmark::State& state)
     ClipPicture image;
     FakeViews views;
     Switches switches;
-    ClipStore store(db, edit, image, views.list, views.status, views.prompts, switches);
+    ClipStore store(db, edit, image, switches);
+    ClipStoreOperations storeOps(store, views.list, views.status, views.prompts);
     edit.SetPlainText(false);
     edit.SetFont(QStringLiteral("Arial"), 10, Qt::black);
     edit.SetText(kText);
     for (auto _ : state) {
-        store.AddClip({.Name = kText,
-                       .Size = kText.size(),
-                       .Window = QStringLiteral("Editor"),
-                       .Type = QStringLiteral("Text"),
-                       .CatID = 1});
+        storeOps.AddClip({.Name = kText,
+                          .Size = kText.size(),
+                          .Window = QStringLiteral("Editor"),
+                          .Type = QStringLiteral("Text"),
+                          .CatID = 1});
     }
     state.counters["clips/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -10,6 +10,7 @@
 #include "engine/categories/CategoryTreeCache.h"
 #include "engine/categories/MemoryCategoryTree.h"
 #include "engine/categories/TreeItemStream.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipStore.h"
 #include "platform/fake/FakePlatform.h"
@@ -106,7 +107,8 @@ struct StoreFixture
 {
     StoreFixture()
         : db(dir.path())
-        , store(db, edit, image, views.list, views.status, views.prompts, switches)
+        , store(db, edit, image, switches)
+        , storeOps(store, views.list, views.status, views.prompts)
     {
         db.createSchema();
     }
@@ -119,6 +121,7 @@ struct StoreFixture
     FakeViews views;
     Switches switches;
     ClipStore store;
+    ClipStoreOperations storeOps;
 };
 
 const QString kLine = QStringLiteral("The quick brown fox jumps over the lazy dog, copied from a web page.");
@@ -132,8 +135,8 @@ void BM_AddTextClip(benchmark::State& state)
     f.edit.SetText(kLine);
     const QString notes = QStringLiteral("<p>") + kLine + QStringLiteral("</p>");
     for (auto _ : state) {
-        f.store.AddClip({kLine, kLine.size(), QStringLiteral("Browser"), QStringLiteral("Text"),
-                         QStringLiteral("https://example.org/"), 1, notes});
+        f.storeOps.AddClip({kLine, kLine.size(), QStringLiteral("Browser"), QStringLiteral("Text"),
+                            QStringLiteral("https://example.org/"), 1, notes});
     }
     state.counters["clips/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -175,11 +178,11 @@ void BM_AddLargeClip(benchmark::State& state)
     f.image = ClipPicture::fromMetafile(bytes);
     const qint64 before = f.fileSize();
     for (auto _ : state) {
-        f.store.AddClip({.Name = QStringLiteral("Image"),
-                         .Size = bytes.size(),
-                         .Window = QStringLiteral("Draw"),
-                         .Type = QStringLiteral("Metafile"),
-                         .CatID = 1});
+        f.storeOps.AddClip({.Name = QStringLiteral("Image"),
+                            .Size = bytes.size(),
+                            .Window = QStringLiteral("Draw"),
+                            .Type = QStringLiteral("Metafile"),
+                            .CatID = 1});
     }
     state.counters["file growth / clip size"] =
         double(f.fileSize() - before) / double(bytes.size()) / double(state.iterations());

@@ -16,6 +16,7 @@
 #include "engine/operations/ClipListOperations.h"
 #include "engine/operations/ClipProperties.h"
 #include "engine/operations/ClipSearch.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/operations/ClipViewerOperations.h"
 #include "engine/operations/CopyBack.h"
 #include "engine/operations/MergeExport.h"
@@ -26,6 +27,7 @@
 #include "engine/operations/WindowLookup.h"
 #include "engine/spelling/LiveSpelling.h"
 #include "engine/spelling/SpellChecker.h"
+#include "engine/store/CategoriesTable.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipPurge.h"
 #include "engine/store/ClipStore.h"
@@ -232,8 +234,8 @@ void ClipVault::open()
     createEngine();
     FViewerOps->attach({*FDatabase, *FStore, *FEditor, *FCopyBack});
     FTreeOps->attach({*FDatabase, *FSettings, *FCategories, *FEditor});
-    FListOps->attach({*FStore, *FCategories, *FEditor, *FCapture, *FRules});
-    FMergeExport->attach({*FDatabase, *FStore});
+    FListOps->attach({*FStore, *FStoreOps, *FCategories, *FEditor, *FCapture, *FRules});
+    FMergeExport->attach({*FDatabase, *FStore, *FStoreOps});
     FOpened = true;
 }
 
@@ -313,10 +315,10 @@ void ClipVault::createEngine()
     ClipDatabase& db = *FDatabase;
     FSettings = std::make_unique<SettingsTable>(db, FPlatform.registry, FPlatform.dataProtection);
     FSwitches.setSettings(FSettings.get());
-    FStore = std::make_unique<ClipStore>(db, EditCache, ImageCache, FViews.clipList, FViews.status, FViews.prompts,
-                                         FSwitches);
-    FCategories =
-        std::make_unique<CategoryModel>(db, *FSettings, FViews.tree, *FStore, FViews.clipList, FViews.prompts);
+    FStore = std::make_unique<ClipStore>(db, EditCache, ImageCache, FSwitches);
+    FStoreOps = std::make_unique<ClipStoreOperations>(*FStore, FViews.clipList, FViews.status, FViews.prompts);
+    FCategories = std::make_unique<CategoryModel>(db, *FSettings, FViews.tree, *FStore, *FStoreOps, FViews.clipList,
+                                                  FViews.prompts);
     FRules = std::make_unique<RulesEngine>(db, *FSettings);
     FRuleStore = std::make_unique<RuleStore>(db, *FSettings);
     auto pump = [] { QCoreApplication::processEvents(); };
@@ -325,11 +327,11 @@ void ClipVault::createEngine()
     FSearch = std::make_unique<ClipSearch>(
         FViews, db, *FCategories, *FViewerOps, [this] { return isRunning(); }, pump);
     FCaptureHost = std::make_unique<CaptureHost>(*this);
-    FCapture =
-        std::make_unique<ClipCapture>(FPlatform, *FCaptureHost, FFlags, *FLookup, *FRules, *FStore, EditCache,
-                                      ImageCache, *SendKeys1, [this]() -> const AppSettings& { return settings(); });
-    FTrash =
-        std::make_unique<TrashOperations>(db, *FStore, FViews.clipList, FViews.prompts, FViews.status, FViews.commands);
+    FCapture = std::make_unique<ClipCapture>(FPlatform, *FCaptureHost, FFlags, *FLookup, *FRules, *FStore, *FStoreOps,
+                                             EditCache, ImageCache, *SendKeys1,
+                                             [this]() -> const AppSettings& { return settings(); });
+    FTrash = std::make_unique<TrashOperations>(db, *FStore, *FStoreOps, FViews.clipList, FViews.prompts, FViews.status,
+                                               FViews.commands);
     FCopyBackHost = std::make_unique<CopyBackHost>(*this);
     FCopyBack = std::make_unique<CopyBack>(db, FPlatform.clipboard, FPlatform.windows, *SendKeys1, EditCache,
                                            ImageCache, *FCopyBackHost, FFlags.IgnoreClipChange);
@@ -424,7 +426,7 @@ bool ClipVault::moveDataFolder(const QString& newDir, QString& error)
     };
     try {
         FDatabase->reopen(newDir);
-        FDatabase->FDb().prepare(QStringLiteral("SELECT count(*) FROM CATEGORIES")).step();
+        CategoriesTable(*FDatabase).probe();
     } catch (const EngineError& e) {
         return goBack(QStringLiteral("The database could not be opened in %1: %2")
                           .arg(QDir::toNativeSeparators(newDir), e.message()));

@@ -28,6 +28,7 @@ class CategoryTreeOperations;
 class ClipListView;
 class ClipSearch;
 class ClipStore;
+class ClipStoreOperations;
 class ClipViewerOperations;
 class ClipViewerView;
 class CommandView;
@@ -114,6 +115,8 @@ public:
     ClipPicture& imageCache() { return ImageCache; }
     CategoryModel& categories() { return *FCategories; }
     ClipStore& store() { return *FStore; }
+    // The clip list as the store fills it: listing a category, showing a stored clip.
+    ClipStoreOperations& storeOps() { return *FStoreOps; }
     // The behaviour of the clip list and the clip viewer; they exist for the vault's whole life.
     ClipListOperations& listOps() { return *FListOps; }
     ClipViewerOperations& viewerOps() { return *FViewerOps; }
@@ -217,6 +220,7 @@ private:
     std::unique_ptr<ClipDatabase> FDatabase;
     std::unique_ptr<SettingsTable> FSettings;
     std::unique_ptr<ClipStore> FStore;
+    std::unique_ptr<ClipStoreOperations> FStoreOps;
     std::unique_ptr<CategoryModel> FCategories;
     std::unique_ptr<CategoryTreeOperations> FTreeOps;
     std::unique_ptr<RulesEngine> FRules;

@@ -7,6 +7,7 @@
 #include "engine/EngineError.h"
 #include "engine/categories/MemoryCategoryTree.h"
 #include "engine/categories/TreeItemStream.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/operations/TrashOperations.h"
 #include "engine/store/ClipStore.h"
 
@@ -323,8 +324,8 @@ TEST_F(CategoryModelTest, DeleteRefusesDefaultTrashAndTopAndAsksOnlyWithClips)
     EXPECT_EQ(nodeByText(QStringLiteral("Empty")), nullptr);
 
     // Clips in the list: No keeps everything, Yes removes clips, contents and the node with its children.
-    vault->store().AddTextClip(QStringLiteral("x"),
-                               {.Name = QStringLiteral("clip"), .Size = 1, .Type = QStringLiteral("Text"), .CatID = 3});
+    vault->storeOps().AddTextClip(
+        QStringLiteral("x"), {.Name = QStringLiteral("clip"), .Size = 1, .Type = QStringLiteral("Text"), .CatID = 3});
     tree->setFocusedNode(nodeByText(QStringLiteral("Parent")));
     vault->LoadClipList();
     views.prompts.FAnswers = {false};
@@ -513,7 +514,7 @@ TEST_F(CategoryModelTest, AfterDeleteTheListShowsTheCategoryThatTakesTheFocus)
     model->mnuCategoryClick();
     const qint64 next = nodeByText(QStringLiteral("Next"))->Tag();
     for (const char* name : {"first", "second"}) {
-        vault->store().AddTextClip(
+        vault->storeOps().AddTextClip(
             QStringLiteral("x"),
             {.Name = QString::fromLatin1(name), .Size = 1, .Type = QStringLiteral("Text"), .CatID = next});
     }
@@ -546,7 +547,7 @@ TEST_F(CategoryModelTest, DeleteRefusesAnAncestorOfTheDefaultOrTheTrash)
     const CategoryNodeProps trashProps{trash->Text(), trash->ColumnText(), trash->Tag(), trash->ImageIndex()};
     tree->removeNode(nodeByText(QStringLiteral("Trash")));
     tree->addNode(holder, trashProps);
-    vault->store().AddTextClip(
+    vault->storeOps().AddTextClip(
         QStringLiteral("x"),
         {.Name = QStringLiteral("clip"), .Size = 1, .Type = QStringLiteral("Text"), .CatID = holder->Tag()});
     const QStringList before = outline(*tree);

@@ -8,6 +8,7 @@
 #include "engine/categories/CategoryDrag.h"
 #include "engine/categories/CategoryModel.h"
 #include "engine/categories/ClipDragData.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/store/ClipStore.h"
 #include "engine/store/RecentClips.h"
 
@@ -277,7 +278,7 @@ TEST_F(CategoryTreeOperationsTest, SelectingAnotherCategoryListsItsClipsOnce)
     EXPECT_EQ(views.list.FShown, 3);
     EXPECT_EQ(views.list.ids(), QStringList{QString::number(workClip)});
     EXPECT_EQ(ops().FCurrentCat, QStringLiteral("3"));
-    EXPECT_EQ(vault->store().FCurrentCatName, QStringLiteral("Work"));
+    EXPECT_EQ(vault->storeOps().FCurrentCatName, QStringLiteral("Work"));
     EXPECT_EQ(views.list.FLastShown, -1);
     EXPECT_EQ(views.status.FPanels[1], QStringLiteral("GlimoPaste On"));
     EXPECT_EQ(views.status.FWaitDepth, 0);

@@ -7,6 +7,7 @@
 #include "engine/EngineError.h"
 #include "engine/categories/CategoryModel.h"
 #include "engine/operations/ClipFindReplace.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/operations/ClipViewerOperations.h"
 #include "engine/store/ClipStore.h"
 #include "engine/store/SettingsTable.h"
@@ -38,9 +39,9 @@ protected:
 
     qint64 addClip(const QString& text, const QString& type = QStringLiteral("Text"), const QString& url = {})
     {
-        const qint64 id = vault->store().AddTextClip(
+        const qint64 id = vault->storeOps().AddTextClip(
             text, {.Name = QStringLiteral("c"), .Size = 1, .Type = type, .URL = url, .CatID = FCat});
-        vault->store().LoadClipList(FCat);
+        vault->storeOps().LoadClipList(FCat);
         return id;
     }
     // The clip selected in the list and shown by the viewer, the editor entered.

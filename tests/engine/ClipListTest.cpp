@@ -6,6 +6,7 @@
 #include "engine/categories/CategoryModel.h"
 #include "engine/hotkeys/HotkeyText.h"
 #include "engine/operations/ClipListOperations.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/operations/ClipViewerOperations.h"
 #include "engine/store/ClipStore.h"
 #include "engine/store/SettingsTable.h"
@@ -463,7 +464,7 @@ TEST_F(ClipListTest, CommentsAreWrittenBackToTheLoadedClipOnlyWhenChanged)
 
     // A capture shows a new clip while comments are being typed: they stay with their clip.
     views.viewer.FComments = QStringLiteral("typed");
-    vault->store().AddTextClip(
+    vault->storeOps().AddTextClip(
         QStringLiteral("captured"),
         {.Name = QStringLiteral("captured"), .Size = 8, .Type = QStringLiteral("Text"), .CatID = FWork});
     EXPECT_EQ(notesOf(first), QStringLiteral("typed\r\n"));

@@ -7,6 +7,7 @@
 #include "engine/categories/CategoryModel.h"
 #include "engine/hotkeys/HotkeyText.h"
 #include "engine/operations/ClipListOperations.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/operations/TrashOperations.h"
 #include "engine/store/ClipStore.h"
 #include "richtext/RichEditBuffer.h"
@@ -319,11 +320,11 @@ TEST_F(ClipSearchTest, TheContentScanShowsItsProgressLetsTheWindowRunAndStopsOnC
         ++pumps;
         progress << status();
         if (pumps == 2) {
-            vault->store().AddTextClip(QStringLiteral("alpha meanwhile"), {.Name = QStringLiteral("captured"),
-                                                                           .Size = 5,
-                                                                           .Window = QStringLiteral("Editor"),
-                                                                           .Type = QStringLiteral("Text"),
-                                                                           .CatID = FWork});
+            vault->storeOps().AddTextClip(QStringLiteral("alpha meanwhile"), {.Name = QStringLiteral("captured"),
+                                                                              .Size = 5,
+                                                                              .Window = QStringLiteral("Editor"),
+                                                                              .Type = QStringLiteral("Text"),
+                                                                              .CatID = FWork});
         }
         if (pumps == 3) {
             vault->search().Cancel();
@@ -397,11 +398,11 @@ TEST_F(ClipSearchTest, CommandsOnResultsKeepThemAsResults)
               QStringList({"Alpha report", "beta_notes", "Picture", "Drawing", "Gamma", "Delta", "Old alpha"}));
 
     // A capture into the category shown leaves the results as they are.
-    vault->store().AddTextClip(QStringLiteral("new text"), {.Name = QStringLiteral("new"),
-                                                            .Size = 8,
-                                                            .Window = QStringLiteral("Editor"),
-                                                            .Type = QStringLiteral("Text"),
-                                                            .CatID = FWork});
+    vault->storeOps().AddTextClip(QStringLiteral("new text"), {.Name = QStringLiteral("new"),
+                                                               .Size = 8,
+                                                               .Window = QStringLiteral("Editor"),
+                                                               .Type = QStringLiteral("Text"),
+                                                               .CatID = FWork});
     EXPECT_EQ(views.list.clipListCount(), 7);
     EXPECT_EQ(status(), QStringLiteral("Search Results - 7 items        "));
 

@@ -5,6 +5,7 @@
 #include "VaultFixture.h"
 #include "engine/EngineError.h"
 #include "engine/categories/CategoryModel.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/operations/TrashOperations.h"
 #include "engine/store/ClipDate.h"
 #include "engine/store/ClipPurge.h"
@@ -30,8 +31,8 @@ protected:
     {
         VaultFixture::SetUp();
         open();
-        FStore = std::make_unique<ClipStore>(db(), FEdit, FImage, FList, views.status, views.prompts, vault->switches(),
-                                             [this] { return FNow; });
+        FStore = std::make_unique<ClipStore>(db(), FEdit, FImage, vault->switches(), [this] { return FNow; });
+        FStoreOps = std::make_unique<ClipStoreOperations>(*FStore, FList, views.status, views.prompts);
         FCat = addCategory(QStringLiteral("A"));
     }
     void appendClips() { vault->switches().set(Switch::AppendClips, true); }
@@ -46,7 +47,7 @@ protected:
     qint64 addText(const QString& text, const QString& notes = QString(), bool prompt = false)
     {
         putText(text);
-        return FStore->AddClip(
+        return FStoreOps->AddClip(
             {text, text.size(), QStringLiteral("Win"), QStringLiteral("Text"), QString(), FCat, notes, prompt});
     }
 
@@ -82,6 +83,7 @@ protected:
     FakeClipList& FList = views.list;
     QDateTime FNow{QDate(2026, 2, 3), QTime(9, 5, 7)};
     std::unique_ptr<ClipStore> FStore;
+    std::unique_ptr<ClipStoreOperations> FStoreOps;
     qint64 FCat = 0;
 };
 
@@ -114,11 +116,11 @@ TEST_F(ClipStoreTest, AppendModeAddsToTheNewestClip)
 
     // Rich text always gets its own row.
     putText(QStringLiteral("rich"));
-    const qint64 rich = FStore->AddClip({.Name = QStringLiteral("rich"),
-                                         .Size = 4,
-                                         .Window = QStringLiteral("Win"),
-                                         .Type = QStringLiteral("RTF"),
-                                         .CatID = FCat});
+    const qint64 rich = FStoreOps->AddClip({.Name = QStringLiteral("rich"),
+                                            .Size = 4,
+                                            .Window = QStringLiteral("Win"),
+                                            .Type = QStringLiteral("RTF"),
+                                            .CatID = FCat});
     EXPECT_NE(rich, first);
 }
 
@@ -134,11 +136,11 @@ TEST_F(ClipStoreTest, ContentRowsGoByTheirRowsAndNoOtherClipsBytesChange)
         for (int i = 0; i < count; ++i) {
             const QString text = QStringLiteral("clip %1 of %2").arg(i).arg(category);
             putText(text);
-            ids.push_back(FStore->AddClip({.Name = text,
-                                           .Size = text.size(),
-                                           .Window = QStringLiteral("Win"),
-                                           .Type = QStringLiteral("Text"),
-                                           .CatID = category}));
+            ids.push_back(FStoreOps->AddClip({.Name = text,
+                                              .Size = text.size(),
+                                              .Window = QStringLiteral("Win"),
+                                              .Type = QStringLiteral("Text"),
+                                              .CatID = category}));
         }
         return ids;
     };
@@ -243,11 +245,11 @@ TEST_F(ClipStoreTest, ContentGivenIsStoredAsItIsAndGetsARowOfItsOwn)
     appendClips();
     putText(QStringLiteral("still in the cache"));
     const QByteArray given("{\\rtf1\\ansi given\\par}");
-    const qint64 id = FStore->AddClip({.Name = QStringLiteral("given"),
-                                       .Size = given.size(),
-                                       .Type = QStringLiteral("Text"),
-                                       .CatID = FCat,
-                                       .Content = given});
+    const qint64 id = FStoreOps->AddClip({.Name = QStringLiteral("given"),
+                                          .Size = given.size(),
+                                          .Type = QStringLiteral("Text"),
+                                          .CatID = FCat,
+                                          .Content = given});
     EXPECT_NE(id, first) << "Append Clips adds the cache's text only";
     EXPECT_EQ(content(id), given);
     EXPECT_EQ(textOf(content(first)), QStringLiteral("in the cache"));
@@ -257,11 +259,11 @@ TEST_F(ClipStoreTest, ContentGivenIsStoredAsItIsAndGetsARowOfItsOwn)
 TEST_F(ClipStoreTest, AppendModeNeverWritesTextIntoAPicture)
 {
     FImage = ClipPicture::fromBitmap(QImage(4, 3, QImage::Format_RGB32));
-    const qint64 picture = FStore->AddClip({.Name = QStringLiteral("Image 4 x 3"),
-                                            .Size = 10,
-                                            .Window = QStringLiteral("W"),
-                                            .Type = QStringLiteral("Bitmap"),
-                                            .CatID = FCat});
+    const qint64 picture = FStoreOps->AddClip({.Name = QStringLiteral("Image 4 x 3"),
+                                               .Size = 10,
+                                               .Window = QStringLiteral("W"),
+                                               .Type = QStringLiteral("Bitmap"),
+                                               .CatID = FCat});
     EXPECT_TRUE(content(picture).startsWith("BM"));
     appendClips();
     const qint64 text = addText(QStringLiteral("after"));
@@ -296,8 +298,8 @@ TEST_F(ClipStoreTest, NewClipTopsTheListOnlyWhenItsCategoryIsShown)
 
     FList.FShown = FCat;
     putText(QStringLiteral("x"));
-    const qint64 id = FStore->AddClip({QStringLiteral("  Name "), 12, QStringLiteral("Win"),
-                                       QStringLiteral("Drop Files"), QStringLiteral("http://a"), FCat});
+    const qint64 id = FStoreOps->AddClip({QStringLiteral("  Name "), 12, QStringLiteral("Win"),
+                                          QStringLiteral("Drop Files"), QStringLiteral("http://a"), FCat});
     ASSERT_EQ(FList.FRows.count(), 1);
     const ClipListItem item = FList.FRows.item(0);
     EXPECT_EQ(item.name, QStringLiteral("Name"));
@@ -333,11 +335,11 @@ TEST_F(ClipStoreTest, FileListsInPlainModeKeepEveryCharacter)
         FEdit.Clear();
         FEdit.SetPlainText(true);
         FEdit.SetText(files);
-        return FStore->AddClip({.Name = QStringLiteral("files"),
-                                .Size = 0,
-                                .Window = QStringLiteral("W"),
-                                .Type = QStringLiteral("Drop Files"),
-                                .CatID = FCat});
+        return FStoreOps->AddClip({.Name = QStringLiteral("files"),
+                                   .Size = 0,
+                                   .Window = QStringLiteral("W"),
+                                   .Type = QStringLiteral("Drop Files"),
+                                   .CatID = FCat});
     };
     // Names the code page holds keep the plain ANSI form older readers know.
     const qint64 ansi = storeFiles(QStringLiteral("/tmp/caf\u00e9.txt\r\n"));
@@ -416,11 +418,11 @@ TEST_F(ClipStoreTest, ALargeClipIsWrittenOnce)
     QByteArray bytes(8 << 20, '\0');
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
     FImage = ClipPicture::fromMetafile(bytes);
-    const qint64 id = FStore->AddClip({.Name = QStringLiteral("big"),
-                                       .Size = bytes.size(),
-                                       .Window = QStringLiteral("W"),
-                                       .Type = QStringLiteral("Metafile"),
-                                       .CatID = FCat});
+    const qint64 id = FStoreOps->AddClip({.Name = QStringLiteral("big"),
+                                          .Size = bytes.size(),
+                                          .Window = QStringLiteral("W"),
+                                          .Type = QStringLiteral("Metafile"),
+                                          .CatID = FCat});
     ASSERT_EQ(content(id), bytes);
     const qint64 growth = QFileInfo(path).size() - before;
     EXPECT_LT(growth, bytes.size() * 11 / 10) << "the file grew by " << growth << " bytes for " << bytes.size();
@@ -469,7 +471,8 @@ TEST_F(ClipStoreFullDiskTest, NoRowWithoutContentAndTheEarlierClipsIntact)
         ClipPicture image;
         FakeViews views;
         Switches switches;
-        ClipStore store(db, edit, image, views.list, views.status, views.prompts, switches);
+        ClipStore store(db, edit, image, switches);
+        ClipStoreOperations storeOps(store, views.list, views.status, views.prompts);
         edit.SetPlainText(false);
         QRandomGenerator random(11);
         for (int i = 0; i < 200 && errors.size() < 5; ++i) {
@@ -482,12 +485,12 @@ TEST_F(ClipStoreFullDiskTest, NoRowWithoutContentAndTheEarlierClipsIntact)
             edit.Clear();
             edit.SetText(text);
             try {
-                stored.emplace_back(store.AddClip({.Name = text.left(200),
-                                                   .Size = text.size(),
-                                                   .Window = QStringLiteral("W"),
-                                                   .Type = QStringLiteral("Text"),
-                                                   .CatID = 1,
-                                                   .Notes = QStringLiteral("<p>html</p>")}),
+                stored.emplace_back(storeOps.AddClip({.Name = text.left(200),
+                                                      .Size = text.size(),
+                                                      .Window = QStringLiteral("W"),
+                                                      .Type = QStringLiteral("Text"),
+                                                      .CatID = 1,
+                                                      .Notes = QStringLiteral("<p>html</p>")}),
                                     text);
             } catch (const EngineError& e) {
                 errors << e.message();

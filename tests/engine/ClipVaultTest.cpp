@@ -6,6 +6,7 @@
 #include "engine/files/DataFolder.h"
 #include "engine/files/DataFolderMove.h"
 #include "engine/mail/ClipMail.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/operations/WebBrowserOperations.h"
 #include "engine/store/ClipDate.h"
 #include "engine/store/ClipStore.h"
@@ -205,7 +206,7 @@ TEST_F(ClipVaultTest, TheListShowsTheCategorysClipsNewestFirstInTheColumnOrder)
             .bindText(2, QString::fromLatin1(name))
             .step();
     }
-    vault->store().LoadClipList(cat);
+    vault->storeOps().LoadClipList(cat);
     ASSERT_EQ(views.list.clipListCount(), 3);
     const ClipRows& rows = views.list.FRows;
     EXPECT_EQ(rows.name(0), QStringLiteral("newest"));
@@ -219,7 +220,7 @@ TEST_F(ClipVaultTest, TheListShowsTheCategorysClipsNewestFirstInTheColumnOrder)
     EXPECT_EQ(rows.imageIndex(0), 10);
     EXPECT_EQ(views.list.shownCategoryId(), cat);
 
-    vault->store().LoadClipList(-1);
+    vault->storeOps().LoadClipList(-1);
     EXPECT_EQ(views.list.clipListCount(), 0);
     EXPECT_EQ(views.list.shownCategoryId(), -1);
 }

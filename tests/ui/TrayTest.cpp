@@ -6,6 +6,7 @@
 #include "engine/ClipVault.h"
 #include "engine/categories/CategoryModel.h"
 #include "engine/categories/CategoryTreeOperations.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipStore.h"
 #include "engine/store/SettingsTable.h"
@@ -70,7 +71,7 @@ protected:
     }
     static qint64 addClip(TfrmMain& w, const QString& name, const QString& text, qint64 category = 0)
     {
-        return w.vault().store().AddTextClip(
+        return w.vault().storeOps().AddTextClip(
             text, {.Name = name,
                    .Size = text.size(),
                    .Type = QStringLiteral("Text"),

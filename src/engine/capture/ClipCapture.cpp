@@ -2,6 +2,7 @@
 
 #include "engine/capture/RegexReplace.h"
 #include "engine/capture/RulesEngine.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/operations/SendKeys.h"
 #include "engine/operations/WindowLookup.h"
 #include "engine/store/AppSettings.h"
@@ -91,6 +92,7 @@ ClipCapture::ClipCapture(Platform& platform,
                          WindowLookup& lookup,
                          RulesEngine& rules,
                          ClipStore& store,
+                         ClipStoreOperations& storeOps,
                          RichEditBuffer& editCache,
                          ClipPicture& imageCache,
                          TSendKeys& sendKeys,
@@ -101,6 +103,7 @@ ClipCapture::ClipCapture(Platform& platform,
     , FLookup(lookup)
     , FRules(rules)
     , FStore(store)
+    , FStoreOps(storeOps)
     , EditCache(editCache)
     , ImageCache(imageCache)
     , FSendKeys(sendKeys)
@@ -360,7 +363,7 @@ void ClipCapture::takeCopy(ReadCopy& copy)
         EditCache.SetText(RegexReplaceLines(EditCache.Text(), outcome.repSrc, outcome.repNew));
         c.name = RegexReplaceLines(c.name, outcome.repSrc, outcome.repNew);
     }
-    FStore.CaptureClip(
+    FStoreOps.CaptureClip(
         {c.name, size, c.window, c.type, c.url, outcome.catId.trimmed().toLongLong(), c.notes, outcome.prompt});
     FPassText->settled = true;
     if (s.FPlayWav) {

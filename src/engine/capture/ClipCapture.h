@@ -17,6 +17,7 @@
 struct AppSettings;
 struct Platform;
 class ClipStore;
+class ClipStoreOperations;
 class RichEditBuffer;
 class TSendKeys;
 class WindowLookup;
@@ -57,6 +58,7 @@ public:
                 WindowLookup& lookup,
                 RulesEngine& rules,
                 ClipStore& store,
+                ClipStoreOperations& storeOps,
                 RichEditBuffer& editCache,
                 ClipPicture& imageCache,
                 TSendKeys& sendKeys,
@@ -174,6 +176,7 @@ private:
     WindowLookup& FLookup;
     RulesEngine& FRules;
     ClipStore& FStore;
+    ClipStoreOperations& FStoreOps;
     RichEditBuffer& EditCache;
     ClipPicture& ImageCache;
     TSendKeys& FSendKeys;

@@ -155,9 +155,7 @@ bool RulesEngine::isCategory(const QString& catId)
     }
     try {
         const BriefLockWait brief(FDb, FDb.lockSeen() ? 0 : BriefLockWait::WaitMs);
-        SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT 1 FROM CATEGORIES WHERE ROWID = ?"));
-        select.bindInt64(1, id);
-        const bool found = select.step() == StepResult::Row;
+        const bool found = FTable.isCategory(id);
         FCategories.insert(id, found);
         return found;
     } catch (const EngineError& e) {
@@ -173,20 +171,11 @@ void RulesEngine::readRules()
 {
     try {
         const BriefLockWait brief(FDb, FDb.lockSeen() ? 0 : BriefLockWait::WaitMs);
-        SqliteStatement select = FDb.FDb().tryPrepare(QStringLiteral("SELECT * FROM RULES"));
-        if (!select.isValid()) {
+        std::optional<QHash<QString, RuleRow>> rules = FTable.readRules();
+        if (!rules) {
             return;
         }
-        QHash<QString, RuleRow> rules;
-        const int nameColumn = ClipDatabase::ColumnIndexByName(select, QStringLiteral("Name"));
-        while (select.step() == StepResult::Row) {
-            RuleRow row;
-            for (int i = 0; i < select.columnCount(); ++i) {
-                row.insert(asciiUpper(select.columnName(i)), select.columnText(i));
-            }
-            rules.insert(nameColumn < 0 ? QString() : select.columnText(nameColumn), row);
-        }
-        FRules = std::move(rules);
+        FRules = std::move(*rules);
     } catch (const EngineError&) {
         // A table that cannot be read leaves the rules as read last.
     }

@@ -2,6 +2,7 @@
 // The user's rules: which category a candidate clip goes to, and what else happens to it.
 
 #include "engine/store/ClipKind.h"
+#include "engine/store/RulesTable.h"
 
 #include <QHash>
 #include <QString>
@@ -33,6 +34,7 @@ class RulesEngine
 public:
     RulesEngine(ClipDatabase& db, SettingsTable& settings)
         : FDb(db)
+        , FTable(db)
         , FSettings(settings)
     {}
 
@@ -50,7 +52,8 @@ private:
     // capture goes on with them rather than wait.
     void readRules();
 
-    ClipDatabase& FDb;
+    ClipDatabase& FDb; // for its lock
+    RulesTable FTable;
     SettingsTable& FSettings;
     QString FRuleSeq;
     QHash<QString, RuleRow> FRules;

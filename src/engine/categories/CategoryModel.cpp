@@ -1,6 +1,7 @@
 #include "engine/categories/CategoryModel.h"
 
 #include "engine/categories/CategoryTree.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipKind.h"
 #include "engine/store/ClipStore.h"
@@ -15,22 +16,24 @@
 namespace {
 const QString kDefCatKey = QStringLiteral("DefCat40");
 const QString kTrashCatKey = QStringLiteral("TrashCat40");
-const QString kSelectAll = QStringLiteral("SELECT *, ROWID FROM Categories;");
 } // namespace
 
 CategoryModel::CategoryModel(ClipDatabase& db,
                              SettingsTable& settings,
                              CategoryTree& tree,
                              ClipStore& store,
+                             ClipStoreOperations& storeOps,
                              ClipListView& list,
                              Prompts& prompts)
     : FDatabase(db)
     , FSettings(settings)
     , FTree(tree)
     , FStore(store)
+    , FStoreOps(storeOps)
     , FList(list)
     , FPrompts(prompts)
     , FCache(db)
+    , FTable(db)
 {}
 
 qint64 CategoryModel::focusedCategoryId() const
@@ -46,7 +49,7 @@ void CategoryModel::LoadClipList()
     if (!node && FTree.topLevelCount() > 0) {
         node = FTree.topLevelNode(0);
     }
-    FStore.LoadClipList(node ? node->Tag() : 0);
+    FStoreOps.LoadClipList(node ? node->Tag() : 0);
 }
 
 bool CategoryModel::categoryExists(const QString& id)
@@ -56,9 +59,7 @@ bool CategoryModel::categoryExists(const QString& id)
     if (!ok) {
         return false;
     }
-    SqliteStatement select = FDatabase.FDb().prepare(QStringLiteral("SELECT ROWID FROM CATEGORIES WHERE ROWID = ?"));
-    select.bindInt64(1, rowId);
-    return select.step() == StepResult::Row;
+    return FTable.exists(rowId);
 }
 
 bool CategoryModel::isTrash(const CategoryNode* node) const
@@ -102,7 +103,7 @@ void CategoryModel::LoadCategories()
     const bool readOnly = FDatabase.readOnly();
     if (FDefaultCat.isEmpty()) {
         if (!readOnly) {
-            FDatabase.FDb().execute(QStringLiteral("DELETE FROM CATS"));
+            FCache.clear();
         }
         RebuildCategories = true;
     }
@@ -134,62 +135,40 @@ void CategoryModel::rebuildFromTable()
 
     // A database that cannot be written is shown as its table stands: no rows are added to it.
     const bool readOnly = FDatabase.readOnly();
-    SqliteConnection& db = FDatabase.FDb();
-    bool haveTrashRow = false;
-    {
-        SqliteStatement select =
-            db.prepare(QStringLiteral("SELECT ROWID FROM Categories WHERE ParentId=0 AND CATNAME='Trash'"));
-        haveTrashRow = select.step() == StepResult::Row;
-    }
+    const bool haveTrashRow = FTable.hasTrashRow();
     if (!haveTrashRow && FTrashCat.isEmpty() && !readOnly) {
-        db.execute(
-            QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Trash', 'N00000');"));
-        FTrashCat = QString::number(db.lastInsertRowId());
+        FTrashCat = QString::number(FTable.insertTrashRow());
         FSettings.set(kTrashCatKey, FTrashCat);
     }
 
-    int rows = 0;
-    {
-        SqliteStatement select = db.prepare(kSelectAll);
-        while (rows < 2 && select.step() == StepResult::Row) {
-            ++rows;
-        }
-    }
+    const int rows = FTable.countRows(2);
     if (rows < 2 && !readOnly) {
-        db.execute(
-            QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Snipvault', 'N00000');"));
-        FDefaultCat = QString::number(db.lastInsertRowId());
+        FDefaultCat = QString::number(FTable.insertDefaultRow());
         FSettings.set(kDefCatKey, FDefaultCat);
     }
 
     // Each ROWID is in one node only, so the first node in tree order that carries an id is the one indexed.
     QHash<QString, CategoryNode*> nodesById;
     nodesById.insert(QStringLiteral("0"), top);
-    {
-        SqliteStatement select = db.prepare(kSelectAll);
-        const int rowIdColumn = ClipDatabase::ColumnIndexByName(select, QStringLiteral("ROWID"));
-        const int parentColumn = ClipDatabase::ColumnIndexByName(select, QStringLiteral("PARENTID"));
-        const int nameColumn = ClipDatabase::ColumnIndexByName(select, QStringLiteral("CATNAME"));
-        while (select.step() == StepResult::Row) {
-            const qint64 rowId = select.columnInt64(rowIdColumn);
-            const QString id = QString::number(rowId);
-            if (id == FTrashCat) {
-                continue;
-            }
-            const QString parentId = select.columnText(parentColumn);
-            CategoryNode* parent = nodesById.value(parentId, top);
-            int image = CategoryImage::Other;
-            if (FDefaultCat.isEmpty()) {
-                FDefaultCat = id;
-                FSettings.set(kDefCatKey, FDefaultCat);
-                image = CategoryImage::Default;
-            } else if (id == FDefaultCat) {
-                image = CategoryImage::Default;
-            }
-            CategoryNode* node = FTree.addNode(parent, {select.columnText(nameColumn), {id, parentId}, rowId, image});
-            nodesById.insert(id, node);
+    FTable.forEachRow([&](const CategoryRow& row) {
+        const qint64 rowId = row.rowId;
+        const QString id = QString::number(rowId);
+        if (id == FTrashCat) {
+            return;
         }
-    }
+        const QString& parentId = row.parentId;
+        CategoryNode* parent = nodesById.value(parentId, top);
+        int image = CategoryImage::Other;
+        if (FDefaultCat.isEmpty()) {
+            FDefaultCat = id;
+            FSettings.set(kDefCatKey, FDefaultCat);
+            image = CategoryImage::Default;
+        } else if (id == FDefaultCat) {
+            image = CategoryImage::Default;
+        }
+        CategoryNode* node = FTree.addNode(parent, {row.name, {id, parentId}, rowId, image});
+        nodesById.insert(id, node);
+    });
 
     if (!readOnly || !FTrashCat.isEmpty()) {
         FTree.addNode(
@@ -203,11 +182,11 @@ void CategoryModel::rebuildFromTable()
 void CategoryModel::storeWelcomeClip()
 {
     const QString text = WelcomeClip::documentText();
-    FStore.AddTextClip(text, {.Name = WelcomeClip::Name,
-                              .Size = text.size(),
-                              .Window = QStringLiteral("Snipvault"),
-                              .Type = ClipType::Text,
-                              .CatID = FDefaultCat.trimmed().toLongLong()});
+    FStoreOps.AddTextClip(text, {.Name = WelcomeClip::Name,
+                                 .Size = text.size(),
+                                 .Window = QStringLiteral("Snipvault"),
+                                 .Type = ClipType::Text,
+                                 .CatID = FDefaultCat.trimmed().toLongLong()});
 }
 
 void CategoryModel::mnuCategoryClick()
@@ -232,13 +211,7 @@ void CategoryModel::mnuCategoryClick()
 
 qint64 CategoryModel::insertCategoryRow(qint64 parentId, const QString& name)
 {
-    SqliteConnection& db = FDatabase.FDb();
-    db.prepare(QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES (?, ?, ?)"))
-        .bindInt64(1, parentId)
-        .bindText(2, name)
-        .bindText(3, CategoryTexts::NoPurge)
-        .step();
-    return db.lastInsertRowId();
+    return FTable.insertCategory(parentId, name, CategoryTexts::NoPurge);
 }
 
 qint64 CategoryModel::NewCategoryUnder(qint64 parentId, const QString& name)
@@ -280,11 +253,7 @@ void CategoryModel::RenameCategoryRow(const QString& newName, const QString& cat
     if (newName.isEmpty()) {
         return;
     }
-    FDatabase.FDb()
-        .prepare(QStringLiteral("UPDATE CATEGORIES SET CatName = ? WHERE ROWID = ?"))
-        .bindText(1, newName)
-        .bindInt64(2, categoryId.toLongLong())
-        .step();
+    FTable.rename(categoryId.toLongLong(), newName);
 }
 
 void CategoryModel::mnuDeleteClick()
@@ -315,17 +284,7 @@ void CategoryModel::mnuDeleteClick()
     }
     // One transaction: a failure (another program's lock, a full disk) leaves every row as it was, and
     // the rows go too, so a rule that names one of these categories files its clips in the default.
-    {
-        SqliteConnection& db = FDatabase.FDb();
-        SqliteTransaction transaction(db);
-        SqliteStatement row = db.prepare(QStringLiteral("DELETE FROM CATEGORIES WHERE ROWID = ?"));
-        for (const qint64 catId : going) {
-            FDatabase.DeleteCategoryClips(catId);
-            row.bindInt64(1, catId).step();
-            row.reset();
-        }
-        transaction.commit();
-    }
+    FTable.deleteCategories(going);
 
     FTree.removeNode(node);
     FList.clearClipList();
@@ -362,23 +321,10 @@ void CategoryModel::mnuDefaultClick()
 
 QString CategoryModel::GetPurgeOptions(const QString& categoryId)
 {
-    SqliteStatement select =
-        FDatabase.FDb().tryPrepare(QStringLiteral("SELECT PurgeOpts FROM CATEGORIES WHERE ROWID = ?"));
-    if (!select.isValid()) {
-        return CategoryTexts::NoPurge;
-    }
-    select.bindInt64(1, categoryId.toLongLong());
-    if (select.step() != StepResult::Row) {
-        return CategoryTexts::NoPurge;
-    }
-    return select.columnIsNull(0) ? QString() : select.columnText(0);
+    return FTable.purgeOptions(categoryId.toLongLong()).value_or(CategoryTexts::NoPurge);
 }
 
 void CategoryModel::SetPurgeOptions(const QString& categoryId, const QString& option)
 {
-    FDatabase.FDb()
-        .prepare(QStringLiteral("UPDATE CATEGORIES SET PurgeOpts = ? WHERE ROWID = ?"))
-        .bindText(1, option)
-        .bindInt64(2, categoryId.toLongLong())
-        .step();
+    FTable.setPurgeOptions(categoryId.toLongLong(), option);
 }

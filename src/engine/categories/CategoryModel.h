@@ -2,6 +2,7 @@
 // The categories: building the tree from CATEGORIES or its cache, and New, Rename, Delete and Set as Default.
 
 #include "engine/categories/CategoryTreeCache.h"
+#include "engine/store/CategoriesTable.h"
 
 #include <QString>
 #include <vector>
@@ -11,6 +12,7 @@ class CategoryTree;
 class ClipDatabase;
 class ClipListView;
 class ClipStore;
+class ClipStoreOperations;
 class Prompts;
 class SettingsTable;
 
@@ -40,6 +42,7 @@ public:
                   SettingsTable& settings,
                   CategoryTree& tree,
                   ClipStore& store,
+                  ClipStoreOperations& storeOps,
                   ClipListView& list,
                   Prompts& prompts);
 
@@ -88,7 +91,9 @@ private:
     SettingsTable& FSettings;
     CategoryTree& FTree;
     ClipStore& FStore;
+    ClipStoreOperations& FStoreOps;
     ClipListView& FList;
     Prompts& FPrompts;
     CategoryTreeCache FCache;
+    CategoriesTable FTable;
 };

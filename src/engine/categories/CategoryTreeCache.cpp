@@ -1,10 +1,9 @@
 #include "engine/categories/CategoryTreeCache.h"
 
 #include "engine/categories/TreeItemStream.h"
-#include "engine/store/ClipDatabase.h"
 
 CategoryTreeCache::CategoryTreeCache(ClipDatabase& db)
-    : FDatabase(db)
+    : FRow(db)
 {}
 
 void CategoryTreeCache::SaveCategoryTree(const CategoryTree& tree)
@@ -15,21 +14,16 @@ void CategoryTreeCache::SaveCategoryTree(const CategoryTree& tree)
 void CategoryTreeCache::SaveCategoryTree(const TreeNodeData& root)
 {
     const QByteArray stream = TreeItemStream::SaveTreeToStream(root);
-    FDatabase.FDb().execute(QStringLiteral("DELETE FROM CATS"));
-    FDatabase.FBlobDb().prepare(QStringLiteral("INSERT INTO CATS (data) VALUES (?)")).bindBlob(1, stream).step();
+    FRow.replace(stream);
 }
 
 CategoryTreeCache::LoadResult CategoryTreeCache::LoadCategoryTree(TreeNodeData& root, QString* error)
 {
-    QByteArray stream;
-    {
-        SqliteStatement select = FDatabase.FBlobDb().prepare(QStringLiteral("SELECT DATA FROM CATS LIMIT 1"));
-        if (select.step() != StepResult::Row) {
-            return LoadResult::NoCache;
-        }
-        stream = select.columnBlob(0);
+    const std::optional<QByteArray> stream = FRow.read();
+    if (!stream) {
+        return LoadResult::NoCache;
     }
-    return TreeItemStream::LoadTreeFromStream(stream, root, error) ? LoadResult::Loaded : LoadResult::Damaged;
+    return TreeItemStream::LoadTreeFromStream(*stream, root, error) ? LoadResult::Loaded : LoadResult::Damaged;
 }
 
 CategoryTreeCache::LoadResult CategoryTreeCache::LoadCategoryTree(CategoryTree& tree, QString* error)

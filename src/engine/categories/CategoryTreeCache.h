@@ -3,6 +3,7 @@
 
 #include "engine/categories/CategoryTree.h"
 #include "engine/categories/TreeNodeData.h"
+#include "engine/store/TreeCacheRow.h"
 
 #include <QString>
 
@@ -27,7 +28,9 @@ public:
     // Replaces the tree by the CATS row's content; a stream that does not decode whole changes nothing.
     LoadResult LoadCategoryTree(CategoryTree& tree, QString* error = nullptr);
     LoadResult LoadCategoryTree(TreeNodeData& root, QString* error = nullptr);
+    // Removes the CATS row.
+    void clear() { FRow.clear(); }
 
 private:
-    ClipDatabase& FDatabase;
+    TreeCacheRow FRow;
 };

@@ -5,6 +5,7 @@
 #include "engine/categories/CategoryTree.h"
 #include "engine/operations/ClipEditor.h"
 #include "engine/operations/ClipViewerOperations.h"
+#include "engine/store/CategoriesTable.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/SettingsTable.h"
 #include "engine/views/ClipListView.h"
@@ -132,11 +133,7 @@ bool CategoryTreeOperations::etCategoriesDragDrop(CategoryNode* target)
     PassingStatus moving(status, kMoving);
     WaitCursor wait(status);
     // The row first: when the statement fails, the tree stays as it was.
-    FRun->database.FDb()
-        .prepare(QStringLiteral("UPDATE CATEGORIES SET ParentID = ? WHERE ROWID = ?"))
-        .bindInt64(1, target->Tag())
-        .bindInt64(2, dragged->Tag())
-        .step();
+    CategoriesTable(FRun->database).setParent(dragged->Tag(), target->Tag());
     tree.moveNode(dragged, target);
     dragged->setColumnText({dragged->column(0), QString::number(target->Tag())});
     // The default and the Trash keep their images wherever they go.

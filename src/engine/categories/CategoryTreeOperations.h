@@ -73,7 +73,7 @@ public:
     // A double-click on the picker's node with this Tag, in the picker's mode.
     void pickCategory(int mode, qint64 target);
 
-    // The category whose clips the list shows, as ROWID text (its name: ClipStore::FCurrentCatName).
+    // The category whose clips the list shows, as ROWID text (its name: ClipStoreOperations::FCurrentCatName).
     QString FCurrentCat;
 
 private:

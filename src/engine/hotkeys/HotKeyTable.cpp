@@ -1,12 +1,11 @@
 #include "engine/hotkeys/HotKeyTable.h"
 
-#include "engine/store/ClipDatabase.h"
 #include "platform/Hotkeys.h"
 
 #include <algorithm>
 
 HotKeyTable::HotKeyTable(ClipDatabase& database, Hotkeys& hotkeys, Keyboard& keyboard)
-    : FDatabase(database)
+    : FRows(database)
     , FHotkeys(hotkeys)
     , FKeyboard(keyboard)
 {}
@@ -17,21 +16,16 @@ void HotKeyTable::RegisterClipHotkeys(const std::vector<HotkeyCombination>& rese
 {
     UnregisterClipHotkeys();
     FEntries.clear();
-    SqliteStatement select = FDatabase.FDb().tryPrepare(
-        QStringLiteral("SELECT HotKeyChars, HotKeyAction, ROWID FROM CLIPDATA WHERE HotKeyChars <> ''"));
-    if (!select.isValid()) {
-        return;
-    }
-    FRegistered = true;
     std::vector<HotkeyCombination> earlier; // the combinations of the entries so far
-    while (select.step() == StepResult::Row) {
+    const bool read = FRows.forEachHotkey([&](const ClipHotkeyRow& row) {
+        FRegistered = true;
         if (HotKeyCount() >= Capacity) {
-            continue;
+            return;
         }
         MyHotKeyInfo entry;
-        entry.Code = select.columnText(0);
-        entry.Action = int(select.columnInt64(1));
-        entry.ClipID = QString::number(select.columnInt64(2));
+        entry.Code = row.code;
+        entry.Action = row.action;
+        entry.ClipID = QString::number(row.clipId);
         entry.Atom = FHotkeys.addAtom(entry.Code);
         const std::optional<HotkeyCombination> combination = HotkeyCode::combinationOf(entry.Code, FKeyboard);
         const bool shared = combination && std::find(earlier.cbegin(), earlier.cend(), *combination) != earlier.cend();
@@ -50,6 +44,9 @@ void HotKeyTable::RegisterClipHotkeys(const std::vector<HotkeyCombination>& rese
                               : MyHotKeyInfo::State::Taken;
         }
         FEntries.push_back(entry);
+    });
+    if (read) {
+        FRegistered = true;
     }
 }
 
@@ -79,11 +76,6 @@ const MyHotKeyInfo* HotKeyTable::find(int atom) const
 
 bool HotKeyTable::isCurrent(const MyHotKeyInfo& entry)
 {
-    SqliteStatement select =
-        FDatabase.FDb().tryPrepare(QStringLiteral("SELECT HotKeyChars FROM CLIPDATA WHERE ROWID = ?"));
-    if (!select.isValid()) {
-        return false;
-    }
-    select.bindInt64(1, entry.ClipID.toLongLong());
-    return select.step() == StepResult::Row && select.columnText(0) == entry.Code;
+    const std::optional<QString> code = FRows.hotkeyOf(entry.ClipID.toLongLong());
+    return code && *code == entry.Code;
 }

@@ -3,6 +3,7 @@
 // each registered with the hotkey service under the atom of its code.
 
 #include "engine/hotkeys/HotkeyCode.h"
+#include "engine/store/ClipHotkeyRows.h"
 
 #include <QString>
 #include <vector>
@@ -57,7 +58,7 @@ public:
     bool isCurrent(const MyHotKeyInfo& entry);
 
 private:
-    ClipDatabase& FDatabase;
+    ClipHotkeyRows FRows;
     Hotkeys& FHotkeys;
     Keyboard& FKeyboard;
     std::vector<MyHotKeyInfo> FEntries;

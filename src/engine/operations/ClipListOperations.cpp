@@ -7,6 +7,7 @@
 #include "engine/categories/CategoryModel.h"
 #include "engine/categories/CategoryTree.h"
 #include "engine/operations/ClipEditor.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/operations/ClipViewerOperations.h"
 #include "engine/operations/SearchTexts.h"
 #include "engine/operations/WebBrowserOperations.h"
@@ -251,7 +252,7 @@ void ClipListOperations::mnuNewClick()
     list.resetLastShownIndex();
     const qint64 category = std::max<qint64>(list.shownCategoryId(), 0);
     // A manual entry is a clip of its own, also while Append Clips is on.
-    FRun->store.AddOwnClip(
+    FRun->storeOps.AddOwnClip(
         {.Name = title, .Size = 0, .Window = QStringLiteral("Snipvault"), .Type = ClipType::Text, .CatID = category});
     views.viewer.setTabIndex(ViewerTab::Clip);
     FViewer.tc1Change(false);
@@ -268,7 +269,7 @@ void ClipListOperations::mnuHKsClick()
     if (!isRunning()) {
         return;
     }
-    ClipStore& store = FRun->store;
+    ClipStoreOperations& store = FRun->storeOps;
     store.HotkeyItemsOnly = !store.HotkeyItemsOnly;
     FViews.commands.setCommandChecked(Command::mnuHKs, store.HotkeyItemsOnly);
     WaitCursor wait(FViews.status);
@@ -319,7 +320,7 @@ void ClipListOperations::mnuProcessRulesClick()
     }
     removeRows(moving, done);
     QCoreApplication::processEvents();
-    FRun->store.showListStatus();
+    FRun->storeOps.showListStatus();
     stopped.rethrow();
 }
 
@@ -454,7 +455,7 @@ void ClipListOperations::lstDetailsEndDrag(std::optional<qint64> target)
     FRun->editor.savePendingEdit();
     FViews.viewer.clearEditor();
     FRun->editor.editorCleared();
-    FRun->store.showListStatus();
+    FRun->storeOps.showListStatus();
     stopped.rethrow();
 }
 

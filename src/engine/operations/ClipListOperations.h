@@ -16,6 +16,7 @@ class ClipCapture;
 class ClipEditor;
 class ClipRows;
 class ClipStore;
+class ClipStoreOperations;
 class ClipViewerOperations;
 class RichEditBuffer;
 class RulesEngine;
@@ -48,6 +49,7 @@ public:
     struct Running
     {
         ClipStore& store;
+        ClipStoreOperations& storeOps;
         CategoryModel& categories;
         ClipEditor& editor;
         ClipCapture& capture;

@@ -2,6 +2,7 @@
 // What the clip properties dialog reads and stores: one clip's details, its hotkey code and action,
 // the checks a new code must pass, and the list row and comments that show the stored values.
 
+#include "engine/store/ClipPropertiesStore.h"
 #include "engine/views/VaultViews.h"
 
 #include <QString>
@@ -10,31 +11,6 @@ class ClipChanges;
 class ClipDatabase;
 class ClipViewerOperations;
 class GlobalHotkeys;
-
-// The CLIPDATA row as the dialog shows it, every value as stored.
-struct ClipPropertiesRecord
-{
-    QString Name;
-    QString Size;
-    QString Date;
-    QString Window;
-    QString Type;
-    QString URL;
-    QString Notes;
-    QString HotkeyChars;
-    QString HotkeyAction;
-};
-
-// What Save writes: the texts as typed, the code ("" for none) and its action.
-struct ClipPropertiesEdit
-{
-    QString Name;
-    QString Window;
-    QString URL;
-    QString Notes;
-    QString HotkeyChars;
-    int HotkeyAction = 0;
-};
 
 class ClipProperties
 {
@@ -53,16 +29,16 @@ public:
                    ClipViewerOperations& viewer,
                    const ClipChanges& changes)
         : FViews(views)
-        , FDatabase(database)
+        , FStore(database)
         , FHotkeys(hotkeys)
         , FViewer(viewer)
         , FChanges(changes)
     {}
 
     // The clip's row; false when there is none or it cannot be read.
-    bool load(qint64 clipId, ClipPropertiesRecord& record);
+    bool load(qint64 clipId, ClipPropertiesRecord& record) { return FStore.load(clipId, record); }
     // Another clip than this one carries the code.
-    bool codeInUse(const QString& code, qint64 clipId);
+    bool codeInUse(const QString& code, qint64 clipId) { return FStore.codeInUse(code, clipId); }
     // Checks the code, stores the row, and only then shows the stored values in the clip list's row
     // and, when it shows this clip, the comments pane. Nothing is stored or shown unless it is Saved.
     // Database errors throw EngineError.
@@ -72,7 +48,7 @@ private:
     void showStored(qint64 clipId, const ClipPropertiesEdit& edit);
 
     VaultViews FViews;
-    ClipDatabase& FDatabase;
+    ClipPropertiesStore FStore;
     GlobalHotkeys& FHotkeys;
     ClipViewerOperations& FViewer;
     const ClipChanges& FChanges;

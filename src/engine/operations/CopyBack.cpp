@@ -2,7 +2,6 @@
 
 #include "engine/EngineError.h"
 #include "engine/operations/SendKeys.h"
-#include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipKind.h"
 #include "platform/DropFiles.h"
 #include "platform/HtmlFormat.h"
@@ -42,7 +41,7 @@ CopyBack::CopyBack(ClipDatabase& database,
                    ClipPicture& imageCache,
                    CopyBackView& view,
                    bool& ignoreClipChange)
-    : FDatabase(database)
+    : FClips(database)
     , FClipboard(clipboard)
     , FWindows(windows)
     , FSendKeys(sendKeys)
@@ -63,22 +62,17 @@ bool CopyBack::CopyClipToClipboard(qint64 id, bool allowGlimoPaste)
 {
     QString type;
     try {
-        SqliteStatement select = FDatabase.FDb().prepare(QStringLiteral("SELECT * FROM CLIPDATA WHERE ROWID = ?"));
-        select.bindInt64(1, id);
-        if (select.step() != StepResult::Row) {
+        const std::optional<QString> stored = FClips.type(id);
+        if (!stored) {
             return false;
         }
-        const int column = ClipDatabase::ColumnIndexByName(select, QStringLiteral("Type"));
-        if (column >= 0) {
-            type = select.columnText(column).trimmed();
-        }
+        type = *stored;
     } catch (const EngineError&) {
         // A row that cannot be read copies nothing, like a missing one.
         return false;
     }
 
-    QByteArray stream;
-    FDatabase.LoadClipBlob(stream, id);
+    const QByteArray stream = FClips.content(id);
 
     const bool written = isPictureType(type) ? copyPicture(type, stream) : copyTextOrFiles(type, stream);
     // Pasting is only right when the clip is what the clipboard now holds.

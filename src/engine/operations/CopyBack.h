@@ -3,6 +3,7 @@
 // pasted into the window the user last worked in. Also the GlimoPaste switch, the tracking of that
 // window and the activation of a window that the other commands use.
 
+#include "engine/store/ClipContentReader.h"
 #include "platform/Clipboard.h"
 #include "platform/WindowHandle.h"
 
@@ -89,7 +90,7 @@ private:
     void glimoPaste();
     bool isOwnTarget(WindowHandle window) const;
 
-    ClipDatabase& FDatabase;
+    ClipContentReader FClips;
     Clipboard& FClipboard;
     Windows& FWindows;
     TSendKeys& FSendKeys;

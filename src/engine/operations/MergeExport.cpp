@@ -1,6 +1,7 @@
 #include "engine/operations/MergeExport.h"
 
 #include "engine/EngineError.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/operations/ClipViewerOperations.h"
 #include "engine/store/AppSettings.h"
 #include "engine/store/ClipDatabase.h"
@@ -83,11 +84,11 @@ void MergeExport::MergeClips(bool toFile, const ChooseFile& chooseFile)
     const qint64 category = views.clipList.shownCategoryId();
     const QString merged = mergeIntoEditCache(ids);
     if (!toFile) {
-        FRun->store.AddClip({.Name = QStringLiteral("Merged Clip"),
-                             .Size = merged.size(),
-                             .Window = QStringLiteral("Snipvault"),
-                             .Type = ClipType::Text,
-                             .CatID = category});
+        FRun->storeOps.AddClip({.Name = QStringLiteral("Merged Clip"),
+                                .Size = merged.size(),
+                                .Window = QStringLiteral("Snipvault"),
+                                .Type = ClipType::Text,
+                                .CatID = category});
         views.viewer.setTabIndex(ViewerTab::Clip);
         FViewer.tc1Change(false);
         return;

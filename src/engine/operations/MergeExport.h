@@ -13,6 +13,7 @@
 struct AppSettings;
 class ClipDatabase;
 class ClipStore;
+class ClipStoreOperations;
 class ClipViewerOperations;
 class RichEditBuffer;
 
@@ -42,6 +43,7 @@ public:
     {
         ClipDatabase& database;
         ClipStore& store;
+        ClipStoreOperations& storeOps;
     };
     void attach(const Running& running) { FRun.emplace(running); }
     void detach() { FRun.reset(); }

@@ -6,7 +6,6 @@
 #include "engine/operations/CopyBack.h"
 #include "engine/operations/SendKeys.h"
 #include "engine/store/AppSettings.h"
-#include "engine/store/ClipDatabase.h"
 #include "engine/views/Command.h"
 #include "engine/views/FrameView.h"
 #include "engine/views/Prompts.h"
@@ -44,19 +43,9 @@ std::vector<PastePickerOperations::Entry> PastePickerOperations::candidates()
 {
     std::vector<Entry> entries;
     const bool withTrash = FSettings().FShowTrash;
-    SqliteConnection& db = FDatabase.FDb();
-    SqliteStatement select =
-        withTrash ? db.tryPrepare(QStringLiteral("SELECT ROWID, Name FROM CLIPDATA ORDER BY ROWID DESC LIMIT 10"))
-                  : db.tryPrepare(QStringLiteral(
-                        "SELECT ROWID, Name FROM CLIPDATA WHERE CatID <> ? ORDER BY ROWID DESC LIMIT 10"));
-    if (!select.isValid()) {
-        return entries;
-    }
-    if (!withTrash) {
-        select.bindInt64(1, FCategories.FTrashCat.toLongLong());
-    }
-    while (select.step() == StepResult::Row && int(entries.size()) < MaxEntries) {
-        entries.push_back({select.columnInt64(0), select.columnText(1)});
+    for (const NamedClip& clip :
+         FNewest.newest(withTrash ? std::nullopt : std::optional<qint64>(FCategories.FTrashCat.toLongLong()))) {
+        entries.push_back({clip.id, clip.name});
     }
     return entries;
 }

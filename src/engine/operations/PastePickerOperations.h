@@ -2,6 +2,7 @@
 // The paste picker: the ten newest clips in a small list at the caret (on X11 at the pointer);
 // the chosen one is copied and pasted into the window the user was typing in.
 
+#include "engine/store/NewestClips.h"
 #include "engine/views/VaultViews.h"
 #include "platform/WindowHandle.h"
 
@@ -75,7 +76,7 @@ public:
         : FViews(views)
         , FState(state)
         , FWindows(windows)
-        , FDatabase(database)
+        , FNewest(database)
         , FCategories(categories)
         , FSwitches(switches)
         , FHotkeys(hotkeys)
@@ -103,7 +104,7 @@ private:
     VaultViews FViews;
     ViewState& FState;
     Windows& FWindows;
-    ClipDatabase& FDatabase;
+    NewestClips FNewest;
     CategoryModel& FCategories;
     const Switches& FSwitches;
     GlobalHotkeys& FHotkeys;

@@ -1,6 +1,6 @@
 #include "engine/operations/TrashOperations.h"
 
-#include "engine/store/ClipDatabase.h"
+#include "engine/operations/ClipStoreOperations.h"
 #include "engine/store/ClipStore.h"
 #include "engine/views/ClipListView.h"
 #include "engine/views/Command.h"
@@ -22,31 +22,15 @@ void TrashOperations::EmptyTrash1Click(const QString& trashCat)
     const bool results = FList.showsSearchResults();
     {
         WaitCursor wait(FStatus);
-        SqliteConnection& db = FDb.FDb();
-        const QSet<qint64> going = results ? clipsIn(trashId) : QSet<qint64>();
-        {
-            // All or nothing: contents without their clips' rows, or rows without contents, are never left.
-            SqliteTransaction transaction(db);
-            FDb.DeleteCategoryClips(trashId);
-            transaction.commit();
-        }
+        const QSet<qint64> going = results ? FTrashStore.clipIds(trashId) : QSet<qint64>();
+        FTrashStore.deleteClips(trashId);
         if (results)
             removeResults(going);
     }
     if (FList.shownCategoryId() == trashId && !results)
-        FStore.LoadClipList(trashId);
+        FStoreOps.LoadClipList(trashId);
     setEnabled(false);
     FStore.changes().changed(ClipChange::Removed);
-}
-
-QSet<qint64> TrashOperations::clipsIn(qint64 categoryId)
-{
-    SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT ROWID FROM CLIPDATA WHERE CatID = ?"));
-    select.bindInt64(1, categoryId);
-    QSet<qint64> ids;
-    while (select.step() == StepResult::Row)
-        ids.insert(select.columnInt64(0));
-    return ids;
 }
 
 void TrashOperations::removeResults(const QSet<qint64>& ids)
@@ -60,14 +44,12 @@ void TrashOperations::removeResults(const QSet<qint64>& ids)
     if (rows.empty())
         return;
     FList.removeClipRows(rows);
-    FStore.showListStatus();
+    FStoreOps.showListStatus();
 }
 
 void TrashOperations::UpdateEmptyTrashState(const QString& trashCat)
 {
-    SqliteStatement clips = FDb.FDb().prepare(QStringLiteral("SELECT ROWID FROM CLIPDATA WHERE CatID = ? LIMIT 1"));
-    clips.bindInt64(1, trashCat.toLongLong());
-    if (clips.step() == StepResult::Row)
+    if (FStore.hasClips(trashCat.toLongLong()))
         setEnabled(true);
 }
 

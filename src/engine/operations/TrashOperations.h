@@ -1,12 +1,15 @@
 #pragma once
 // Empty Trash and the enabling of its menu item and tool button.
 
+#include "engine/store/TrashStore.h"
+
 #include <QSet>
 #include <QString>
 
 class ClipDatabase;
 class ClipListView;
 class ClipStore;
+class ClipStoreOperations;
 class CommandView;
 class Prompts;
 class StatusView;
@@ -16,12 +19,14 @@ class TrashOperations
 public:
     TrashOperations(ClipDatabase& db,
                     ClipStore& store,
+                    ClipStoreOperations& storeOps,
                     ClipListView& list,
                     Prompts& prompts,
                     StatusView& status,
                     CommandView& commands)
-        : FDb(db)
+        : FTrashStore(db)
         , FStore(store)
+        , FStoreOps(storeOps)
         , FList(list)
         , FPrompts(prompts)
         , FStatus(status)
@@ -37,12 +42,12 @@ public:
 
 private:
     void setEnabled(bool enabled);
-    QSet<qint64> clipsIn(qint64 categoryId);
     // Search results of clips that are gone leave the list.
     void removeResults(const QSet<qint64>& ids);
 
-    ClipDatabase& FDb;
+    TrashStore FTrashStore;
     ClipStore& FStore;
+    ClipStoreOperations& FStoreOps;
     ClipListView& FList;
     Prompts& FPrompts;
     StatusView& FStatus;

@@ -3,13 +3,9 @@
 #include "engine/EngineError.h"
 #include "engine/Switches.h"
 #include "engine/hotkeys/HotkeyText.h"
-#include "engine/operations/SearchTexts.h"
 #include "engine/store/ClipDatabase.h"
 #include "engine/store/ClipDate.h"
 #include "engine/store/ClipKind.h"
-#include "engine/views/ClipListView.h"
-#include "engine/views/Prompts.h"
-#include "engine/views/StatusView.h"
 #include "richtext/AnsiCodePage.h"
 #include "richtext/ClipPicture.h"
 #include "richtext/RichEditBuffer.h"
@@ -19,39 +15,14 @@
 #include <QJsonDocument>
 #include <limits>
 
-namespace {
-
-// How often kept clips are tried again.
-constexpr int kKeptRetryMs = 250;
-
-} // namespace
-
-ClipStore::ClipStore(ClipDatabase& db,
-                     RichEditBuffer& editCache,
-                     ClipPicture& imageCache,
-                     ClipListView& list,
-                     StatusView& status,
-                     Prompts& prompts,
-                     const Switches& switches,
-                     Clock clock)
+ClipStore::ClipStore(
+    ClipDatabase& db, RichEditBuffer& editCache, ClipPicture& imageCache, const Switches& switches, Clock clock)
     : FDb(db)
     , FEditCache(editCache)
     , FImageCache(imageCache)
-    , FList(list)
-    , FStatus(status)
-    , FPrompts(prompts)
     , FSwitches(switches)
     , FClock(std::move(clock))
-{
-    FKeptTimer.setInterval(kKeptRetryMs);
-    QObject::connect(&FKeptTimer, &QTimer::timeout, [this] {
-        try {
-            storeKeptClips();
-        } catch (const EngineError& e) {
-            FPrompts.showMessage(MessageIcon::Error, e.message());
-        }
-    });
-}
+{}
 
 ClipRows ClipStore::listClips(qint64 categoryId, bool hotkeysOnly)
 {
@@ -81,18 +52,6 @@ ClipRows ClipStore::listClips(qint64 categoryId, bool hotkeysOnly)
     return rows;
 }
 
-void ClipStore::LoadClipList(qint64 categoryId)
-{
-    if (categoryId < 0) {
-        FList.clearClipList();
-        return;
-    }
-    ClipRows rows = listClips(categoryId, HotkeyItemsOnly);
-    FCurrentCatName = categoryName(categoryId);
-    FList.showClips(categoryId, std::move(rows));
-    showListStatus();
-}
-
 QString ClipStore::categoryName(qint64 categoryId)
 {
     SqliteStatement select = FDb.FDb().tryPrepare(QStringLiteral("SELECT CatName FROM CATEGORIES WHERE ROWID = ?"));
@@ -100,16 +59,6 @@ QString ClipStore::categoryName(qint64 categoryId)
         return {};
     select.bindInt64(1, categoryId);
     return select.step() == StepResult::Row ? select.columnText(0) : QString();
-}
-
-void ClipStore::showListStatus()
-{
-    if (FList.showsSearchResults()) {
-        FStatus.setStatusText(2, SearchTexts::results(FList.clipListCount()));
-        return;
-    }
-    FStatus.setStatusText(2, FCurrentCatName + QStringLiteral(" - ") + QString::number(FList.clipListCount()) +
-                                 QStringLiteral(" items     "));
 }
 
 std::optional<QDateTime> ClipStore::GetClipDate(qint64 clipId)
@@ -288,11 +237,11 @@ bool ClipStore::categoryExists(qint64 categoryId)
     return select.step() == StepResult::Row;
 }
 
-qint64 ClipStore::AddTextClip(const QString& text, const NewClip& clip)
+PreparedClip ClipStore::prepareText(const QString& text, const NewClip& clip)
 {
     FEditCache.SetPlainText(true);
     FEditCache.SetText(text);
-    return AddClip(clip);
+    return prepareClip(clip);
 }
 
 namespace {
@@ -387,17 +336,7 @@ QByteArray ClipStore::contentOf(const QString& type) const
     return FImageCache.SaveAsBitmap();
 }
 
-qint64 ClipStore::AddClip(const NewClip& clip)
-{
-    return storeClip(clip, true);
-}
-
-qint64 ClipStore::AddOwnClip(const NewClip& clip)
-{
-    return storeClip(clip, false);
-}
-
-ClipStore::PreparedClip ClipStore::prepareClip(const NewClip& clip, bool mayAppend)
+PreparedClip ClipStore::prepareClip(const NewClip& clip, bool mayAppend)
 {
     PreparedClip prepared;
     prepared.clip = clip;
@@ -418,7 +357,7 @@ ClipStore::PreparedClip ClipStore::prepareClip(const NewClip& clip, bool mayAppe
     // Asked before anything is written, so no lock is held while the user types.
     prepared.clip.Notes.clear();
     if (clip.Prompt)
-        prepared.storeNotes = FPrompts.askComments(prepared.clip.Notes);
+        prepared.askNotes = true;
     else if (!clip.Notes.isEmpty()) {
         prepared.clip.Notes = clip.Notes;
         prepared.storeNotes = true;
@@ -473,38 +412,26 @@ qint64 ClipStore::writeClip(const PreparedClip& clip, bool& appended)
     return clipId;
 }
 
-void ClipStore::showStoredClip(const PreparedClip& clip, qint64 clipId, bool appended, bool later)
+StoredClip ClipStore::stored(const PreparedClip& clip, qint64 clipId, bool appended)
 {
-    // Search results stay as they are: a new clip is no result.
     const NewClip& row = clip.clip;
-    if (!FList.showsSearchResults() && FList.shownCategoryId() >= 0 && FList.shownCategoryId() == row.CatID) {
-        if (!appended) {
-            FList.insertClipItem(0, ClipListItem{clipId, row.Name.trimmed(), QString::number(row.Size), clip.dateText,
-                                                 row.Window, row.Type, row.URL, QString()});
-            showListStatus();
-            FList.DeselectAllClips();
-        }
-        if (later) {
-            FList.showFirstClipLater();
-        } else {
-            FList.showFirstClip();
-        }
-    }
+    return StoredClip{.id = clipId,
+                      .appended = appended,
+                      .catId = row.CatID,
+                      .row = ClipListItem{clipId, row.Name.trimmed(), QString::number(row.Size), clip.dateText,
+                                          row.Window, row.Type, row.URL, QString()}};
 }
 
-qint64 ClipStore::storeClip(const NewClip& clip, bool mayAppend)
+StoredClip ClipStore::storeClip(const PreparedClip& clip)
 {
-    const PreparedClip prepared = prepareClip(clip, mayAppend);
     bool appended = false;
-    const qint64 clipId = writeClip(prepared, appended);
-    rememberPicture(prepared, clipId, appended);
-    showStoredClip(prepared, clipId, appended);
-    return clipId;
+    const qint64 clipId = writeClip(clip, appended);
+    rememberPicture(clip, clipId, appended);
+    return stored(clip, clipId, appended);
 }
 
-qint64 ClipStore::CaptureClip(const NewClip& newClip)
+StoredClip ClipStore::captureClip(PreparedClip clip)
 {
-    PreparedClip clip = prepareClip(newClip, true);
     // Copies are stored in the order made: after those still kept, which the timer stores.
     if (FKept.empty()) {
         try {
@@ -515,8 +442,7 @@ qint64 ClipStore::CaptureClip(const NewClip& newClip)
                 clipId = writeClip(clip, appended);
             }
             rememberPicture(clip, clipId, appended);
-            showStoredClip(clip, clipId, appended, true);
-            return clipId;
+            return stored(clip, clipId, appended);
         } catch (const EngineError& e) {
             if (!SqliteConnection::isLockedError(e)) {
                 throw;
@@ -524,17 +450,15 @@ qint64 ClipStore::CaptureClip(const NewClip& newClip)
         }
     }
     if (clip.inEditCache) {
-        clip.clip.Content = contentOf(newClip.Type);
+        clip.clip.Content = contentOf(clip.clip.Type);
         clip.inEditCache = false;
     }
     FKept.push_back(std::move(clip));
     FDb.setLockSeen(true);
-    tellKept();
-    FKeptTimer.start();
-    return -1;
+    return StoredClip{.kept = int(FKept.size())};
 }
 
-bool ClipStore::storeKeptClips()
+KeptClips ClipStore::storeKeptClips(const std::function<void(const StoredClip&)>& storedClip)
 {
     while (!FKept.empty()) {
         bool appended = false;
@@ -544,34 +468,25 @@ bool ClipStore::storeKeptClips()
             clipId = writeClip(FKept.front(), appended);
         } catch (const EngineError& e) {
             if (SqliteConnection::isLockedError(e)) {
-                tellKept();
-                return false;
+                return KeptClips{.kept = int(FKept.size())};
             }
             // Not a lock that ends: this clip cannot be stored; those after it still can.
             FKept.pop_front();
             if (FKept.empty()) {
-                FKeptTimer.stop();
                 FDb.setLockSeen(false);
             }
             throw;
         }
         const PreparedClip clip = std::move(FKept.front());
         FKept.pop_front();
-        showStoredClip(clip, clipId, appended, true);
+        storedClip(stored(clip, clipId, appended));
     }
-    FKeptTimer.stop();
+    KeptClips result{.allStored = true};
     if (FDb.lockSeen()) {
         FDb.setLockSeen(false);
-        FStatus.setStatusText(1, QString());
+        result.lockEnded = true;
     }
-    return true;
-}
-
-void ClipStore::tellKept()
-{
-    FStatus.setStatusText(
-        1, FKept.size() == 1 ? QStringLiteral("The database is locked: 1 copy waits to be stored")
-                             : QStringLiteral("The database is locked: %1 copies wait to be stored").arg(FKept.size()));
+    return result;
 }
 
 std::optional<StoredClipKind> ClipStore::clipKind(qint64 clipId)

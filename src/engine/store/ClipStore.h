@@ -1,24 +1,21 @@
 #pragma once
 // Storing a clip: the CLIPDATA row and its content from the hidden conversion buffers, append
-// mode, notes and the new row at the top of the clip list.
+// mode and notes. What was stored is handed back; ClipStoreOperations shows it in the list.
 
 #include "engine/store/ClipChanges.h"
-#include "engine/views/ClipListView.h"
+#include "engine/store/ClipRows.h"
 #include "richtext/ByteSink.h"
 #include "richtext/ClipPicture.h"
 
 #include <QDateTime>
 #include <QString>
-#include <QTimer>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
 
 class ClipDatabase;
-class Prompts;
 class RichEditBuffer;
-class StatusView;
 class Switches;
 
 // What a stored clip is, as the list shows it.
@@ -45,6 +42,37 @@ struct NewClip
     std::optional<QByteArray> Content;
 };
 
+// A clip ready to be written: its row's values, its notes, and its content unless that is still in
+// EditCache. With askNotes the notes are the user's, asked for before it is written.
+struct PreparedClip
+{
+    NewClip clip;
+    QString dateText;
+    bool appendMode = false;
+    bool inEditCache = false;
+    QString appendedText; // append mode: the plain text added to the newest clip
+    bool askNotes = false;
+    bool storeNotes = false;
+};
+
+// What storing a clip did.
+struct StoredClip
+{
+    qint64 id = -1; // the clip written: the new one or the one appended to; -1 while kept
+    bool appended = false;
+    qint64 catId = 0;
+    ClipListItem row; // the new clip's row as the list shows it
+    int kept = 0;     // copies kept waiting for a lock to go, this one among them
+};
+
+// What a try at the kept clips did.
+struct KeptClips
+{
+    bool allStored = false;
+    int kept = 0;           // those still waiting
+    bool lockEnded = false; // a lock told of has gone
+};
+
 class ClipStore
 {
 public:
@@ -53,31 +81,17 @@ public:
     ClipStore(ClipDatabase& db,
               RichEditBuffer& editCache,
               ClipPicture& imageCache,
-              ClipListView& list,
-              StatusView& status,
-              Prompts& prompts,
               const Switches& switches,
               Clock clock = &QDateTime::currentDateTime);
 
     // The clips of a category as the list shows them, newest first; with hotkeysOnly only those
     // whose HotkeyChars is set.
     ClipRows listClips(qint64 categoryId, bool hotkeysOnly = false);
-    // Fills the list with the category's clips (only those with a hotkey while HotkeyItemsOnly is
-    // set) and shows its status text; a negative id empties it.
-    void LoadClipList(qint64 categoryId);
-    // The "HotKey Items Only" switch of the View menu; off at start, not stored.
-    bool HotkeyItemsOnly = false;
-
     // The CatName of a category; empty when there is no such row.
     QString categoryName(qint64 categoryId);
-    // The list's status text in panel 2: the category shown, " - ", the row count, " items     "; the
-    // count of the results while the list shows a search's.
-    void showListStatus();
     // Told after each committed change to the stored clips; whoever changes them with statements
     // of its own tells it here too.
     ClipChanges& changes() { return FChanges; }
-    // The name of the category the list shows (FCurrentCatName).
-    QString FCurrentCatName;
 
     // GetClipDate: the clip's stored Date read back; none when the row is missing or the Date
     // does not read as a date.
@@ -111,24 +125,23 @@ public:
     bool hasClips(qint64 categoryId);
     bool categoryExists(qint64 categoryId);
 
-    // Stores the clip. Returns the id of the clip written: the new one, or in append mode the one
-    // appended to. Database errors throw EngineError.
-    qint64 AddClip(const NewClip& clip);
-    // AddClip for a captured copy. While another program holds the database locked the window is
+    // The clip's row values and content taken from the buffers (the notes are not asked for here);
+    // mayAppend false gives it a row of its own also while Append Clips is on.
+    PreparedClip prepareClip(const NewClip& clip, bool mayAppend = true);
+    // A text made by the program, prepared the way a capture's is: put into EditCache in plain-text
+    // mode, so the document's own text is stored as it is.
+    PreparedClip prepareText(const QString& text, const NewClip& clip);
+    // Stores the clip. Database errors throw EngineError.
+    StoredClip storeClip(const PreparedClip& clip);
+    // storeClip for a captured copy. While another program holds the database locked the window is
     // not kept waiting: the clip is kept in memory, after any kept before it, and stored once the lock
-    // goes; -1 then. Other database errors throw EngineError.
-    qint64 CaptureClip(const NewClip& clip);
+    // goes (id -1 and kept then). Other database errors throw EngineError.
+    StoredClip captureClip(PreparedClip clip);
     // Captured clips waiting for the database.
     int keptClips() const { return int(FKept.size()); }
-    // Tries to store the clips kept; false while the database is still locked.
-    bool storeKeptClips();
-
-    // AddClip that always stores a clip of its own, also while Append Clips is on.
-    qint64 AddOwnClip(const NewClip& clip);
-
-    // A text made by the program, stored the way a capture stores one: put into EditCache in
-    // plain-text mode, so the document's own text is stored as it is, and stored with AddClip.
-    qint64 AddTextClip(const QString& text, const NewClip& clip);
+    // Tries to store the clips kept, handing each stored to stored; stops while the database is
+    // still locked. A clip that fails otherwise is dropped and its error thrown.
+    KeptClips storeKeptClips(const std::function<void(const StoredClip&)>& stored);
 
     // EditCache's content in its mode; in plain-text mode a text the ANSI code page cannot hold
     // is written as RTF instead, which every reader accepts, so no character is lost.
@@ -150,24 +163,9 @@ public:
     }
 
 private:
-    // A clip ready to be written: its row's values, its notes (those typed when asked for), and its
-    // content unless that is still in EditCache.
-    struct PreparedClip
-    {
-        NewClip clip;
-        QString dateText;
-        bool appendMode = false;
-        bool inEditCache = false;
-        QString appendedText; // append mode: the plain text added to the newest clip
-        bool storeNotes = false;
-    };
-    qint64 storeClip(const NewClip& clip, bool mayAppend);
-    PreparedClip prepareClip(const NewClip& clip, bool mayAppend);
     // Row, content and notes in one transaction; the id written and whether it was appended to.
     qint64 writeClip(const PreparedClip& clip, bool& appended);
-    // A captured clip (later) is shown on the event loop's next turn.
-    void showStoredClip(const PreparedClip& clip, qint64 clipId, bool appended, bool later = false);
-    void tellKept();
+    static StoredClip stored(const PreparedClip& clip, qint64 clipId, bool appended);
     // Runs one clip's statements of a walk; see moveClips.
     void
     walk(ClipChange change, const std::vector<qint64>& ids, std::size_t& done, const std::function<void(qint64)>& step);
@@ -183,15 +181,11 @@ private:
     ClipDatabase& FDb;
     RichEditBuffer& FEditCache;
     ClipPicture& FImageCache;
-    ClipListView& FList;
-    StatusView& FStatus;
-    Prompts& FPrompts;
     const Switches& FSwitches;
     Clock FClock;
     std::deque<PreparedClip> FKept;
     qint64 FStoredPictureId = -1;
     ClipPicture FStoredPicture;
     void rememberPicture(const PreparedClip& clip, qint64 clipId, bool appended);
-    QTimer FKeptTimer;
     ClipChanges FChanges;
 };
