@@ -163,6 +163,38 @@ TEST_F(ClipListTest, TheListShowsTheCategoryNewestFirstWithItsStatusText)
     EXPECT_EQ(status(), QStringLiteral(" - 0 items     "));
 }
 
+TEST_F(ClipListTest, EveryStoredTextIsListedAsSqliteReadsItAsText)
+{
+    // ASCII, other letters, bytes that are no UTF-8, numbers stored as numbers, NULL.
+    const char* const values[] = {"'plain'",
+                                  "'Zürich – 東京 😀'",
+                                  "CAST(X'41C328FF42' AS TEXT)",
+                                  "CAST(X'EDA080' AS TEXT)",
+                                  "1234567",
+                                  "-5",
+                                  "2.5",
+                                  "NULL",
+                                  "''"};
+    for (const char* value : values) {
+        sql().execute(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) "
+                                     "VALUES (%1, %2, %2, %2, %2, %2, %2)")
+                          .arg(FWork)
+                          .arg(QLatin1String(value)));
+    }
+    showCategory(FWork);
+    ASSERT_EQ(list().clipListCount(), int(std::size(values)));
+    SqliteStatement stored =
+        sql().prepare(QStringLiteral("SELECT Name, Size, Date, Window, Type, URL FROM CLIPDATA ORDER BY ROWID DESC"));
+    for (int row = 0; row < list().clipListCount(); ++row) {
+        ASSERT_EQ(stored.step(), StepResult::Row);
+        const ClipListItem item = list().FRows.item(row);
+        const QString fields[] = {item.name, item.size, item.date, item.window, item.type, item.url};
+        for (int column = 0; column < 6; ++column) {
+            EXPECT_EQ(fields[column], stored.columnText(column)) << "row " << row << ", column " << column;
+        }
+    }
+}
+
 TEST(HotkeyText, DisplaysModifiersKeysAndFunctionKeys)
 {
     const std::pair<const char*, const char*> cases[] = {

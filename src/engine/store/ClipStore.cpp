@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <charconv>
 #include <limits>
 
 namespace {
@@ -65,18 +66,32 @@ ClipRows ClipStore::listClips(qint64 categoryId, bool hotkeysOnly)
     if (!select.isValid())
         return rows;
     select.bindInt64(1, categoryId);
+    // Mostly ASCII: its bytes go into the rows as SQLite keeps them, without a trip through UTF-16.
+    const auto text = [&select](int column) -> ClipRows::Field {
+        const std::string_view bytes = select.columnUtf8(column);
+        return ClipRows::isAscii(bytes) ? ClipRows::Field::ascii(bytes)
+                                        : ClipRows::Field(select.columnTextView(column));
+    };
     QHash<QString, QString> hotkeys;
+    char size[24];
     while (select.step() == StepResult::Row) {
         QString hotkey;
-        const QStringView code = select.columnTextView(7);
-        if (!code.isEmpty()) {
-            auto known = hotkeys.find(code.toString());
+        if (!select.columnUtf8(7).empty()) {
+            const QString code = select.columnText(7);
+            auto known = hotkeys.find(code);
             if (known == hotkeys.end())
-                known = hotkeys.insert(code.toString(), HotkeyDisplayText(code.toString()));
+                known = hotkeys.insert(code, HotkeyDisplayText(code));
             hotkey = known.value();
         }
-        rows.append(select.columnInt64(0), select.columnTextView(1), select.columnTextView(2), select.columnTextView(3),
-                    select.columnTextView(4), select.columnTextView(5), select.columnTextView(6), hotkey);
+        // A stored number reads as SQLite writes it: in decimal.
+        ClipRows::Field sizeText = ClipRows::Field::ascii({});
+        if (select.columnIsInteger(2)) {
+            const auto written = std::to_chars(size, size + sizeof size, select.columnInt64(2));
+            sizeText = ClipRows::Field::ascii(std::string_view(size, std::size_t(written.ptr - size)));
+        } else {
+            sizeText = text(2);
+        }
+        rows.append(select.columnInt64(0), text(1), sizeText, text(3), text(4), text(5), text(6), hotkey);
     }
     return rows;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class EngineError;
 struct sqlite3;
@@ -47,6 +48,10 @@ public:
     QString columnText(int column) const;
     // The text without a copy: valid until the next step or reset.
     QStringView columnTextView(int column) const;
+    // The text as UTF-8 without a copy: valid until the next step or reset, and until the column
+    // is read as UTF-16 (columnText, columnTextView).
+    std::string_view columnUtf8(int column) const;
+    bool columnIsInteger(int column) const;
     qint64 columnInt64(int column) const;
     QByteArray columnBlob(int column) const;
 
