@@ -66,21 +66,25 @@ ClipRows ClipStore::listClips(qint64 categoryId, bool hotkeysOnly)
     if (!select.isValid())
         return rows;
     select.bindInt64(1, categoryId);
-    // Mostly ASCII: its bytes go into the rows as SQLite keeps them, without a trip through UTF-16.
-    const auto text = [&select](int column) -> ClipRows::Field {
-        const std::string_view bytes = select.columnUtf8(column);
-        return ClipRows::isAscii(bytes) ? ClipRows::Field::ascii(bytes)
-                                        : ClipRows::Field(select.columnTextView(column));
+    // Read in the file's own encoding: UTF-8, mostly ASCII, goes into the rows as SQLite keeps it.
+    const bool utf8 = FDb.FDb().storesUtf8();
+    const auto text = [&select, utf8](int column) -> ClipRows::Field {
+        if (utf8) {
+            const std::string_view bytes = select.columnUtf8(column);
+            if (ClipRows::isAscii(bytes))
+                return ClipRows::Field::ascii(bytes);
+        }
+        return ClipRows::Field(select.columnTextView(column));
     };
     QHash<QString, QString> hotkeys;
     char size[24];
     while (select.step() == StepResult::Row) {
         QString hotkey;
-        if (!select.columnUtf8(7).empty()) {
-            const QString code = select.columnText(7);
-            auto known = hotkeys.find(code);
+        const QStringView code = select.columnTextView(7);
+        if (!code.isEmpty()) {
+            auto known = hotkeys.find(code.toString());
             if (known == hotkeys.end())
-                known = hotkeys.insert(code, HotkeyDisplayText(code));
+                known = hotkeys.insert(code.toString(), HotkeyDisplayText(code.toString()));
             hotkey = known.value();
         }
         // A stored number reads as SQLite writes it: in decimal.

@@ -217,6 +217,19 @@ void SqliteConnection::setBusyTimeout(int milliseconds)
     }
 }
 
+bool SqliteConnection::storesUtf8()
+{
+    if (!FStoresUtf8) {
+        // A file's text encoding is fixed when its first table is made.
+        SqliteStatement encoding = prepare(QStringLiteral("PRAGMA encoding"));
+        if (encoding.step() != StepResult::Row) {
+            return false;
+        }
+        FStoresUtf8 = encoding.columnText(0) == u"UTF-8";
+    }
+    return *FStoresUtf8;
+}
+
 bool SqliteConnection::inTransaction()
 {
     return sqlite3_get_autocommit(handle()) == 0;

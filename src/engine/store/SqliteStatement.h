@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class EngineError;
@@ -104,6 +105,8 @@ public:
     writeBlob(const char* table, const char* column, qint64 rowId, const std::function<void(const ByteSink&)>& write);
     QString errorMessage() const;
     sqlite3* handle();
+    // The file keeps its text as UTF-8 (a file this program made keeps UTF-16le).
+    bool storesUtf8();
     // True while an explicit transaction is open.
     bool inTransaction();
     void setBusyTimeout(int milliseconds);
@@ -117,6 +120,7 @@ private:
     Mode FMode;
     sqlite3* FDb = nullptr;
     int FBusyTimeoutMs = DefaultBusyTimeoutMs;
+    std::optional<bool> FStoresUtf8;
 };
 
 // One write transaction (BEGIN IMMEDIATE, so the write lock is waited for up front rather than
