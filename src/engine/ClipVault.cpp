@@ -244,7 +244,9 @@ bool ClipVault::start()
         // A damaged page in a table the start reads would show the clips as gone, and the start would
         // write a welcome clip and its settings into the damaged file.
         FDatabase->checkTables({QStringLiteral("SETTINGS"), QStringLiteral("CATEGORIES"), QStringLiteral("CATS"),
-                                QStringLiteral("CLIPDATA"), QStringLiteral("RULES")});
+                                QStringLiteral("RULES")});
+        // The clips' table is the long one: checked beside the reads until the start is through.
+        FDatabase->startTableCheck(QStringLiteral("CLIPDATA"));
         if (!readOnly()) {
             // What a backup or a move that was cut short left behind.
             DataFolderMove::RemovePartialCopy(FDataDir);
@@ -286,6 +288,7 @@ bool ClipVault::start()
         FViews.frame.startupProgress(100);
         FCapture->FCopyCount = 0;
         FTrash->UpdateEmptyTrashState(FCategories->FTrashCat);
+        FDatabase->awaitTableCheck();
         Timer1.start();
         FPlatform.windows.setForegroundChangeHandler([this] {
             if (!FClosed && !FClosing && !FTimerHeld) {
@@ -301,9 +304,11 @@ bool ClipVault::start()
         }
         return true;
     } catch (const EngineError& e) {
+        // A damaged table is the reason, also when a read or a write met the damage first.
+        const std::optional<EngineError> damage = FDatabase ? FDatabase->tableCheckFailure() : std::nullopt;
         FStartFailed = true;
         FViews.frame.startFailed();
-        showError(VaultTexts::startFailed(ClipDatabase::databasePath(FDataDir), e.message()));
+        showError(VaultTexts::startFailed(ClipDatabase::databasePath(FDataDir), (damage ? *damage : e).message()));
         return false;
     }
 }

@@ -33,7 +33,10 @@ ClipDatabase::ClipDatabase(const QString& dataDir, Access access)
     reopen(dataDir);
 }
 
-ClipDatabase::~ClipDatabase() = default;
+ClipDatabase::~ClipDatabase()
+{
+    close();
+}
 
 QString ClipDatabase::databasePath(const QString& dataDir)
 {
@@ -60,6 +63,7 @@ void ClipDatabase::reopen(const QString& dataDir)
 
 void ClipDatabase::close()
 {
+    tableCheckFailure();
     FBlobRows.clear();
     FManyBlobRows.clear();
     FBlobRowsLearnt = false;
@@ -152,6 +156,59 @@ void ClipDatabase::checkTables(const QStringList& tables)
         if (check.step() != StepResult::Row || check.columnText(0) != u"ok") {
             throw EngineError(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
         }
+    }
+}
+
+void ClipDatabase::startTableCheck(const QString& table)
+{
+    tableCheckFailure();
+    FTableCheck = std::async(
+        std::launch::async, [path = FMain->path(), table, busy = FBusyTimeoutMs]() -> std::optional<EngineError> {
+            try {
+                SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
+                connection.setBusyTimeout(busy);
+                SqliteStatement check = connection.prepare(QStringLiteral("PRAGMA quick_check(%1)").arg(table));
+                if (check.step() != StepResult::Row || check.columnText(0) != u"ok") {
+                    return EngineError(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+                }
+                return std::nullopt;
+            } catch (const EngineError& e) {
+                return e;
+            }
+        });
+    sqlite3_set_authorizer(FMain->handle(), &ClipDatabase::authorize, this);
+}
+
+// Asked while a statement is prepared, before it takes any lock: a statement that writes waits for
+// the check there (at its commit it would hold the lock the check's reads wait for).
+int ClipDatabase::authorize(void* database, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return static_cast<ClipDatabase*>(database)->tableCheckFailure() ? SQLITE_DENY : SQLITE_OK;
+    }
+}
+
+std::optional<EngineError> ClipDatabase::tableCheckFailure()
+{
+    if (FTableCheck.valid()) {
+        FTableCheckFailure = FTableCheck.get();
+    }
+    return FTableCheckFailure;
+}
+
+void ClipDatabase::awaitTableCheck()
+{
+    if (FMain && FMain->isOpen()) {
+        sqlite3_set_authorizer(FMain->handle(), nullptr, nullptr);
+    }
+    if (const std::optional<EngineError> failure = tableCheckFailure()) {
+        throw *failure;
     }
 }
 
