@@ -10,6 +10,7 @@
 #include "engine/files/DataFolderMove.h"
 #include "engine/files/DatabaseBackup.h"
 #include "engine/hotkeys/GlobalHotkeys.h"
+#include "engine/hotkeys/HotKeyTable.h"
 #include "engine/mail/ClipMail.h"
 #include "engine/operations/ClipEditor.h"
 #include "engine/operations/ClipFindReplace.h"
@@ -47,6 +48,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 namespace {
 
@@ -245,8 +247,20 @@ bool ClipVault::start()
         // write a welcome clip and its settings into the damaged file.
         FDatabase->checkTables({QStringLiteral("SETTINGS"), QStringLiteral("CATEGORIES"), QStringLiteral("CATS"),
                                 QStringLiteral("RULES")});
-        // The clips' table is the long one: checked beside the reads until the start is through.
-        FDatabase->startTableCheck(QStringLiteral("CLIPDATA"));
+        // The clips' table is the long one: checked beside the start's own reads, and read for the
+        // clips' hotkeys and the Trash's state meanwhile, each on a connection and a thread of its own.
+        struct StartReads
+        {
+            QString trashCat;
+            std::optional<std::vector<StoredHotkey>> hotkeys;
+            bool trashHoldsClips = false;
+        };
+        const auto early = std::make_shared<StartReads>();
+        early->trashCat = FCategories->storedTrashCat();
+        FDatabase->startTableCheck(QStringLiteral("CLIPDATA"), [early](SqliteConnection& connection) {
+            early->hotkeys = HotKeyTable::readClipHotkeys(connection);
+            early->trashHoldsClips = TrashOperations::holdsClips(connection, early->trashCat);
+        });
         if (!readOnly()) {
             // What a backup or a move that was cut short left behind.
             DataFolderMove::RemovePartialCopy(FDataDir);
@@ -277,7 +291,14 @@ bool ClipVault::start()
         }
         FPlatform.singleInstance.setMessageHandler([this](unsigned message) { AppMessage(message); });
         FPlatform.hotkeys.setHotkeyHandler([this](int id) { AppMessage(WM_HOTKEY, id); });
-        FHotkeys->RegisterClipHotkeys();
+        FDatabase->awaitTableCheck();
+        // What was read beside holds while the start has written nothing.
+        const bool earlyReadsHold = !FDatabase->writtenSinceTableCheck();
+        if (earlyReadsHold) {
+            FHotkeys->RegisterClipHotkeys(early->hotkeys);
+        } else {
+            FHotkeys->RegisterClipHotkeys();
+        }
         FState.FirstActivation = true;
         FState.SuspendListEvents = false;
         FState.DragInProgress = false;
@@ -287,8 +308,11 @@ bool ClipVault::start()
         FState.FullPaneOn = false;
         FViews.frame.startupProgress(100);
         FCapture->FCopyCount = 0;
-        FTrash->UpdateEmptyTrashState(FCategories->FTrashCat);
-        FDatabase->awaitTableCheck();
+        if (earlyReadsHold && early->trashCat == FCategories->FTrashCat) {
+            FTrash->UpdateEmptyTrashState(early->trashHoldsClips);
+        } else {
+            FTrash->UpdateEmptyTrashState(FCategories->FTrashCat);
+        }
         Timer1.start();
         FPlatform.windows.setForegroundChangeHandler([this] {
             if (!FClosed && !FClosing && !FTimerHeld) {

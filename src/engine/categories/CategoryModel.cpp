@@ -92,6 +92,11 @@ void CategoryModel::SaveCategoryTree()
     }
 }
 
+QString CategoryModel::storedTrashCat()
+{
+    return FSettings.get(kTrashCatKey);
+}
+
 void CategoryModel::LoadCategories()
 {
     FDefaultCat = FSettings.get(kDefCatKey);

@@ -45,6 +45,8 @@ public:
 
     // Builds the tree from the table or loads it from the cache, then shows the list.
     void LoadCategories();
+    // The Trash's id as the settings keep it, before LoadCategories.
+    QString storedTrashCat();
     void SaveCategoryTree();
     // The focused node's category id; -1 when no node is focused.
     qint64 focusedCategoryId() const;

@@ -13,25 +13,45 @@ HotKeyTable::HotKeyTable(ClipDatabase& database, Hotkeys& hotkeys, Keyboard& key
 
 HotKeyTable::~HotKeyTable() = default;
 
+std::optional<std::vector<StoredHotkey>> HotKeyTable::readClipHotkeys(SqliteConnection& connection)
+{
+    SqliteStatement select = connection.tryPrepare(
+        QStringLiteral("SELECT HotKeyChars, HotKeyAction, ROWID FROM CLIPDATA WHERE HotKeyChars <> ''"));
+    if (!select.isValid()) {
+        return std::nullopt;
+    }
+    std::vector<StoredHotkey> stored;
+    while (select.step() == StepResult::Row) {
+        stored.push_back({select.columnText(0), int(select.columnInt64(1)), select.columnInt64(2)});
+    }
+    return stored;
+}
+
 void HotKeyTable::RegisterClipHotkeys(const std::vector<HotkeyCombination>& reserved)
 {
     UnregisterClipHotkeys();
     FEntries.clear();
-    SqliteStatement select = FDatabase.FDb().tryPrepare(
-        QStringLiteral("SELECT HotKeyChars, HotKeyAction, ROWID FROM CLIPDATA WHERE HotKeyChars <> ''"));
-    if (!select.isValid()) {
+    RegisterClipHotkeys(readClipHotkeys(FDatabase.FDb()), reserved);
+}
+
+void HotKeyTable::RegisterClipHotkeys(const std::optional<std::vector<StoredHotkey>>& stored,
+                                      const std::vector<HotkeyCombination>& reserved)
+{
+    UnregisterClipHotkeys();
+    FEntries.clear();
+    if (!stored) {
         return;
     }
     FRegistered = true;
     std::vector<HotkeyCombination> earlier; // the combinations of the entries so far
-    while (select.step() == StepResult::Row) {
+    for (const StoredHotkey& clip : *stored) {
         if (HotKeyCount() >= Capacity) {
-            continue;
+            break;
         }
         MyHotKeyInfo entry;
-        entry.Code = select.columnText(0);
-        entry.Action = int(select.columnInt64(1));
-        entry.ClipID = QString::number(select.columnInt64(2));
+        entry.Code = clip.code;
+        entry.Action = clip.action;
+        entry.ClipID = QString::number(clip.clipId);
         entry.Atom = FHotkeys.addAtom(entry.Code);
         const std::optional<HotkeyCombination> combination = HotkeyCode::combinationOf(entry.Code, FKeyboard);
         const bool shared = combination && std::find(earlier.cbegin(), earlier.cend(), *combination) != earlier.cend();

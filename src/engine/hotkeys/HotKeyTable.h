@@ -5,9 +5,11 @@
 #include "engine/hotkeys/HotkeyCode.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class ClipDatabase;
+class SqliteConnection;
 class Hotkeys;
 class Keyboard;
 
@@ -30,10 +32,22 @@ struct MyHotKeyInfo
     State state = State::NoKey;
 };
 
+// A clip's hotkey as stored: HotKeyChars, HotKeyAction and the clip's ROWID.
+struct StoredHotkey
+{
+    QString code;
+    int action = 0;
+    qint64 clipId = 0;
+};
+
 class HotKeyTable
 {
 public:
     static constexpr int Capacity = 255;
+
+    // The clips that have a code, on any connection to the file; nothing when the statement cannot
+    // be prepared.
+    static std::optional<std::vector<StoredHotkey>> readClipHotkeys(SqliteConnection& connection);
 
     HotKeyTable(ClipDatabase& database, Hotkeys& hotkeys, Keyboard& keyboard);
     ~HotKeyTable();
@@ -44,6 +58,9 @@ public:
     // code on one of the reserved combinations is not registered. Rows past the 255th get none.
     // When the statement cannot be prepared the table stays empty.
     void RegisterClipHotkeys(const std::vector<HotkeyCombination>& reserved);
+    // The same with the codes read already.
+    void RegisterClipHotkeys(const std::optional<std::vector<StoredHotkey>>& stored,
+                             const std::vector<HotkeyCombination>& reserved);
     // Unregisters every entry's hotkey and deletes its atom; the entries stay until the next
     // registration.
     void UnregisterClipHotkeys();

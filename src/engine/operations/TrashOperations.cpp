@@ -65,10 +65,20 @@ void TrashOperations::removeResults(const QSet<qint64>& ids)
 
 void TrashOperations::UpdateEmptyTrashState(const QString& trashCat)
 {
-    SqliteStatement clips = FDb.FDb().prepare(QStringLiteral("SELECT ROWID FROM CLIPDATA WHERE CatID = ? LIMIT 1"));
-    clips.bindInt64(1, trashCat.toLongLong());
-    if (clips.step() == StepResult::Row)
+    UpdateEmptyTrashState(holdsClips(FDb.FDb(), trashCat));
+}
+
+void TrashOperations::UpdateEmptyTrashState(bool trashHoldsClips)
+{
+    if (trashHoldsClips)
         setEnabled(true);
+}
+
+bool TrashOperations::holdsClips(SqliteConnection& connection, const QString& trashCat)
+{
+    SqliteStatement clips = connection.prepare(QStringLiteral("SELECT ROWID FROM CLIPDATA WHERE CatID = ? LIMIT 1"));
+    clips.bindInt64(1, trashCat.toLongLong());
+    return clips.step() == StepResult::Row;
 }
 
 void TrashOperations::setEnabled(bool enabled)

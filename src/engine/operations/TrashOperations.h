@@ -5,6 +5,7 @@
 #include <QString>
 
 class ClipDatabase;
+class SqliteConnection;
 class ClipListView;
 class ClipStore;
 class CommandView;
@@ -34,6 +35,10 @@ public:
     void EmptyTrash1Click(const QString& trashCat);
     // Enables both controls when the Trash holds a clip; never disables them.
     void UpdateEmptyTrashState(const QString& trashCat);
+    // The same with the answer read already (holdsClips).
+    void UpdateEmptyTrashState(bool trashHoldsClips);
+    // Whether the category holds a clip, on any connection to the file.
+    static bool holdsClips(SqliteConnection& connection, const QString& trashCat);
 
 private:
     void setEnabled(bool enabled);

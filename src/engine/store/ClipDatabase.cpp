@@ -159,23 +159,30 @@ void ClipDatabase::checkTables(const QStringList& tables)
     }
 }
 
-void ClipDatabase::startTableCheck(const QString& table)
+void ClipDatabase::startTableCheck(const QString& table, std::function<void(SqliteConnection&)> reads)
 {
     tableCheckFailure();
-    FTableCheck = std::async(
-        std::launch::async, [path = FMain->path(), table, busy = FBusyTimeoutMs]() -> std::optional<EngineError> {
-            try {
-                SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
-                connection.setBusyTimeout(busy);
-                SqliteStatement check = connection.prepare(QStringLiteral("PRAGMA quick_check(%1)").arg(table));
-                if (check.step() != StepResult::Row || check.columnText(0) != u"ok") {
-                    return EngineError(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
-                }
-                return std::nullopt;
-            } catch (const EngineError& e) {
-                return e;
-            }
-        });
+    const auto onConnection = [path = FMain->path(), busy = FBusyTimeoutMs](
+                                  const std::function<void(SqliteConnection&)>& work) -> std::optional<EngineError> {
+        try {
+            SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
+            connection.setBusyTimeout(busy);
+            work(connection);
+            return std::nullopt;
+        } catch (const EngineError& e) {
+            return e;
+        }
+    };
+    FTableCheck = std::async(std::launch::async, onConnection, [table](SqliteConnection& connection) {
+        SqliteStatement check = connection.prepare(QStringLiteral("PRAGMA quick_check(%1)").arg(table));
+        if (check.step() != StepResult::Row || check.columnText(0) != u"ok") {
+            throw EngineError(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+        }
+    });
+    if (reads) {
+        FTableCheckReads = std::async(std::launch::async, onConnection, std::move(reads));
+    }
+    FChangesAtTableCheck = sqlite3_total_changes64(FMain->handle());
     sqlite3_set_authorizer(FMain->handle(), &ClipDatabase::authorize, this);
 }
 
@@ -199,7 +206,18 @@ std::optional<EngineError> ClipDatabase::tableCheckFailure()
     if (FTableCheck.valid()) {
         FTableCheckFailure = FTableCheck.get();
     }
+    if (FTableCheckReads.valid()) {
+        std::optional<EngineError> failure = FTableCheckReads.get();
+        if (!FTableCheckFailure) {
+            FTableCheckFailure = std::move(failure);
+        }
+    }
     return FTableCheckFailure;
+}
+
+bool ClipDatabase::writtenSinceTableCheck()
+{
+    return sqlite3_total_changes64(FMain->handle()) != FChangesAtTableCheck;
 }
 
 void ClipDatabase::awaitTableCheck()

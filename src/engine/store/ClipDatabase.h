@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -86,7 +87,10 @@ public:
     // The same check of one long table on a connection and a thread of their own, beside the reads
     // that follow; awaitTableCheck() throws as checkTables would. Until it is awaited a statement that
     // writes on FDb first waits for the check, and is refused when the table is damaged.
-    void startTableCheck(const QString& table);
+    // reads run meanwhile on another connection and thread of their own; an error there counts as
+    // the check's. What they find holds unless writtenSinceTableCheck().
+    void startTableCheck(const QString& table, std::function<void(SqliteConnection&)> reads = {});
+    bool writtenSinceTableCheck();
     void awaitTableCheck();
     // Waits for the check started; the damage or error it found.
     std::optional<EngineError> tableCheckFailure();
@@ -111,6 +115,8 @@ private:
 
     Access FAccess;
     std::future<std::optional<EngineError>> FTableCheck;
+    std::future<std::optional<EngineError>> FTableCheckReads;
+    qint64 FChangesAtTableCheck = 0;
     std::optional<EngineError> FTableCheckFailure;
     std::unique_ptr<SqliteConnection> FMain;
     std::unique_ptr<SqliteConnection> FBlob;
