@@ -182,23 +182,33 @@ void ClipDatabase::startTableCheck(const QString& table, std::function<void(Sqli
     if (reads) {
         FTableCheckReads = std::async(std::launch::async, onConnection, std::move(reads));
     }
-    FChangesAtTableCheck = sqlite3_total_changes64(FMain->handle());
+    FCheckedTable = table;
+    FCheckedTableWritten = false;
     sqlite3_set_authorizer(FMain->handle(), &ClipDatabase::authorize, this);
 }
 
 // Asked while a statement is prepared, before it takes any lock: a statement that writes waits for
 // the check there (at its commit it would hold the lock the check's reads wait for).
-int ClipDatabase::authorize(void* database, int action, const char*, const char*, const char*, const char*)
+int ClipDatabase::authorize(void* database, int action, const char* table, const char*, const char*, const char*)
 {
+    auto* self = static_cast<ClipDatabase*>(database);
     switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
     case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (table && QString::fromUtf8(table).compare(self->FCheckedTable, Qt::CaseInsensitive) == 0) {
+            self->FCheckedTableWritten = true;
+        }
+        break;
     default:
-        return static_cast<ClipDatabase*>(database)->tableCheckFailure() ? SQLITE_DENY : SQLITE_OK;
+        break;
     }
+    return self->tableCheckFailure() ? SQLITE_DENY : SQLITE_OK;
 }
 
 std::optional<EngineError> ClipDatabase::tableCheckFailure()
@@ -217,7 +227,7 @@ std::optional<EngineError> ClipDatabase::tableCheckFailure()
 
 bool ClipDatabase::writtenSinceTableCheck()
 {
-    return sqlite3_total_changes64(FMain->handle()) != FChangesAtTableCheck;
+    return FCheckedTableWritten;
 }
 
 void ClipDatabase::awaitTableCheck()

@@ -88,7 +88,8 @@ public:
     // that follow; awaitTableCheck() throws as checkTables would. Until it is awaited a statement that
     // writes on FDb first waits for the check, and is refused when the table is damaged.
     // reads run meanwhile on another connection and thread of their own; an error there counts as
-    // the check's. What they find holds unless writtenSinceTableCheck().
+    // the check's. What they find holds unless writtenSinceTableCheck(): a statement that writes into
+    // the table was prepared on FDb before the check was awaited.
     void startTableCheck(const QString& table, std::function<void(SqliteConnection&)> reads = {});
     bool writtenSinceTableCheck();
     void awaitTableCheck();
@@ -111,12 +112,13 @@ private:
     // Reads every clip's row on that connection: FBlob for reads, FDb inside a write.
     void learnBlobRows(SqliteConnection& connection);
 
-    static int authorize(void* database, int action, const char*, const char*, const char*, const char*);
+    static int authorize(void* database, int action, const char* table, const char*, const char*, const char*);
 
     Access FAccess;
     std::future<std::optional<EngineError>> FTableCheck;
     std::future<std::optional<EngineError>> FTableCheckReads;
-    qint64 FChangesAtTableCheck = 0;
+    QString FCheckedTable;
+    bool FCheckedTableWritten = false; // a statement that writes into it was prepared meanwhile
     std::optional<EngineError> FTableCheckFailure;
     std::unique_ptr<SqliteConnection> FMain;
     std::unique_ptr<SqliteConnection> FBlob;
