@@ -276,7 +276,7 @@ bool ClipVault::start()
         if (!readOnly()) {
             PurgeClips(*FDatabase);
         }
-        FCategories->LoadCategories();
+        FCategories->LoadCategories(/*defaultShownNext=*/true);
         FCategoriesLoaded = true;
         if (readOnly()) {
             // Nothing could be stored: capture stays off, and the window says why.

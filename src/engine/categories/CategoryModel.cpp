@@ -97,7 +97,7 @@ QString CategoryModel::storedTrashCat()
     return FSettings.get(kTrashCatKey);
 }
 
-void CategoryModel::LoadCategories()
+void CategoryModel::LoadCategories(bool defaultShownNext)
 {
     FDefaultCat = FSettings.get(kDefCatKey);
     FTrashCat = FSettings.get(kTrashCatKey);
@@ -119,6 +119,19 @@ void CategoryModel::LoadCategories()
         rebuildFromTable();
     }
 
+    // The welcome clip goes into a rebuilt tree's list only when that list is empty.
+    const bool listedNext = defaultShownNext && !RebuildCategories && !FDefaultCat.isEmpty() && [this] {
+        bool found = false;
+        FTree.forEachNode([&](CategoryNode* node) {
+            found = QString::number(node->Tag()) == FDefaultCat;
+            return !found;
+        });
+        return found;
+    }();
+    if (listedNext) {
+        FTree.setSortMode(TreeSortMode::smAddClick);
+        return;
+    }
     LoadClipList();
     FTree.setSortMode(TreeSortMode::smAddClick);
     if (FList.clipListCount() > 0) {
