@@ -129,6 +129,8 @@ void CategoryModel::LoadCategories(bool defaultShownNext)
         return found;
     }();
     if (listedNext) {
+        // Read now, while the start still checks the table: a damage it meets fails the start.
+        FStore.readClipListAhead(FDefaultCat.toLongLong());
         FTree.setSortMode(TreeSortMode::smAddClick);
         return;
     }

@@ -45,6 +45,7 @@ ClipStore::ClipStore(ClipDatabase& db,
     , FClock(std::move(clock))
 {
     FKeptTimer.setInterval(kKeptRetryMs);
+    FChanges.listen([this](ClipChange) { FReadAhead.reset(); });
     QObject::connect(&FKeptTimer, &QTimer::timeout, [this] {
         try {
             storeKeptClips();
@@ -106,10 +107,19 @@ void ClipStore::LoadClipList(qint64 categoryId)
         FList.clearClipList();
         return;
     }
-    ClipRows rows = listClips(categoryId, HotkeyItemsOnly);
+    std::optional<ReadAhead> ahead = std::exchange(FReadAhead, std::nullopt);
+    ClipRows rows = ahead && ahead->categoryId == categoryId && ahead->hotkeysOnly == HotkeyItemsOnly
+                        ? std::move(ahead->rows)
+                        : listClips(categoryId, HotkeyItemsOnly);
     FCurrentCatName = categoryName(categoryId);
     FList.showClips(categoryId, std::move(rows));
     showListStatus();
+}
+
+void ClipStore::readClipListAhead(qint64 categoryId)
+{
+    FReadAhead.reset();
+    FReadAhead = ReadAhead{categoryId, HotkeyItemsOnly, listClips(categoryId, HotkeyItemsOnly)};
 }
 
 QString ClipStore::categoryName(qint64 categoryId)
