@@ -266,7 +266,8 @@ bool ClipVault::start()
             DataFolderMove::RemovePartialCopy(FDataDir);
             DatabaseBackup::RemovePartialCopies(FDataDir);
         }
-        LoadSettings();
+        // Its writes would wait for the check here; they go in once the check is through.
+        LoadSettings(/*holdWriteBacks=*/true);
         FFlags.IgnoreClipChange = false;
         if (!settings().FStartMin) {
             RestoreLayout();
@@ -292,6 +293,7 @@ bool ClipVault::start()
         FPlatform.singleInstance.setMessageHandler([this](unsigned message) { AppMessage(message); });
         FPlatform.hotkeys.setHotkeyHandler([this](int id) { AppMessage(WM_HOTKEY, id); });
         FDatabase->awaitTableCheck();
+        FSettings->writeBack();
         // What was read beside holds while the start has written nothing.
         const bool earlyReadsHold = !FDatabase->writtenSinceTableCheck();
         if (earlyReadsHold) {
@@ -409,9 +411,9 @@ void ClipVault::setSpellingOptions(const SpellingOptions& options)
     }
 }
 
-void ClipVault::LoadSettings()
+void ClipVault::LoadSettings(bool holdWriteBacks)
 {
-    const AppSettings& s = FSettings->LoadSettings(FBrowserAvailable);
+    const AppSettings& s = FSettings->LoadSettings(FBrowserAvailable, holdWriteBacks);
     FSettingsLoaded = true;
     FLookup->FAltIE = s.FAltIE;
     FSwitches.load(Switch::CaptureOn, !s.FCaptureOff);
