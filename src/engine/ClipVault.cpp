@@ -10,6 +10,7 @@
 #include "engine/files/DataFolderMove.h"
 #include "engine/files/DatabaseBackup.h"
 #include "engine/hotkeys/GlobalHotkeys.h"
+#include "engine/hotkeys/HotKeyTable.h"
 #include "engine/mail/ClipMail.h"
 #include "engine/operations/ClipEditor.h"
 #include "engine/operations/ClipFindReplace.h"
@@ -49,6 +50,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 namespace {
 
@@ -246,13 +248,28 @@ bool ClipVault::start()
         // A damaged page in a table the start reads would show the clips as gone, and the start would
         // write a welcome clip and its settings into the damaged file.
         FDatabase->checkTables({QStringLiteral("SETTINGS"), QStringLiteral("CATEGORIES"), QStringLiteral("CATS"),
-                                QStringLiteral("CLIPDATA"), QStringLiteral("RULES")});
+                                QStringLiteral("RULES")});
+        // The clips' table is the long one: checked beside the start's own reads, and read for the
+        // clips' hotkeys and the Trash's state meanwhile, each on a connection and a thread of its own.
+        struct StartReads
+        {
+            QString trashCat;
+            std::optional<std::vector<ClipHotkeyRow>> hotkeys;
+            bool trashHoldsClips = false;
+        };
+        const auto early = std::make_shared<StartReads>();
+        early->trashCat = FCategories->storedTrashCat();
+        FDatabase->startTableCheck(QStringLiteral("CLIPDATA"), [early](SqliteConnection& connection) {
+            early->hotkeys = ClipHotkeyRows::readAll(connection);
+            early->trashHoldsClips = ClipStore::hasClips(connection, early->trashCat.toLongLong());
+        });
         if (!readOnly()) {
             // What a backup or a move that was cut short left behind.
             DataFolderMove::RemovePartialCopy(FDataDir);
             DatabaseBackup::RemovePartialCopies(FDataDir);
         }
-        LoadSettings();
+        // Its writes would wait for the check here; they go in once the check is through.
+        LoadSettings(/*holdWriteBacks=*/true);
         FFlags.IgnoreClipChange = false;
         if (!settings().FStartMin) {
             RestoreLayout();
@@ -262,7 +279,7 @@ bool ClipVault::start()
         if (!readOnly()) {
             PurgeClips(*FDatabase);
         }
-        FCategories->LoadCategories();
+        FCategories->LoadCategories(/*defaultShownNext=*/true);
         FCategoriesLoaded = true;
         if (readOnly()) {
             // Nothing could be stored: capture stays off, and the window says why.
@@ -277,7 +294,15 @@ bool ClipVault::start()
         }
         FPlatform.singleInstance.setMessageHandler([this](unsigned message) { AppMessage(message); });
         FPlatform.hotkeys.setHotkeyHandler([this](int id) { AppMessage(WM_HOTKEY, id); });
-        FHotkeys->RegisterClipHotkeys();
+        FDatabase->awaitTableCheck();
+        FSettings->writeBack();
+        // What was read beside holds while the start has written nothing.
+        const bool earlyReadsHold = !FDatabase->writtenSinceTableCheck();
+        if (earlyReadsHold) {
+            FHotkeys->RegisterClipHotkeys(early->hotkeys);
+        } else {
+            FHotkeys->RegisterClipHotkeys();
+        }
         FState.FirstActivation = true;
         FState.SuspendListEvents = false;
         FState.DragInProgress = false;
@@ -287,7 +312,11 @@ bool ClipVault::start()
         FState.FullPaneOn = false;
         FViews.frame.startupProgress(100);
         FCapture->FCopyCount = 0;
-        FTrash->UpdateEmptyTrashState(FCategories->FTrashCat);
+        if (earlyReadsHold && early->trashCat == FCategories->FTrashCat) {
+            FTrash->UpdateEmptyTrashState(early->trashHoldsClips);
+        } else {
+            FTrash->UpdateEmptyTrashState(FCategories->FTrashCat);
+        }
         Timer1.start();
         FPlatform.windows.setForegroundChangeHandler([this] {
             if (!FClosed && !FClosing && !FTimerHeld) {
@@ -303,9 +332,11 @@ bool ClipVault::start()
         }
         return true;
     } catch (const EngineError& e) {
+        // A damaged table is the reason, also when a read or a write met the damage first.
+        const std::optional<EngineError> damage = FDatabase ? FDatabase->tableCheckFailure() : std::nullopt;
         FStartFailed = true;
         FViews.frame.startFailed();
-        showError(VaultTexts::startFailed(ClipDatabase::databasePath(FDataDir), e.message()));
+        showError(VaultTexts::startFailed(ClipDatabase::databasePath(FDataDir), (damage ? *damage : e).message()));
         return false;
     }
 }
@@ -382,9 +413,9 @@ void ClipVault::setSpellingOptions(const SpellingOptions& options)
     }
 }
 
-void ClipVault::LoadSettings()
+void ClipVault::LoadSettings(bool holdWriteBacks)
 {
-    const AppSettings& s = FSettings->LoadSettings(FBrowserAvailable);
+    const AppSettings& s = FSettings->LoadSettings(FBrowserAvailable, holdWriteBacks);
     FSettingsLoaded = true;
     FLookup->FAltIE = s.FAltIE;
     FSwitches.load(Switch::CaptureOn, !s.FCaptureOff);

@@ -152,7 +152,8 @@ public:
     void setSpellingOptions(const SpellingOptions& options);
 
     // Reads the settings and applies them: switches, status panel 1, settingsLoaded.
-    void LoadSettings();
+    // holdWriteBacks: the switches written back at every start wait for the start's table check.
+    void LoadSettings(bool holdWriteBacks = false);
     // Moves the database into another folder: a checked copy there first, then both connections and
     // "DataDir" switch to it, and the old file goes last. On any failure the old folder stays in use
     // with everything in it, and error says why. The side files and "Backups" stay where they are.

@@ -232,6 +232,37 @@ TEST_F(HotkeysE2E, HotkeysPressedInAnotherProgramCopyPasteTypeAndPick)
 // The keys of a clip's hotkey are still down when the program sends its own: every key must still
 // arrive, and none with the user's modifiers; also when the user holds on longer than the program
 // waits for the keys to come up.
+// The clips' hotkeys are registered before the window shows, also with a long list to read.
+TEST_F(HotkeysE2E, AClipsHotkeyPressedAsTheWindowShowsCopiesItsClip)
+{
+    {
+        QDir().mkpath(FSession.dataDir());
+        ClipDatabase db(FSession.dataDir());
+        db.createSchema();
+        SqliteConnection& sql = db.FDb();
+        sql.execute(QStringLiteral("BEGIN; INSERT INTO CATEGORIES VALUES (0, 'Trash', 'N00000'), "
+                                   "(0, 'Snipvault', 'N00000'); INSERT INTO SETTINGS VALUES ('TrashCat40', '1'), "
+                                   "('DefCat40', '2')"));
+        SqliteStatement clip = sql.prepare(
+            QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL, HotkeyChars, "
+                           "HotkeyAction) VALUES (2, ?, 12, '03/04/2026 10:11:12', 'Editor', 'Text', '', ?, 0)"));
+        for (int i = 0; i < 30000; ++i) {
+            const bool withHotkey = i == 100;
+            clip.bindText(1, withHotkey ? QStringLiteral("hotkey clip") : QStringLiteral("clip %1").arg(i))
+                .bindText(2, withHotkey ? QStringLiteral("1K") : QString())
+                .step();
+            clip.reset();
+            db.StoreClipBlob(withHotkey ? QByteArrayLiteral("copied at once") : QByteArrayLiteral("some text"),
+                             sql.lastInsertRowId());
+        }
+        sql.execute(QStringLiteral("COMMIT"));
+    }
+    FProgram = FSession.start();
+    ASSERT_TRUE(X11TestSession::waitFor([] { return !windowId(QStringLiteral("Snipvault")).isEmpty(); }, 20000));
+    hold(QStringLiteral("ctrl+alt+k"), QStringLiteral("0.1"));
+    EXPECT_TRUE(X11TestSession::waitFor([] { return clipboard() == u"copied at once"; })) << clipboard().toStdString();
+}
+
 TEST_F(HotkeysE2E, KeysSentWhileTheHotkeyIsStillHeldArriveWhole)
 {
     const struct

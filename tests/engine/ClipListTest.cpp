@@ -11,6 +11,8 @@
 #include "engine/store/ClipStore.h"
 #include "engine/store/SettingsTable.h"
 
+#include <QDir>
+
 void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
@@ -163,6 +165,58 @@ TEST_F(ClipListTest, TheListShowsTheCategoryNewestFirstWithItsStatusText)
     EXPECT_EQ(list().shownCategoryId(), 0) << "no node selected: the top node's clips";
     EXPECT_EQ(status(), QStringLiteral(" - 0 items     "));
 }
+
+// A file this program made keeps its text as UTF-16; one made elsewhere may keep UTF-8.
+class StoredTextTest : public VaultFixture, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(StoredTextTest, EveryStoredTextIsListedAsSqliteReadsItAsText)
+{
+    QDir().mkpath(dataDir());
+    {
+        // The encoding holds from the first table on.
+        SqliteConnection made(ClipDatabase::databasePath(dataDir()), SqliteConnection::Mode::OpenOrCreateUtf16);
+        made.execute(QStringLiteral("PRAGMA encoding = '%1'; CREATE TABLE SETTINGS (NAME TEXT,VALUE TEXT);")
+                         .arg(QLatin1String(GetParam())));
+    }
+    ASSERT_TRUE(start());
+    ASSERT_EQ(QString::fromLatin1(GetParam()), [&] {
+        SqliteStatement encoding = sql().prepare(QStringLiteral("PRAGMA encoding"));
+        encoding.step();
+        return encoding.columnText(0);
+    }());
+    // ASCII, other letters, bytes that are no UTF-8, numbers stored as numbers, NULL.
+    const char* const values[] = {"'plain'",
+                                  "'Zürich – 東京 😀'",
+                                  "CAST(X'41C328FF42' AS TEXT)",
+                                  "CAST(X'EDA080' AS TEXT)",
+                                  "1234567",
+                                  "-5",
+                                  "2.5",
+                                  "NULL",
+                                  "''"};
+    sql().execute(QStringLiteral("DELETE FROM CLIPDATA"));
+    for (const char* value : values) {
+        sql().execute(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) "
+                                     "VALUES (7, %1, %1, %1, %1, %1, %1)")
+                          .arg(QLatin1String(value)));
+    }
+    const ClipRows rows = vault->store().listClips(7);
+    ASSERT_EQ(rows.count(), int(std::size(values)));
+    SqliteStatement stored =
+        sql().prepare(QStringLiteral("SELECT Name, Size, Date, Window, Type, URL FROM CLIPDATA ORDER BY ROWID DESC"));
+    for (int row = 0; row < rows.count(); ++row) {
+        ASSERT_EQ(stored.step(), StepResult::Row);
+        const ClipListItem item = rows.item(row);
+        const QString fields[] = {item.name, item.size, item.date, item.window, item.type, item.url};
+        for (int column = 0; column < 6; ++column) {
+            EXPECT_EQ(fields[column], stored.columnText(column)) << "row " << row << ", column " << column;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ClipList, StoredTextTest, ::testing::Values("UTF-16le", "UTF-8"));
 
 TEST(HotkeyText, DisplaysModifiersKeysAndFunctionKeys)
 {

@@ -154,6 +154,23 @@ INSTANTIATE_TEST_SUITE_P(
                                       return t.databaseFile();
                                   },
                                   "\r\n\r\nDatabase disk image is malformed.\r\n\r\n"},
+                      FailureCase{"ClipsPageDamagedWhileTheStartWrites",
+                                  [](ClipVaultStartTest& t) {
+                                      t.makeDatabase();
+                                      // Without its default category the start rebuilds the tree and writes a
+                                      // welcome clip, while the clips' table is still being checked.
+                                      sqlite3* db = nullptr;
+                                      sqlite3_open(t.databaseFile().toUtf8().constData(), &db);
+                                      sqlite3_exec(db, "DELETE FROM SETTINGS WHERE NAME = 'DefCat40'", nullptr, nullptr,
+                                                   nullptr);
+                                      sqlite3_close(db);
+                                      const auto [page, pageSize] = t.rootPage("CLIPDATA");
+                                      const qint64 at = (page - 1) * pageSize;
+                                      EXPECT_EQ(fileBytes(t.databaseFile()).at(at), '\x0d') << "a leaf page";
+                                      writeFile(t.databaseFile(), QByteArray("\x5a\x95", 2), at + 8);
+                                      return t.databaseFile();
+                                  },
+                                  "\r\n\r\nDatabase disk image is malformed.\r\n\r\n"},
                       FailureCase{"LockedLongerThanTheWait",
                                   [](ClipVaultStartTest& t) {
                                       t.makeDatabase();

@@ -132,6 +132,30 @@ TEST_F(HotkeysTest, StartRegistersEveryCodeOnceAndTheFixedHotkeys)
     }
 }
 
+// The codes are read beside the start's other work: a clip the start purges, or one it adds, is
+// registered as the table stands once the start is through. So is the Trash's state.
+TEST_F(HotkeysTest, TheStartRegistersTheCodesOfTheClipsItKeeps)
+{
+    const qint64 purged = addClip(QStringLiteral("old"), QStringLiteral("1A"));
+    const qint64 kept = addClip(QStringLiteral("new"), QStringLiteral("1B"));
+    addClip(QStringLiteral("in the Trash"), QStringLiteral("1C"), 0, 1);
+    sql().execute(QStringLiteral("UPDATE CATEGORIES SET PurgeOpts = 'L00001' WHERE ROWID = 2"));
+    startWithEditor();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE ROWID = %1").arg(purged)), 0)
+        << "only the newest is kept";
+
+    QStringList clips;
+    for (const MyHotKeyInfo& entry : hotkeys().table().entries()) {
+        clips << entry.ClipID;
+        if (entry.ClipID == QString::number(kept)) {
+            EXPECT_TRUE(fake.hotkeys.isRegistered(entry.Atom));
+        }
+    }
+    EXPECT_FALSE(clips.contains(QString::number(purged)));
+    EXPECT_TRUE(clips.contains(QString::number(kept)));
+    EXPECT_TRUE(views.commands.isCommandEnabled(Command::EmptyTrash1)) << "the Trash holds a clip";
+}
+
 TEST_F(HotkeysTest, TwoClipsWithOneCodeAnswerWithTheFirstAndTheTableHoldsAtMost255)
 {
     const qint64 first = addClip(QStringLiteral("first"), QStringLiteral("2K"));

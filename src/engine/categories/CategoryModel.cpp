@@ -93,7 +93,12 @@ void CategoryModel::SaveCategoryTree()
     }
 }
 
-void CategoryModel::LoadCategories()
+QString CategoryModel::storedTrashCat()
+{
+    return FSettings.get(kTrashCatKey);
+}
+
+void CategoryModel::LoadCategories(bool defaultShownNext)
 {
     FDefaultCat = FSettings.get(kDefCatKey);
     FTrashCat = FSettings.get(kTrashCatKey);
@@ -115,6 +120,21 @@ void CategoryModel::LoadCategories()
         rebuildFromTable();
     }
 
+    // The welcome clip goes into a rebuilt tree's list only when that list is empty.
+    const bool listedNext = defaultShownNext && !RebuildCategories && !FDefaultCat.isEmpty() && [this] {
+        bool found = false;
+        FTree.forEachNode([&](CategoryNode* node) {
+            found = QString::number(node->Tag()) == FDefaultCat;
+            return !found;
+        });
+        return found;
+    }();
+    if (listedNext) {
+        // Read now, while the start still checks the table: a damage it meets fails the start.
+        FStoreOps.readClipListAhead(FDefaultCat.toLongLong());
+        FTree.setSortMode(TreeSortMode::smAddClick);
+        return;
+    }
     LoadClipList();
     FTree.setSortMode(TreeSortMode::smAddClick);
     if (FList.clipListCount() > 0) {

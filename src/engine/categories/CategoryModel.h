@@ -47,7 +47,11 @@ public:
                   Prompts& prompts);
 
     // Builds the tree from the table or loads it from the cache, then shows the list.
-    void LoadCategories();
+    // defaultShownNext: the caller shows the default category next (FormShow), so when the tree has
+    // its node the first node's clips are not listed first.
+    void LoadCategories(bool defaultShownNext = false);
+    // The Trash's id as the settings keep it, before LoadCategories.
+    QString storedTrashCat();
     void SaveCategoryTree();
     // The focused node's category id; -1 when no node is focused.
     qint64 focusedCategoryId() const;

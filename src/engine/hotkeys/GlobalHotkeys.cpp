@@ -95,6 +95,17 @@ std::vector<HotkeyCombination> GlobalHotkeys::reserved() const
 void GlobalHotkeys::RegisterClipHotkeys()
 {
     FTable.RegisterClipHotkeys(reserved());
+    showUnregistered();
+}
+
+void GlobalHotkeys::RegisterClipHotkeys(const std::optional<std::vector<ClipHotkeyRow>>& stored)
+{
+    FTable.RegisterClipHotkeys(stored, reserved());
+    showUnregistered();
+}
+
+void GlobalHotkeys::showUnregistered()
+{
     QStringList taken;
     QStringList own;
     for (const MyHotKeyInfo& entry : FTable.entries()) {

@@ -52,6 +52,8 @@ public:
     // The per-clip hotkeys from the database again; codes that do not fire are told in status
     // panel 1.
     void RegisterClipHotkeys();
+    // The same with the codes read already (ClipHotkeyRows::readAll).
+    void RegisterClipHotkeys(const std::optional<std::vector<ClipHotkeyRow>>& stored);
     void UnregisterClipHotkeys();
 
     // Alt+Up and Alt+Down under the atoms "HPPrevClip" and "HPNextClip", for the whole run.
@@ -96,6 +98,8 @@ public:
     QString FPPickerHK;
 
 private:
+    // Status panel 1 names the codes that another program holds or that are the program's own.
+    void showUnregistered();
     // The combinations the program holds for itself, which no clip's code may take.
     std::vector<HotkeyCombination> reserved() const;
     void stepClip(bool up);

@@ -17,37 +17,56 @@ void HotKeyTable::RegisterClipHotkeys(const std::vector<HotkeyCombination>& rese
     UnregisterClipHotkeys();
     FEntries.clear();
     std::vector<HotkeyCombination> earlier; // the combinations of the entries so far
-    const bool read = FRows.forEachHotkey([&](const ClipHotkeyRow& row) {
-        FRegistered = true;
-        if (HotKeyCount() >= Capacity) {
-            return;
-        }
-        MyHotKeyInfo entry;
-        entry.Code = row.code;
-        entry.Action = row.action;
-        entry.ClipID = QString::number(row.clipId);
-        entry.Atom = FHotkeys.addAtom(entry.Code);
-        const std::optional<HotkeyCombination> combination = HotkeyCode::combinationOf(entry.Code, FKeyboard);
-        const bool shared = combination && std::find(earlier.cbegin(), earlier.cend(), *combination) != earlier.cend();
-        if (combination) {
-            earlier.push_back(*combination);
-        }
-        if (!combination) {
-            entry.state = MyHotKeyInfo::State::NoKey;
-        } else if (shared) {
-            entry.state = MyHotKeyInfo::State::Shared;
-        } else if (std::find(reserved.cbegin(), reserved.cend(), *combination) != reserved.cend()) {
-            entry.state = MyHotKeyInfo::State::OwnKey;
-        } else {
-            entry.state = FHotkeys.registerHotKey(entry.Atom, combination->modifiers, combination->virtualKey)
-                              ? MyHotKeyInfo::State::Registered
-                              : MyHotKeyInfo::State::Taken;
-        }
-        FEntries.push_back(entry);
-    });
-    if (read) {
+    if (FRows.forEachHotkey([&](const ClipHotkeyRow& row) { addEntry(row, earlier, reserved); })) {
         FRegistered = true;
     }
+}
+
+void HotKeyTable::RegisterClipHotkeys(const std::optional<std::vector<ClipHotkeyRow>>& stored,
+                                      const std::vector<HotkeyCombination>& reserved)
+{
+    UnregisterClipHotkeys();
+    FEntries.clear();
+    if (!stored) {
+        return;
+    }
+    FRegistered = true;
+    std::vector<HotkeyCombination> earlier;
+    for (const ClipHotkeyRow& row : *stored) {
+        addEntry(row, earlier, reserved);
+    }
+}
+
+void HotKeyTable::addEntry(const ClipHotkeyRow& row,
+                           std::vector<HotkeyCombination>& earlier,
+                           const std::vector<HotkeyCombination>& reserved)
+{
+    FRegistered = true;
+    if (HotKeyCount() >= Capacity) {
+        return;
+    }
+    MyHotKeyInfo entry;
+    entry.Code = row.code;
+    entry.Action = row.action;
+    entry.ClipID = QString::number(row.clipId);
+    entry.Atom = FHotkeys.addAtom(entry.Code);
+    const std::optional<HotkeyCombination> combination = HotkeyCode::combinationOf(entry.Code, FKeyboard);
+    const bool shared = combination && std::find(earlier.cbegin(), earlier.cend(), *combination) != earlier.cend();
+    if (combination) {
+        earlier.push_back(*combination);
+    }
+    if (!combination) {
+        entry.state = MyHotKeyInfo::State::NoKey;
+    } else if (shared) {
+        entry.state = MyHotKeyInfo::State::Shared;
+    } else if (std::find(reserved.cbegin(), reserved.cend(), *combination) != reserved.cend()) {
+        entry.state = MyHotKeyInfo::State::OwnKey;
+    } else {
+        entry.state = FHotkeys.registerHotKey(entry.Atom, combination->modifiers, combination->virtualKey)
+                          ? MyHotKeyInfo::State::Registered
+                          : MyHotKeyInfo::State::Taken;
+    }
+    FEntries.push_back(entry);
 }
 
 void HotKeyTable::UnregisterClipHotkeys()

@@ -6,6 +6,7 @@
 #include "engine/store/ClipHotkeyRows.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class ClipDatabase;
@@ -45,6 +46,9 @@ public:
     // code on one of the reserved combinations is not registered. Rows past the 255th get none.
     // When the statement cannot be prepared the table stays empty.
     void RegisterClipHotkeys(const std::vector<HotkeyCombination>& reserved);
+    // The same with the codes read already.
+    void RegisterClipHotkeys(const std::optional<std::vector<ClipHotkeyRow>>& stored,
+                             const std::vector<HotkeyCombination>& reserved);
     // Unregisters every entry's hotkey and deletes its atom; the entries stay until the next
     // registration.
     void UnregisterClipHotkeys();
@@ -58,6 +62,10 @@ public:
     bool isCurrent(const MyHotKeyInfo& entry);
 
 private:
+    void addEntry(const ClipHotkeyRow& row,
+                  std::vector<HotkeyCombination>& earlier,
+                  const std::vector<HotkeyCombination>& reserved);
+
     ClipHotkeyRows FRows;
     Hotkeys& FHotkeys;
     Keyboard& FKeyboard;

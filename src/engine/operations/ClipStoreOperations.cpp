@@ -6,6 +6,8 @@
 #include "engine/views/Prompts.h"
 #include "engine/views/StatusView.h"
 
+#include <utility>
+
 namespace {
 
 // How often kept clips are tried again.
@@ -20,6 +22,7 @@ ClipStoreOperations::ClipStoreOperations(ClipStore& store, ClipListView& list, S
     , FPrompts(prompts)
 {
     FKeptTimer.setInterval(kKeptRetryMs);
+    FStore.changes().listen([this](ClipChange) { FReadAhead.reset(); });
     QObject::connect(&FKeptTimer, &QTimer::timeout, [this] {
         try {
             storeKeptClips();
@@ -35,10 +38,19 @@ void ClipStoreOperations::LoadClipList(qint64 categoryId)
         FList.clearClipList();
         return;
     }
-    ClipRows rows = FStore.listClips(categoryId, HotkeyItemsOnly);
+    std::optional<ReadAhead> ahead = std::exchange(FReadAhead, std::nullopt);
+    ClipRows rows = ahead && ahead->categoryId == categoryId && ahead->hotkeysOnly == HotkeyItemsOnly
+                        ? std::move(ahead->rows)
+                        : FStore.listClips(categoryId, HotkeyItemsOnly);
     FCurrentCatName = FStore.categoryName(categoryId);
     FList.showClips(categoryId, std::move(rows));
     showListStatus();
+}
+
+void ClipStoreOperations::readClipListAhead(qint64 categoryId)
+{
+    FReadAhead.reset();
+    FReadAhead = ReadAhead{categoryId, HotkeyItemsOnly, FStore.listClips(categoryId, HotkeyItemsOnly)};
 }
 
 void ClipStoreOperations::showListStatus()

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 class ClipListView;
 class Prompts;
@@ -19,6 +20,9 @@ public:
     // Fills the list with the category's clips (only those with a hotkey while HotkeyItemsOnly is
     // set) and shows its status text; a negative id empties it.
     void LoadClipList(qint64 categoryId);
+    // The category's rows read now for the next LoadClipList, which takes them when it lists that
+    // category and nothing of the clips has changed since; any other keeps to the table.
+    void readClipListAhead(qint64 categoryId);
     // The "HotKey Items Only" switch of the View menu; off at start, not stored.
     bool HotkeyItemsOnly = false;
     // The list's status text in panel 2: the category shown, " - ", the row count, " items     "; the
@@ -53,4 +57,11 @@ private:
     StatusView& FStatus;
     Prompts& FPrompts;
     QTimer FKeptTimer;
+    struct ReadAhead
+    {
+        qint64 categoryId;
+        bool hotkeysOnly;
+        ClipRows rows;
+    };
+    std::optional<ReadAhead> FReadAhead;
 };

@@ -49,7 +49,12 @@ void TrashOperations::removeResults(const QSet<qint64>& ids)
 
 void TrashOperations::UpdateEmptyTrashState(const QString& trashCat)
 {
-    if (FStore.hasClips(trashCat.toLongLong()))
+    UpdateEmptyTrashState(FStore.hasClips(trashCat.toLongLong()));
+}
+
+void TrashOperations::UpdateEmptyTrashState(bool trashHoldsClips)
+{
+    if (trashHoldsClips)
         setEnabled(true);
 }
 

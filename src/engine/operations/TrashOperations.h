@@ -39,6 +39,8 @@ public:
     void EmptyTrash1Click(const QString& trashCat);
     // Enables both controls when the Trash holds a clip; never disables them.
     void UpdateEmptyTrashState(const QString& trashCat);
+    // The same with the answer read already (ClipStore::hasClips).
+    void UpdateEmptyTrashState(bool trashHoldsClips);
 
 private:
     void setEnabled(bool enabled);

@@ -33,7 +33,10 @@ ClipDatabase::ClipDatabase(const QString& dataDir, Access access)
     reopen(dataDir);
 }
 
-ClipDatabase::~ClipDatabase() = default;
+ClipDatabase::~ClipDatabase()
+{
+    close();
+}
 
 QString ClipDatabase::databasePath(const QString& dataDir)
 {
@@ -60,6 +63,7 @@ void ClipDatabase::reopen(const QString& dataDir)
 
 void ClipDatabase::close()
 {
+    tableCheckFailure();
     FBlobRows.clear();
     FManyBlobRows.clear();
     FBlobRowsLearnt = false;
@@ -152,6 +156,87 @@ void ClipDatabase::checkTables(const QStringList& tables)
         if (check.step() != StepResult::Row || check.columnText(0) != u"ok") {
             throw EngineError(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
         }
+    }
+}
+
+void ClipDatabase::startTableCheck(const QString& table, std::function<void(SqliteConnection&)> reads)
+{
+    tableCheckFailure();
+    const auto onConnection = [path = FMain->path(), busy = FBusyTimeoutMs](
+                                  const std::function<void(SqliteConnection&)>& work) -> std::optional<EngineError> {
+        try {
+            SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
+            connection.setBusyTimeout(busy);
+            work(connection);
+            return std::nullopt;
+        } catch (const EngineError& e) {
+            return e;
+        }
+    };
+    FTableCheck = std::async(std::launch::async, onConnection, [table](SqliteConnection& connection) {
+        SqliteStatement check = connection.prepare(QStringLiteral("PRAGMA quick_check(%1)").arg(table));
+        if (check.step() != StepResult::Row || check.columnText(0) != u"ok") {
+            throw EngineError(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+        }
+    });
+    if (reads) {
+        FTableCheckReads = std::async(std::launch::async, onConnection, std::move(reads));
+    }
+    FCheckedTable = table;
+    FCheckedTableWritten = false;
+    sqlite3_set_authorizer(FMain->handle(), &ClipDatabase::authorize, this);
+}
+
+// Asked while a statement is prepared, before it takes any lock: a statement that writes waits for
+// the check there (at its commit it would hold the lock the check's reads wait for).
+int ClipDatabase::authorize(void* database, int action, const char* table, const char*, const char*, const char*)
+{
+    auto* self = static_cast<ClipDatabase*>(database);
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (table && QString::fromUtf8(table).compare(self->FCheckedTable, Qt::CaseInsensitive) == 0) {
+            self->FCheckedTableWritten = true;
+        }
+        break;
+    default:
+        break;
+    }
+    return self->tableCheckFailure() ? SQLITE_DENY : SQLITE_OK;
+}
+
+std::optional<EngineError> ClipDatabase::tableCheckFailure()
+{
+    if (FTableCheck.valid()) {
+        FTableCheckFailure = FTableCheck.get();
+    }
+    if (FTableCheckReads.valid()) {
+        std::optional<EngineError> failure = FTableCheckReads.get();
+        if (!FTableCheckFailure) {
+            FTableCheckFailure = std::move(failure);
+        }
+    }
+    return FTableCheckFailure;
+}
+
+bool ClipDatabase::writtenSinceTableCheck()
+{
+    return FCheckedTableWritten;
+}
+
+void ClipDatabase::awaitTableCheck()
+{
+    if (FMain && FMain->isOpen()) {
+        sqlite3_set_authorizer(FMain->handle(), nullptr, nullptr);
+    }
+    if (const std::optional<EngineError> failure = tableCheckFailure()) {
+        throw *failure;
     }
 }
 

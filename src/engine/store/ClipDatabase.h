@@ -1,6 +1,7 @@
 #pragma once
 // "snipvault.db3": its schema, the two connections on it and the shared operations on clips and settings.
 
+#include "engine/EngineError.h"
 #include "engine/store/SqliteStatement.h"
 
 #include <QByteArray>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -81,6 +84,17 @@ public:
     // SQLite's quick check of each table (and its indexes); throws EngineError with SQLite's message for
     // damage when one of them is damaged, so that nothing is read from it or written into the file.
     void checkTables(const QStringList& tables);
+    // The same check of one long table on a connection and a thread of their own, beside the reads
+    // that follow; awaitTableCheck() throws as checkTables would. Until it is awaited a statement that
+    // writes on FDb first waits for the check, and is refused when the table is damaged.
+    // reads run meanwhile on another connection and thread of their own; an error there counts as
+    // the check's. What they find holds unless writtenSinceTableCheck(): a statement that writes into
+    // the table was prepared on FDb before the check was awaited.
+    void startTableCheck(const QString& table, std::function<void(SqliteConnection&)> reads = {});
+    bool writtenSinceTableCheck();
+    void awaitTableCheck();
+    // Waits for the check started; the damage or error it found.
+    std::optional<EngineError> tableCheckFailure();
 
     // How long both connections wait for another process's lock; kept across reopen.
     void setBusyTimeout(int milliseconds);
@@ -98,7 +112,14 @@ private:
     // Reads every clip's row on that connection: FBlob for reads, FDb inside a write.
     void learnBlobRows(SqliteConnection& connection);
 
+    static int authorize(void* database, int action, const char* table, const char*, const char*, const char*);
+
     Access FAccess;
+    std::future<std::optional<EngineError>> FTableCheck;
+    std::future<std::optional<EngineError>> FTableCheckReads;
+    QString FCheckedTable;
+    bool FCheckedTableWritten = false; // a statement that writes into it was prepared meanwhile
+    std::optional<EngineError> FTableCheckFailure;
     std::unique_ptr<SqliteConnection> FMain;
     std::unique_ptr<SqliteConnection> FBlob;
     int FBusyTimeoutMs = SqliteConnection::DefaultBusyTimeoutMs;

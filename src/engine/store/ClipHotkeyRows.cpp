@@ -2,9 +2,11 @@
 
 #include "engine/store/ClipDatabase.h"
 
-bool ClipHotkeyRows::forEachHotkey(const std::function<void(const ClipHotkeyRow&)>& visit)
+namespace {
+
+bool forEachRow(SqliteConnection& connection, const std::function<void(const ClipHotkeyRow&)>& visit)
 {
-    SqliteStatement select = FDb.FDb().tryPrepare(
+    SqliteStatement select = connection.tryPrepare(
         QStringLiteral("SELECT HotKeyChars, HotKeyAction, ROWID FROM CLIPDATA WHERE HotKeyChars <> ''"));
     if (!select.isValid()) {
         return false;
@@ -13,6 +15,22 @@ bool ClipHotkeyRows::forEachHotkey(const std::function<void(const ClipHotkeyRow&
         visit(ClipHotkeyRow{select.columnText(0), int(select.columnInt64(1)), select.columnInt64(2)});
     }
     return true;
+}
+
+} // namespace
+
+std::optional<std::vector<ClipHotkeyRow>> ClipHotkeyRows::readAll(SqliteConnection& connection)
+{
+    std::vector<ClipHotkeyRow> rows;
+    if (!forEachRow(connection, [&rows](const ClipHotkeyRow& row) { rows.push_back(row); })) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+bool ClipHotkeyRows::forEachHotkey(const std::function<void(const ClipHotkeyRow&)>& visit)
+{
+    return forEachRow(FDb.FDb(), visit);
 }
 
 std::optional<QString> ClipHotkeyRows::hotkeyOf(qint64 clipId)

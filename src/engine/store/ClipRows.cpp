@@ -173,6 +173,16 @@ char* writeText(char* out, QStringView text)
     return bytes;
 }
 
+char* writeAscii(char* out, std::string_view bytes)
+{
+    const auto length = quint32(bytes.size());
+    for (int i = 0; i < 4; ++i)
+        out[i] = char((length >> (8 * i)) & 0xFF);
+    if (!bytes.empty())
+        std::memcpy(out + 4, bytes.data(), bytes.size());
+    return out + 4 + bytes.size();
+}
+
 } // namespace
 
 int CompareUpperCase(QStringView a, QStringView b)
@@ -221,6 +231,38 @@ quint32 ClipRows::Pool::add(QStringView text)
     return added;
 }
 
+quint32 ClipRows::Pool::add(const Field& text)
+{
+    if (!text.isAscii())
+        return add(text.text());
+    const std::string_view bytes = text.asciiBytes();
+    if (bytes.empty())
+        return 0;
+    if (FTexts[FLast] == QLatin1StringView(bytes.data(), qsizetype(bytes.size())))
+        return FLast;
+    FScratch.resize(qsizetype(bytes.size()));
+    char16_t* out = reinterpret_cast<char16_t*>(FScratch.data());
+    for (const char c : bytes)
+        *out++ = char16_t(static_cast<unsigned char>(c));
+    return add(QStringView(FScratch));
+}
+
+bool ClipRows::isAscii(std::string_view bytes)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 units;
+        std::memcpy(&units, bytes.data() + i, sizeof units);
+        if (units & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 ClipRows::ClipRows() = default;
 
 void ClipRows::reserve(int rows)
@@ -242,16 +284,25 @@ ClipRows::Row ClipRows::makeRow(qint64 id,
                                 QStringView url,
                                 QStringView hotkey)
 {
-    Row row{id, 0, FWindows.add(window), FTypes.add(type), FHotkeys.add(hotkey)};
+    const Field texts[] = {name, size, date, url};
+    return makeRow(id, texts, FWindows.add(window), FTypes.add(type), FHotkeys.add(hotkey));
+}
+
+ClipRows::Row ClipRows::makeRow(qint64 id, const Field (&texts)[4], quint32 window, quint32 type, quint32 hotkey)
+{
+    Row row{id, 0, window, type, hotkey};
     // Room for the longest form (three bytes a UTF-16 unit), then what was not used is given back.
-    const QStringView texts[] = {name, size, date, url};
     std::size_t room = 0;
-    for (QStringView text : texts)
-        room += 4 + 3 * std::size_t(text.size());
+    for (const Field& text : texts)
+        room += 4 + (text.isAscii() ? text.asciiBytes().size() : 3 * std::size_t(text.text().size()));
     char* const start = allocate(room, row.texts);
     char* out = start;
-    for (QStringView text : texts)
-        out = writeText(out, text);
+    for (const Field& text : texts) {
+        if (text.isAscii())
+            out = writeAscii(out, text.asciiBytes());
+        else
+            out = writeText(out, text.text());
+    }
     const std::size_t unused = room - std::size_t(out - start);
     FUsed -= unused;
     FEnd -= unused;
@@ -268,6 +319,13 @@ void ClipRows::append(qint64 id,
                       QStringView hotkey)
 {
     FRows.push_back(makeRow(id, name, size, date, window, type, url, hotkey));
+}
+
+void ClipRows::append(
+    qint64 id, Field name, Field size, Field date, Field window, Field type, Field url, QStringView hotkey)
+{
+    const Field texts[] = {name, size, date, url};
+    FRows.push_back(makeRow(id, texts, FWindows.add(window), FTypes.add(type), FHotkeys.add(hotkey)));
 }
 
 void ClipRows::append(const ClipListItem& item)

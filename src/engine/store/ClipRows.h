@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Memory for a long list: an allocation of 2 MB or more lies on 2 MB pages where the system gives
@@ -86,6 +87,32 @@ public:
                 QStringView url,
                 QStringView hotkey);
     void append(const ClipListItem& item);
+    // One of a row's texts as read from the store: ASCII bytes as they are, any other text as UTF-16.
+    class Field
+    {
+    public:
+        Field(QStringView text)
+            : FText(text)
+        {}
+        static Field ascii(std::string_view bytes)
+        {
+            Field field{QStringView()};
+            field.FAscii = bytes;
+            field.FIsAscii = true;
+            return field;
+        }
+        bool isAscii() const { return FIsAscii; }
+        std::string_view asciiBytes() const { return FAscii; }
+        QStringView text() const { return FText; }
+
+    private:
+        QStringView FText;
+        std::string_view FAscii;
+        bool FIsAscii = false;
+    };
+    // Whether the bytes are all ASCII, which UTF-8 and the rows' own form write alike.
+    static bool isAscii(std::string_view bytes);
+    void append(qint64 id, Field name, Field size, Field date, Field window, Field type, Field url, QStringView hotkey);
     void insert(int position, const ClipListItem& item);
     // The row takes the item's texts (the old ones stay in the blocks until the rows are cleared).
     void replace(int row, const ClipListItem& item);
@@ -123,6 +150,7 @@ private:
     public:
         Pool();
         quint32 add(QStringView text);
+        quint32 add(const Field& text);
         const QString& at(quint32 index) const { return FTexts[index]; }
         int count() const { return int(FTexts.size()); }
 
@@ -131,6 +159,7 @@ private:
         std::vector<quint32> FNext; // the next text with the same hash, or 0
         QHash<size_t, quint32> FFirst;
         quint32 FLast = 0;
+        QString FScratch; // an ASCII text widened, kept for its room
     };
 
     struct Row
@@ -150,6 +179,7 @@ private:
                 QStringView type,
                 QStringView url,
                 QStringView hotkey);
+    Row makeRow(qint64 id, const Field (&texts)[4], quint32 window, quint32 type, quint32 hotkey);
     // The UTF-8 bytes of one of a row's texts.
     std::string_view bytes(int row, Text field) const;
     const Pool& pool(Shared field) const;

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <charconv>
 #include <limits>
 
 ClipStore::ClipStore(
@@ -36,7 +37,18 @@ ClipRows ClipStore::listClips(qint64 categoryId, bool hotkeysOnly)
     if (!select.isValid())
         return rows;
     select.bindInt64(1, categoryId);
+    // Read in the file's own encoding: UTF-8, mostly ASCII, goes into the rows as SQLite keeps it.
+    const bool utf8 = FDb.FDb().storesUtf8();
+    const auto text = [&select, utf8](int column) -> ClipRows::Field {
+        if (utf8) {
+            const std::string_view bytes = select.columnUtf8(column);
+            if (ClipRows::isAscii(bytes))
+                return ClipRows::Field::ascii(bytes);
+        }
+        return ClipRows::Field(select.columnTextView(column));
+    };
     QHash<QString, QString> hotkeys;
+    char size[24];
     while (select.step() == StepResult::Row) {
         QString hotkey;
         const QStringView code = select.columnTextView(7);
@@ -46,8 +58,15 @@ ClipRows ClipStore::listClips(qint64 categoryId, bool hotkeysOnly)
                 known = hotkeys.insert(code.toString(), HotkeyDisplayText(code.toString()));
             hotkey = known.value();
         }
-        rows.append(select.columnInt64(0), select.columnTextView(1), select.columnTextView(2), select.columnTextView(3),
-                    select.columnTextView(4), select.columnTextView(5), select.columnTextView(6), hotkey);
+        // A stored number reads as SQLite writes it: in decimal.
+        ClipRows::Field sizeText = ClipRows::Field::ascii({});
+        if (select.columnIsInteger(2)) {
+            const auto written = std::to_chars(size, size + sizeof size, select.columnInt64(2));
+            sizeText = ClipRows::Field::ascii(std::string_view(size, std::size_t(written.ptr - size)));
+        } else {
+            sizeText = text(2);
+        }
+        rows.append(select.columnInt64(0), text(1), sizeText, text(3), text(4), text(5), text(6), hotkey);
     }
     return rows;
 }
@@ -225,7 +244,12 @@ void ClipStore::deleteToTrash(const std::vector<qint64>& ids,
 
 bool ClipStore::hasClips(qint64 categoryId)
 {
-    SqliteStatement select = FDb.FDb().prepare(QStringLiteral("SELECT ROWID FROM CLIPDATA WHERE CatID = ? LIMIT 1"));
+    return hasClips(FDb.FDb(), categoryId);
+}
+
+bool ClipStore::hasClips(SqliteConnection& connection, qint64 categoryId)
+{
+    SqliteStatement select = connection.prepare(QStringLiteral("SELECT ROWID FROM CLIPDATA WHERE CatID = ? LIMIT 1"));
     select.bindInt64(1, categoryId);
     return select.step() == StepResult::Row;
 }

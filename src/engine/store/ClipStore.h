@@ -123,6 +123,8 @@ public:
                        std::vector<qint64>& deletedForGood);
     // The category holds at least one clip.
     bool hasClips(qint64 categoryId);
+    // The same on any connection to the file.
+    static bool hasClips(SqliteConnection& connection, qint64 categoryId);
     bool categoryExists(qint64 categoryId);
 
     // The clip's row values and content taken from the buffers (the notes are not asked for here);

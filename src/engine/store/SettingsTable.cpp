@@ -189,8 +189,16 @@ int SettingsTable::number(const QString& name, int defaultValue)
     return ok ? value : defaultValue;
 }
 
-const AppSettings& SettingsTable::LoadSettings(bool browserAvailable)
+void SettingsTable::writeBack()
 {
+    for (const auto& [name, value] : std::exchange(FHeldWriteBacks, {})) {
+        write(name, value);
+    }
+}
+
+const AppSettings& SettingsTable::LoadSettings(bool browserAvailable, bool holdWriteBacks)
+{
+    FHeldWriteBacks.clear();
     AppSettings s;
     for (const Key& key : kKeys) {
         const QString name = key.key.text();
@@ -204,7 +212,13 @@ const AppSettings& SettingsTable::LoadSettings(bool browserAvailable)
         }
         assign(s, key, value);
         if (key.back == Back::Always) {
-            write(name, s.*std::get<bool AppSettings::*>(key.field) ? QStringLiteral("1") : QStringLiteral("0"));
+            const QString plain =
+                s.*std::get<bool AppSettings::*>(key.field) ? QStringLiteral("1") : QStringLiteral("0");
+            if (holdWriteBacks) {
+                FHeldWriteBacks.emplace_back(name, plain);
+            } else {
+                write(name, plain);
+            }
         }
     }
     s.FStartCount += 1;

@@ -6,6 +6,8 @@
 #include "engine/store/SettingKey.h"
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 class ClipDatabase;
 class DataProtection;
@@ -18,7 +20,9 @@ public:
 
     // Reads every cached key in order and writes the defaults back where the key table says so.
     // A number that does not parse takes its key's default.
-    const AppSettings& LoadSettings(bool browserAvailable);
+    // holdWriteBacks: the switches always written back wait for writeBack().
+    const AppSettings& LoadSettings(bool browserAvailable, bool holdWriteBacks = false);
+    void writeBack();
     const AppSettings& values() const { return FValues; }
 
     QString get(const QString& name);
@@ -34,6 +38,7 @@ public:
     int number(const QString& name, int defaultValue);
 
 private:
+    std::vector<std::pair<QString, QString>> FHeldWriteBacks;
     void write(const QString& name, const QString& value);
 
     ClipDatabase& FDb;

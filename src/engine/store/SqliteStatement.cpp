@@ -139,6 +139,18 @@ QStringView SqliteStatement::columnTextView(int column) const
     return text ? QStringView(static_cast<const char16_t*>(text), bytes / 2) : QStringView();
 }
 
+std::string_view SqliteStatement::columnUtf8(int column) const
+{
+    const unsigned char* text = sqlite3_column_text(FStmt, column);
+    const int bytes = sqlite3_column_bytes(FStmt, column);
+    return text ? std::string_view(reinterpret_cast<const char*>(text), std::size_t(bytes)) : std::string_view();
+}
+
+bool SqliteStatement::columnIsInteger(int column) const
+{
+    return sqlite3_column_type(FStmt, column) == SQLITE_INTEGER;
+}
+
 qint64 SqliteStatement::columnInt64(int column) const
 {
     return sqlite3_column_int64(FStmt, column);
@@ -203,6 +215,19 @@ void SqliteConnection::setBusyTimeout(int milliseconds)
     if (FDb) {
         sqlite3_busy_timeout(FDb, FBusyTimeoutMs);
     }
+}
+
+bool SqliteConnection::storesUtf8()
+{
+    if (!FStoresUtf8) {
+        // A file's text encoding is fixed when its first table is made.
+        SqliteStatement encoding = prepare(QStringLiteral("PRAGMA encoding"));
+        if (encoding.step() != StepResult::Row) {
+            return false;
+        }
+        FStoresUtf8 = encoding.columnText(0) == u"UTF-8";
+    }
+    return *FStoresUtf8;
 }
 
 bool SqliteConnection::inTransaction()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 class EngineError;
 struct sqlite3;
@@ -47,6 +49,10 @@ public:
     QString columnText(int column) const;
     // The text without a copy: valid until the next step or reset.
     QStringView columnTextView(int column) const;
+    // The text as UTF-8 without a copy: valid until the next step or reset, and until the column
+    // is read as UTF-16 (columnText, columnTextView).
+    std::string_view columnUtf8(int column) const;
+    bool columnIsInteger(int column) const;
     qint64 columnInt64(int column) const;
     QByteArray columnBlob(int column) const;
 
@@ -99,6 +105,8 @@ public:
     writeBlob(const char* table, const char* column, qint64 rowId, const std::function<void(const ByteSink&)>& write);
     QString errorMessage() const;
     sqlite3* handle();
+    // The file keeps its text as UTF-8 (a file this program made keeps UTF-16le).
+    bool storesUtf8();
     // True while an explicit transaction is open.
     bool inTransaction();
     void setBusyTimeout(int milliseconds);
@@ -112,6 +120,7 @@ private:
     Mode FMode;
     sqlite3* FDb = nullptr;
     int FBusyTimeoutMs = DefaultBusyTimeoutMs;
+    std::optional<bool> FStoresUtf8;
 };
 
 // One write transaction (BEGIN IMMEDIATE, so the write lock is waited for up front rather than
