@@ -256,12 +256,14 @@ bool ClipVault::start()
             QString trashCat;
             std::optional<std::vector<ClipHotkeyRow>> hotkeys;
             bool trashHoldsClips = false;
+            ClipDatabase::BlobRows blobRows;
         };
         const auto early = std::make_shared<StartReads>();
         early->trashCat = FCategories->storedTrashCat();
         FDatabase->startTableCheck(QStringLiteral("CLIPDATA"), [early](SqliteConnection& connection) {
             early->hotkeys = ClipHotkeyRows::readAll(connection);
             early->trashHoldsClips = ClipStore::hasClips(connection, early->trashCat.toLongLong());
+            early->blobRows = ClipDatabase::readBlobRows(connection);
         });
         if (!readOnly()) {
             // What a backup or a move that was cut short left behind.
@@ -299,6 +301,7 @@ bool ClipVault::start()
         // What was read beside holds while the start has written nothing.
         const bool earlyReadsHold = !FDatabase->writtenSinceTableCheck();
         if (earlyReadsHold) {
+            FDatabase->adoptEarlyBlobRows(std::move(early->blobRows));
             FHotkeys->RegisterClipHotkeys(early->hotkeys);
         } else {
             FHotkeys->RegisterClipHotkeys();

@@ -200,6 +200,38 @@ TEST_F(ClipDatabaseTest, ContentIsFoundByItsRowAfterTheFirstLookUp)
     EXPECT_EQ(load(4), contentOf(4));
 }
 
+TEST_F(ClipDatabaseTest, ContentRowsReadOnAnotherConnectionServeLookUpsAndDeletesWithoutAScan)
+{
+    const auto contentOf = [](qint64 clipId) { return QByteArray("content of ") + QByteArray::number(clipId); };
+    {
+        SqliteStatement insert = db->FDb().prepare(QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)"));
+        for (qint64 i = 0; i < 300; ++i) {
+            const qint64 clipId = 1 + (i * 37) % 300;
+            insert.bindInt64(1, clipId).bindBlob(2, contentOf(clipId)).step();
+            insert.reset();
+        }
+        insert.bindInt64(1, 10).bindBlob(2, "a second row").step(); // left by another program
+    }
+    db = std::make_unique<ClipDatabase>(dir.path());
+    {
+        SqliteConnection early(ClipDatabase::databasePath(dir.path()), SqliteConnection::Mode::ReadOnly);
+        db->adoptEarlyBlobRows(ClipDatabase::readBlobRows(early));
+    }
+    BlobScans reads(db->FBlobDb().handle());
+    BlobScans writes(db->FDb().handle());
+    for (const qint64 clipId : {150, 1, 300, 10}) {
+        QByteArray loaded;
+        db->LoadClipBlob(loaded, clipId);
+        EXPECT_EQ(loaded, contentOf(clipId)) << "clip " << clipId;
+    }
+    db->DeleteClipBlobs({20, 150});
+    EXPECT_EQ(reads.steps + writes.steps, 0) << "the table read again";
+    // Known to have two rows: its delete looks for both.
+    db->DeleteClipBlobs({10});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BLOBS WHERE ClipID IN (10, 20, 150)")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BLOBS")), 297);
+}
+
 // Every content row: ROWID -> (ClipID, ITEM).
 using ContentRows = std::map<qint64, std::pair<qint64, QByteArray>>;
 

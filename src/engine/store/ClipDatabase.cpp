@@ -271,27 +271,43 @@ void ClipDatabase::rememberNewBlobRow(qint64 clipId, qint64 blobId)
 }
 
 // One pass over the table, reading no content: what a single look-up by ClipID costs.
-void ClipDatabase::learnBlobRows(SqliteConnection& connection)
+ClipDatabase::BlobRows ClipDatabase::readBlobRows(SqliteConnection& connection)
 {
     SqliteStatement select = connection.prepare(QStringLiteral("SELECT ClipID, ROWID FROM Blobs ORDER BY ROWID DESC"));
-    QHash<qint64, qint64> rows;
-    QSet<qint64> many;
+    BlobRows read;
     while (select.step() == StepResult::Row) {
         const qint64 clipId = select.columnInt64(0);
-        if (rows.contains(clipId)) {
-            many.insert(clipId);
+        if (read.rows.contains(clipId)) {
+            read.many.insert(clipId);
         }
         // Walked backwards, the first row of a clip is the one kept, as a look-up by ClipID finds it.
-        rows.insert(clipId, select.columnInt64(1));
+        read.rows.insert(clipId, select.columnInt64(1));
     }
+    return read;
+}
+
+void ClipDatabase::learnBlobRows(SqliteConnection& connection)
+{
+    BlobRows read = readBlobRows(connection);
     // Rows this program has written but not yet committed are not read here.
     for (auto it = FBlobRows.cbegin(); it != FBlobRows.cend(); ++it) {
-        if (!rows.contains(it.key())) {
-            rows.insert(it.key(), it.value());
+        if (!read.rows.contains(it.key())) {
+            read.rows.insert(it.key(), it.value());
         }
     }
-    FBlobRows = std::move(rows);
-    FManyBlobRows = std::move(many);
+    FBlobRows = std::move(read.rows);
+    FManyBlobRows = std::move(read.many);
+    FBlobRowsLearnt = true;
+}
+
+void ClipDatabase::adoptEarlyBlobRows(BlobRows read)
+{
+    // Only while this program knows no row of its own: one written or seen since is newer than the read.
+    if (FBlobRowsLearnt || !FBlobRows.isEmpty() || !FManyBlobRows.isEmpty()) {
+        return;
+    }
+    FBlobRows = std::move(read.rows);
+    FManyBlobRows = std::move(read.many);
     FBlobRowsLearnt = true;
 }
 

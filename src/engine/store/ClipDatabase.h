@@ -96,6 +96,16 @@ public:
     // Waits for the check started; the damage or error it found.
     std::optional<EngineError> tableCheckFailure();
 
+    // Every clip's content row, read on a connection of its own (the start reads them beside its
+    // check); taken by adoptEarlyBlobRows while no row is known yet.
+    struct BlobRows
+    {
+        QHash<qint64, qint64> rows; // ClipID -> BLOBS ROWID
+        QSet<qint64> many;
+    };
+    static BlobRows readBlobRows(SqliteConnection& connection);
+    void adoptEarlyBlobRows(BlobRows read);
+
     // How long both connections wait for another process's lock; kept across reopen.
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return FBusyTimeoutMs; }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class ClipDatabase;
+class SqliteConnection;
 class RichEditBuffer;
 class Switches;
 
