@@ -21,6 +21,16 @@ protected:
         db->createSchema();
     }
 
+    // The content rows of clips 1 to 300, in no order, as another session or program leaves them.
+    static void insertInNoOrder(SqliteStatement& insert, const std::function<QByteArray(qint64)>& contentOf)
+    {
+        for (qint64 i = 0; i < 300; ++i) {
+            const qint64 clipId = 1 + (i * 37) % 300;
+            insert.bindInt64(1, clipId).bindBlob(2, contentOf(clipId)).step();
+            insert.reset();
+        }
+    }
+
     qint64 count(const QString& sql)
     {
         SqliteStatement s = db->FDb().prepare(sql);
@@ -140,11 +150,7 @@ TEST_F(ClipDatabaseTest, ContentIsFoundByItsRowAfterTheFirstLookUp)
     // Written earlier, in no order, as another session or program leaves them.
     {
         SqliteStatement insert = db->FDb().prepare(QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)"));
-        for (qint64 i = 0; i < 300; ++i) {
-            const qint64 clipId = 1 + (i * 37) % 300;
-            insert.bindInt64(1, clipId).bindBlob(2, contentOf(clipId)).step();
-            insert.reset();
-        }
+        insertInNoOrder(insert, contentOf);
     }
     db = std::make_unique<ClipDatabase>(dir.path());
     sqlite3* blobDb = db->FBlobDb().handle();
@@ -205,11 +211,7 @@ TEST_F(ClipDatabaseTest, ContentRowsReadOnAnotherConnectionServeLookUpsAndDelete
     const auto contentOf = [](qint64 clipId) { return QByteArray("content of ") + QByteArray::number(clipId); };
     {
         SqliteStatement insert = db->FDb().prepare(QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)"));
-        for (qint64 i = 0; i < 300; ++i) {
-            const qint64 clipId = 1 + (i * 37) % 300;
-            insert.bindInt64(1, clipId).bindBlob(2, contentOf(clipId)).step();
-            insert.reset();
-        }
+        insertInNoOrder(insert, contentOf);
         insert.bindInt64(1, 10).bindBlob(2, "a second row").step(); // left by another program
     }
     db = std::make_unique<ClipDatabase>(dir.path());
@@ -240,11 +242,7 @@ TEST_F(ClipDatabaseTest, DeletesTakeEveryRowOfTheirClipsByTheRowsKnownAndNoOther
     const auto contentOf = [](qint64 clipId) { return QByteArray("content of ") + QByteArray::number(clipId); };
     {
         SqliteStatement insert = db->FDb().prepare(QStringLiteral("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)"));
-        for (qint64 i = 0; i < 300; ++i) {
-            const qint64 clipId = 1 + (i * 37) % 300;
-            insert.bindInt64(1, clipId).bindBlob(2, contentOf(clipId)).step();
-            insert.reset();
-        }
+        insertInNoOrder(insert, contentOf);
         // A second row another program left for clip 10, a row left behind by a clip 500 gone, and the
         // newest row, clip 400's.
         for (const qint64 clipId : {10, 500, 400}) {
