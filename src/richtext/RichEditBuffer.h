@@ -44,6 +44,9 @@ bool isPlaceholderBeforeTable(const QTextFrame::iterator& it, bool firstInFrame)
 // Marks a table that carries on the rows of the table before it: one table read as pieces, which
 // the editor lays out one at a time. The empty block between two pieces is no paragraph.
 constexpr int kTableContinuesProperty = QTextFormat::UserProperty + 2;
+// Marks column widths given to the pieces of one table so that their columns line up on screen. They
+// are the screen's alone: the table is written as it would be without them.
+constexpr int kTablePieceWidthsProperty = QTextFormat::UserProperty + 3;
 bool isTableContinued(const QTextFrame::iterator& it);
 bool isTablePieceSpacer(const QTextFrame::iterator& it);
 // A cursor's selection as RTF (its pictures with it) with its plain text beside it; empty without one.

@@ -424,6 +424,8 @@ private:
     bool FCellPending = false;
     bool FRowEnded = false;
     int FRowCellx = 0;
+    int FRowLeft = 0;
+    std::vector<int> FRowRights; // the row's \cellx, in twips
     qsizetype FCellBudget;
 };
 
@@ -1037,13 +1039,23 @@ const std::unordered_map<std::string_view, Parser::WordHandler>& Parser::wordHan
                 r.textChar('\t'); // a cell mark outside any table row
             }
         });
-        h.emplace("cellx", [](Parser& r, Group&, W) { r.FRowCellx = std::min(r.FRowCellx + 1, kMaxColumns); });
+        h.emplace("cellx", [](Parser& r, Group&, W w) {
+            if (r.FRowCellx < kMaxColumns) {
+                r.FRowRights.push_back(w.twips());
+            }
+            r.FRowCellx = std::min(r.FRowCellx + 1, kMaxColumns);
+        });
         h.emplace("row", [](Parser& r, Group& g, W) {
             if (g.dest == Dest::Text) {
                 r.endRow();
             }
         });
-        h.emplace("trowd", [](Parser& r, Group&, W) { r.FRowCellx = 0; });
+        h.emplace("trowd", [](Parser& r, Group&, W) {
+            r.FRowCellx = 0;
+            r.FRowLeft = 0;
+            r.FRowRights.clear();
+        });
+        h.emplace("trleft", [](Parser& r, Group&, W w) { r.FRowLeft = w.twips(); });
 
         // Old-style numbering.
         h.emplace("pnlvlblt", [](Parser&, Group& g, W) {
@@ -1578,7 +1590,7 @@ void Parser::ensureTableCell()
         // A table inserted at the end of a paragraph follows that paragraph.
         FPendingBlock = false;
         const int columns = std::max(1, FRowCellx);
-        FOut.beginTable(columns);
+        FOut.beginTable(columns, FRowLeft, FRowRights);
         FCellBudget -= columns;
         FRow = FCol = 0;
         FCellPending = FRowEnded = false;

@@ -363,7 +363,9 @@ void Writer::writeTable(const QTextTable* table, bool ends)
 {
     const int rows = table->rows();
     const int columns = table->columns();
-    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    const QList<QTextLength> widths = table->format().boolProperty(RichText::kTablePieceWidthsProperty)
+                                          ? QList<QTextLength>()
+                                          : table->format().columnWidthConstraints();
     for (int r = 0; r < rows; ++r) {
         FOut.append("\\trowd\\trgaph108\\trleft0");
         int right = 0;

@@ -76,11 +76,13 @@ void TextDocumentBuilder::leaveList()
     }
 }
 
-void TextDocumentBuilder::beginTable(int columns)
+void TextDocumentBuilder::beginTable(int columns, int left, std::vector<int> rights)
 {
     FInTable = true;
     FRows = 1;
     FColumns = columns;
+    FLeft = left;
+    FRights = std::move(rights);
     FSteps.clear();
     FSteps.push_back(Step{Op::MoveToCell, 0, 0});
 }
@@ -165,7 +167,36 @@ QTextTable* TextDocumentBuilder::insertPiece(int firstRow)
     if (firstRow > 0) {
         format.setProperty(RichText::kTableContinuesProperty, true);
     }
+    if (FPieceRows < FRows) {
+        // Each piece would size its columns by its own cells: the same widths for all line them up.
+        format.setColumnWidthConstraints(pieceWidths());
+        format.setProperty(RichText::kTablePieceWidthsProperty, true);
+    }
     return FCursor.insertTable(rows, FColumns, format);
+}
+
+// Shares of the width as the first row's cells have them, or even shares where its cells do not
+// describe the table: shares, so that the table fits the window as one sized by its cells would.
+QList<QTextLength> TextDocumentBuilder::pieceWidths() const
+{
+    std::vector<int> cells;
+    int from = FLeft;
+    for (int right : FRights) {
+        if (right <= from) {
+            break;
+        }
+        cells.push_back(right - from);
+        from = right;
+    }
+    const qreal whole = from - FLeft;
+    QList<QTextLength> widths;
+    if (int(cells.size()) != FColumns) {
+        return QList<QTextLength>(FColumns, QTextLength(QTextLength::PercentageLength, 100.0 / FColumns));
+    }
+    for (int cell : cells) {
+        widths.append(QTextLength(QTextLength::PercentageLength, 100.0 * cell / whole));
+    }
+    return widths;
 }
 
 void TextDocumentBuilder::apply(const Step& step)

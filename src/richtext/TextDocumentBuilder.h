@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTextCursor>
 #include <QTextFormat>
+#include <QTextLength>
 #include <QTextList>
 #include <deque>
 #include <vector>
@@ -35,8 +36,10 @@ public:
     void addToList(int handle);                    // the current paragraph joins the list
     void leaveList();                              // the current paragraph leaves any list
 
-    // A table of one row at the cursor; its cells are filled row by row.
-    void beginTable(int columns);
+    // A table of one row at the cursor; its cells are filled row by row. left and rights: where the
+    // first row starts and where each of its cells ends, in twips, from which a table that goes in as
+    // pieces takes its column widths.
+    void beginTable(int columns, int left = 0, std::vector<int> rights = {});
     bool inTable() const { return FInTable; }
     int rows() const { return FRows; }
     int columns() const { return FColumns; }
@@ -73,6 +76,7 @@ private:
     void apply(const Step& step);
     QTextTable* writeTable();
     QTextTable* insertPiece(int firstRow);
+    QList<QTextLength> pieceWidths() const;
 
     QTextCursor& FCursor;
     const int FCellsPerTable;
@@ -81,5 +85,7 @@ private:
     bool FInTable = false;
     int FRows = 0;
     int FColumns = 0;
+    int FLeft = 0;
+    std::vector<int> FRights;
     std::deque<Step> FSteps; // the open table's content, in document order
 };

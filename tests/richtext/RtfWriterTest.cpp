@@ -5,6 +5,7 @@
 #include "richtext/RichTextResources.h"
 #include "richtext/RtfReader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
@@ -327,4 +328,59 @@ TEST(RtfWriterTest, RowsCopiedAcrossPiecesAreOneTable)
     const RichTextPayload fromPieces = copyOf(pieces);
     EXPECT_EQ(fromPieces.text, fromWhole.text);
     EXPECT_EQ(fromPieces.rtf, fromWhole.rtf);
+}
+
+// The pieces of one table line up on screen, however their cells' texts differ: every column starts
+// where it does in the first piece, at the shares of the width the rows give (even shares where they
+// give none).
+TEST(RtfWriterTest, PiecesOfOneTableLineUp)
+{
+    const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n";
+    const auto rows = [](int count, const QByteArray& cellx, const QByteArray& text) {
+        QByteArray out;
+        for (int r = 0; r < count; ++r) {
+            out += "\\trowd" + cellx + "\\pard\\intbl " + text + "\\cell 1\\cell 2\\cell\\row\r\n";
+        }
+        return out;
+    };
+    struct Case
+    {
+        const char* what;
+        QByteArray cellx;
+        std::vector<qreal> widths; // percent; empty: even shares
+    };
+    const Case cases[] = {
+        {"widths from the rows", "\\trleft-30\\cellx1170\\cellx2970\\cellx5970", {20, 30, 50}},
+        {"cell ends out of order", "\\cellx2000\\cellx1000\\cellx3000", {}},
+        {"no cell ends", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray rtf =
+            head + rows(10, c.cellx, "a") + rows(10, c.cellx, "a much longer text than the others") + "\\pard\\par}";
+        QTextDocument doc;
+        ASSERT_TRUE(RtfReader::read(rtf, doc, 30));
+        doc.setTextWidth(900);
+        std::vector<std::vector<qreal>> starts; // of each piece's columns
+        for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+            if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+                std::vector<qreal>& piece = starts.emplace_back();
+                for (int col = 0; col < table->columns(); ++col) {
+                    const QTextBlock block = table->cellAt(0, col).firstCursorPosition().block();
+                    piece.push_back(doc.documentLayout()->blockBoundingRect(block).x());
+                }
+            }
+        }
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_EQ(starts[1], starts[0]);
+        if (!c.widths.empty()) {
+            const QList<QTextLength> widths =
+                qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().at(1))->format().columnWidthConstraints();
+            ASSERT_EQ(widths.size(), qsizetype(c.widths.size()));
+            for (size_t i = 0; i < c.widths.size(); ++i) {
+                EXPECT_EQ(widths[qsizetype(i)].type(), QTextLength::PercentageLength);
+                EXPECT_DOUBLE_EQ(widths[qsizetype(i)].rawValue(), c.widths[i]);
+            }
+        }
+    }
 }
