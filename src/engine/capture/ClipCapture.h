@@ -137,7 +137,7 @@ private:
         bool hasText = false; // rich text with text beside it
         QByteArray html;      // a big "HTML Format" block whose fragment is still to become c.notes
         PictureRead picture;
-        // A rich text made a document off the window's thread: true until it is.
+        // A copy whose document, picture or notes are made off the window's thread: true until they are.
         bool decoding = false;
         std::shared_ptr<RichEditBuffer> decoded;
     };
@@ -169,7 +169,7 @@ private:
     // Makes off the window's thread what the copy needs: its document (with document), a big
     // picture's stored form, a big HTML block's notes.
     void decodeOffThread(const std::shared_ptr<ReadCopy>& copy, bool document);
-    // Takes the copies waiting, oldest first, up to the first still being made a document.
+    // Takes the copies waiting, oldest first, up to the first still being made ready.
     void takeWaiting();
     bool isDuplicate(const QString& remembered);
     ClipboardReadLimits readLimits() const;
