@@ -646,3 +646,118 @@ TEST_F(CaptureTest, InTheViewerChainEveryNotificationIsPassedOnOnce)
     EXPECT_EQ(clips(), 1);
     EXPECT_EQ(fake.clipboard.drawClipboardCount(other), 2);
 }
+
+// A page's notes are made off the window's thread when its HTML is big. What is stored is what the
+// window's thread makes of the same copy: every column of the row, the notes as text, and the content
+// byte for byte; the copies keep their order.
+TEST_F(CaptureTest, ACopyWithABigPageStoresTheSameRowNotesAndContent)
+{
+    capture->StartNotification();
+    const SpreadsheetCopy sheet(300, 4, "Sheet");
+    const QString sheetText = QString::fromUtf8(sheet.text);
+    // Characters of two and three bytes in UTF-8, and control characters at both ends of the fragment.
+    QByteArray pageHtml = "\r\n\t<div>";
+    for (int i = 0; i < 4000; ++i) {
+        pageHtml += QStringLiteral("<p>caf\u00e9 \u4e2d %1</p>\r\n").arg(i).toUtf8();
+    }
+    pageHtml += "</div>\r\n\x01";
+    const QByteArray sheetBlock = HtmlFormat::makeBlock(sheet.html, QStringLiteral("https://sheet.example/a"));
+    const QByteArray pageBlock = HtmlFormat::makeBlock(pageHtml, QStringLiteral("https://page.example/b"));
+    const QByteArray smallBlock = HtmlFormat::makeBlock("<b>small</b>", QStringLiteral("https://small.example/"));
+    ASSERT_GE(sheetBlock.size(), ClipCapture::DecodeLaterBytes);
+    ASSERT_GE(pageBlock.size(), ClipCapture::DecodeLaterBytes);
+    ASSERT_LT(smallBlock.size(), ClipCapture::DecodeLaterBytes);
+
+    const ClipboardFormat html = fake.clipboard.htmlFormat();
+    const ClipboardFormat rtf = fake.clipboard.rtfFormat();
+    struct Copy
+    {
+        QString text;
+        QByteArray rtf;
+        QByteArray block;
+    };
+    // Each copy with its page, then the same without one (a text between, so that it is no duplicate).
+    const Copy copies[] = {
+        {sheetText, sheet.rtf, sheetBlock},
+        {QStringLiteral("between 1"), {}, {}},
+        {sheetText, sheet.rtf, {}},
+        {QStringLiteral("page text"), {}, pageBlock},
+        {QStringLiteral("between 2"), {}, {}},
+        {QStringLiteral("page text"), {}, {}},
+        {QStringLiteral("small"), {}, smallBlock},
+    };
+    for (const Copy& c : copies) {
+        ClipboardContent content{c.text, std::nullopt, {}};
+        if (!c.rtf.isEmpty()) {
+            content.data.insert(rtf, c.rtf);
+        }
+        if (!c.block.isEmpty()) {
+            content.data.insert(html, c.block);
+        }
+        fake.clipboard.simulateCopy(content);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (capture->waitingCopies() > 0 && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
+    struct Row
+    {
+        QString values; // every column but the date, the notes and the address
+        QString url;
+        QString notes;
+        QString notesType;
+        QByteArray content;
+    };
+    std::vector<Row> rows;
+    SqliteStatement q = sql().prepare(
+        QStringLiteral("SELECT ROWID, CatID, Name, Size, Window, Type, HotkeyChars, URL, Notes, typeof(Notes) "
+                       "FROM CLIPDATA ORDER BY ROWID"));
+    while (q.step() == StepResult::Row) {
+        Row row;
+        for (int column = 1; column <= 6; ++column) {
+            row.values += q.columnText(column) + u'|';
+        }
+        row.url = q.columnText(7);
+        row.notes = q.columnText(8);
+        row.notesType = q.columnText(9);
+        db().LoadClipBlob(row.content, q.columnInt64(0));
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), std::size(copies));
+
+    // The window's thread's reading of each block.
+    const auto read = [](const QByteArray& block) {
+        QString notes;
+        QString url;
+        ClipCapture::ReadHtmlFormat(block, notes, url);
+        return std::pair{notes, url};
+    };
+    for (const auto& [withPage, without, block] :
+         {std::tuple{0, 2, sheetBlock}, std::tuple{3, 5, pageBlock}, std::tuple{6, -1, smallBlock}}) {
+        const Row& row = rows[std::size_t(withPage)];
+        const auto [notes, url] = read(block);
+        ASSERT_FALSE(notes.isEmpty());
+        EXPECT_TRUE(row.notes == notes) << withPage << ": notes of " << row.notes.size() << " characters, read "
+                                        << notes.size();
+        EXPECT_EQ(row.notesType, QStringLiteral("text"));
+        EXPECT_EQ(row.url, url);
+        if (without >= 0) {
+            const Row& plain = rows[std::size_t(without)];
+            EXPECT_EQ(row.values, plain.values);
+            EXPECT_TRUE(row.content == plain.content)
+                << withPage << ": " << row.content.size() << " bytes against " << plain.content.size();
+            EXPECT_EQ(plain.notesType, QStringLiteral("null"));
+        }
+    }
+    EXPECT_TRUE(rows[0].values.contains(QStringLiteral("|RTF|"))) << rows[0].values.toStdString();
+    EXPECT_TRUE(rows[3].values.startsWith(QStringLiteral("2|page text|"))) << rows[3].values.toStdString();
+    EXPECT_TRUE(rows[4].values.startsWith(QStringLiteral("2|between 2|"))) << "the copies' order";
+
+    // The rich text's content is what the rich edit makes of the copy.
+    RichEditBuffer expected;
+    expected.SetPlainText(false);
+    expected.PasteFromClipboard(RichTextPayload{sheet.rtf, sheetText});
+    EXPECT_TRUE(rows[0].content == expected.SaveToStream());
+}

@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -61,6 +62,18 @@ bool isHeaderLine(QByteArrayView line)
     }
     return i > 0 && i < line.size() && line[i] == ':';
 }
+// The StartHTML offset of an "HTML Format" block when it lies inside the block; 0 otherwise.
+qsizetype htmlOffset(const QByteArray& block)
+{
+    qsizetype start = block.indexOf("StartHTML");
+    if (start < 0) {
+        start = 0;
+    }
+    const qsizetype lineEnd = block.indexOf('\n', start);
+    const int offset = digitsToInt(block.mid(start, lineEnd < 0 ? -1 : lineEnd - start + 1));
+    return offset > 0 && offset <= block.size() ? offset : 0;
+}
+
 // The longest value SQLite keeps (its default length limit): a copy past it cannot become a clip.
 constexpr qint64 kLargestClip = 1000000000;
 // Pictures are decoded up to this much memory whatever the image limit: Qt's own guard against
@@ -197,64 +210,71 @@ void ClipCapture::CapturePass()
     FPlatform.clipboard.close();
     // A big rich text is made a document off the window's thread; the copies after it wait for it,
     // so that each is tested and stored in the order made.
-    // A big picture's stored form is made there too.
-    const bool decodeLater = (copy->kind == ReadCopy::Kind::RichText && copy->rtf.size() >= DecodeLaterBytes &&
-                              RtfReader::isRtfDocument(copy->rtf)) ||
-                             copy->picture.bitmap.sizeInBytes() >= DecodeLaterPictureBytes;
+    // A big picture's stored form and a big page's notes are made there too.
+    const bool document = copy->kind == ReadCopy::Kind::RichText && copy->rtf.size() >= DecodeLaterBytes &&
+                          RtfReader::isRtfDocument(copy->rtf);
+    const bool decodeLater =
+        document || copy->picture.bitmap.sizeInBytes() >= DecodeLaterPictureBytes || !copy->html.isEmpty();
     if (FWaiting.empty() && !decodeLater) {
         takeCopy(*copy);
         return;
     }
     FWaiting.push_back(copy);
     if (decodeLater) {
-        decodeOffThread(copy);
+        // A picture read beside a rich text goes there alone; the document is made in its turn.
+        decodeOffThread(copy, document && copy->picture.bitmap.isNull());
     } else {
         takeWaiting();
     }
 }
 
-void ClipCapture::decodeOffThread(const std::shared_ptr<ReadCopy>& copy)
+void ClipCapture::decodeOffThread(const std::shared_ptr<ReadCopy>& copy, bool document)
 {
     copy->decoding = true;
     QThread* const gui = QThread::currentThread();
-    if (!copy->picture.bitmap.isNull()) {
-        QThreadPool::globalInstance()->start([copy, target = FDecodeTarget] {
-            auto stored = std::make_shared<ClipPicture>(ClipPicture::forStoring(std::move(copy->picture.bitmap)));
+    // The block is the worker's: it is let go there once its notes are made.
+    QThreadPool::globalInstance()->start(
+        [copy, document, html = std::exchange(copy->html, QByteArray()), gui, target = FDecodeTarget] {
+            // The buffer and its document are this thread's until they move to the window's thread (or,
+            // the capture gone meanwhile, end here).
+            std::shared_ptr<RichEditBuffer> decoded;
+            if (document) {
+                decoded = std::make_shared<RichEditBuffer>();
+                decoded->SetPlainText(false);
+                decoded->PasteFromClipboard(RichTextPayload{copy->rtf, copy->text});
+                decoded->KeepSavedForms();
+            }
+            std::shared_ptr<ClipPicture> stored;
+            if (!copy->picture.bitmap.isNull()) {
+                stored = std::make_shared<ClipPicture>(ClipPicture::forStoring(std::move(copy->picture.bitmap)));
+            }
+            std::optional<QString> notes;
+            if (!html.isEmpty()) {
+                notes = HtmlFragment(html);
+            }
             const std::lock_guard lock(target->mutex);
             if (target->capture) {
+                if (decoded) {
+                    decoded->moveToThread(gui);
+                }
                 QMetaObject::invokeMethod(
                     &target->capture->FContext,
-                    [copy, stored = std::move(stored), capture = target->capture] {
-                        copy->picture.picture = std::move(*stored);
+                    // The window's thread holds the last reference: the documents swapped end there.
+                    [copy, decoded = std::move(decoded), stored = std::move(stored), notes = std::move(notes),
+                     capture = target->capture] {
+                        copy->decoded = decoded;
+                        if (stored) {
+                            copy->picture.picture = std::move(*stored);
+                        }
+                        if (notes) {
+                            copy->c.notes = *notes;
+                        }
                         copy->decoding = false;
                         capture->takeWaiting();
                     },
                     Qt::QueuedConnection);
             }
         });
-        return;
-    }
-    QThreadPool::globalInstance()->start([copy, gui, target = FDecodeTarget] {
-        // The buffer and its document are this thread's until they move to the window's thread (or,
-        // the capture gone meanwhile, end here).
-        auto decoded = std::make_shared<RichEditBuffer>();
-        decoded->SetPlainText(false);
-        decoded->PasteFromClipboard(RichTextPayload{copy->rtf, copy->text});
-        decoded->KeepSavedForms();
-        const std::lock_guard lock(target->mutex);
-        if (target->capture) {
-            decoded->moveToThread(gui);
-            QMetaObject::invokeMethod(
-                &target->capture->FContext,
-                // The window's thread holds the last reference: the documents swapped end there.
-                [copy, decoded = std::move(decoded), capture = target->capture] {
-                    copy->decoded = decoded;
-                    copy->decoding = false;
-                    capture->takeWaiting();
-                },
-                Qt::QueuedConnection);
-        }
-    });
 }
 
 void ClipCapture::takeWaiting()
@@ -296,7 +316,14 @@ bool ClipCapture::readPass(ReadCopy& copy, WindowHandle foreground, bool& forwar
 
     if (clipboard.open()) {
         if (const auto block = clipboard.data(FHtmlFormat)) {
-            ReadHtmlFormat(*block, c.notes, c.url);
+            if (block->size() >= DecodeLaterBytes) {
+                // Only the address is wanted now; a big page's fragment is made the notes off the
+                // window's thread.
+                ReadHtmlSource(*block, c.url);
+                copy.html = *block;
+            } else {
+                ReadHtmlFormat(*block, c.notes, c.url);
+            }
         }
         clipboard.close();
         applyAddressFallbacks(c, foreground, webTab && mainInFront);
@@ -387,17 +414,20 @@ void ClipCapture::takeCopy(ReadCopy& copy)
 
 void ClipCapture::ReadHtmlFormat(const QByteArray& block, QString& notes, QString& url)
 {
-    qsizetype start = block.indexOf("StartHTML");
-    if (start < 0) {
-        start = 0;
-    }
-    const qsizetype lineEnd = block.indexOf('\n', start);
-    const int offset = digitsToInt(block.mid(start, lineEnd < 0 ? -1 : lineEnd - start + 1));
-    const qsizetype from = offset > 0 && offset <= block.size() ? offset : 0;
-    notes = trimControls(QString::fromUtf8(block.mid(from)));
+    notes = HtmlFragment(block);
+    ReadHtmlSource(block, url);
+}
 
+QString ClipCapture::HtmlFragment(const QByteArray& block)
+{
+    return trimControls(QString::fromUtf8(block.mid(htmlOffset(block))));
+}
+
+void ClipCapture::ReadHtmlSource(const QByteArray& block, QString& url)
+{
     // Only the header names the source: the page's own text may say "SourceURL:" anywhere.
-    const qsizetype headerEnd = offset > 0 && offset <= block.size() ? offset : block.size();
+    const qsizetype offset = htmlOffset(block);
+    const qsizetype headerEnd = offset > 0 ? offset : block.size();
     for (qsizetype line = 0; line < headerEnd;) {
         qsizetype end = block.indexOf('\n', line);
         end = end < 0 || end >= headerEnd ? headerEnd : end + 1;

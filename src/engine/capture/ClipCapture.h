@@ -73,7 +73,8 @@ public:
 
     // One clipboard change. Errors after the decision end the pass early but still restart the
     // timer and clear the one-pass flags; they are raised on to the caller. A rich text of this many
-    // bytes or more is made a document off the window's thread, and the copies after it wait for it.
+    // bytes or more is made a document off the window's thread, and the copies after it wait for it;
+    // an "HTML Format" block this big is made the clip's notes there too.
     void CapturePass();
     static constexpr qsizetype DecodeLaterBytes = 64 * 1024;
     // A bitmap this big (a thousand pixels square) gets its stored form off the window's thread.
@@ -88,6 +89,9 @@ public:
     // The HTML fragment and the "SourceURL:" address of an "HTML Format" block (UTF-8, byte offsets).
     // The address is read from the block's header only and kept only when it is a web address.
     static void ReadHtmlFormat(const QByteArray& block, QString& notes, QString& url);
+    // Its two halves: the fragment as the notes, and the address (url is left as it is without one).
+    static QString HtmlFragment(const QByteArray& block);
+    static void ReadHtmlSource(const QByteArray& block, QString& url);
     // http, https, ftp and file addresses: the only kinds a clip takes from another program.
     static bool IsWebAddress(const QString& url);
     // The first 200 characters with every character outside 32..126 made a blank.
@@ -131,8 +135,9 @@ private:
         QString text; // the file names joined, the text, or the rich text's plain text
         QByteArray rtf;
         bool hasText = false; // rich text with text beside it
+        QByteArray html;      // a big "HTML Format" block whose fragment is still to become c.notes
         PictureRead picture;
-        // A rich text made a document off the window's thread: true until it is.
+        // A copy whose document, picture or notes are made off the window's thread: true until they are.
         bool decoding = false;
         std::shared_ptr<RichEditBuffer> decoded;
     };
@@ -161,8 +166,10 @@ private:
     void takeCopy(ReadCopy& copy);
     bool takeContent(ReadCopy& copy);
     bool takePicture(Candidate& c, PictureRead& read);
-    void decodeOffThread(const std::shared_ptr<ReadCopy>& copy);
-    // Takes the copies waiting, oldest first, up to the first still being made a document.
+    // Makes off the window's thread what the copy needs: its document (with document), a big
+    // picture's stored form, a big HTML block's notes.
+    void decodeOffThread(const std::shared_ptr<ReadCopy>& copy, bool document);
+    // Takes the copies waiting, oldest first, up to the first still being made ready.
     void takeWaiting();
     bool isDuplicate(const QString& remembered);
     ClipboardReadLimits readLimits() const;

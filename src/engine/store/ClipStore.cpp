@@ -427,7 +427,7 @@ qint64 ClipStore::writeClip(const PreparedClip& clip, bool& appended)
     if (clip.storeNotes) {
         FDb.FDb()
             .prepare(QStringLiteral("UPDATE CLIPDATA SET Notes = ? WHERE ROWID = ?"))
-            .bindText(1, clip.clip.Notes)
+            .bindTextNoCopy(1, clip.clip.Notes)
             .bindInt64(2, clipId)
             .step();
     }

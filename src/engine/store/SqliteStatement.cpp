@@ -61,6 +61,14 @@ SqliteStatement& SqliteStatement::bindText(int index, const QString& value)
     return *this;
 }
 
+SqliteStatement& SqliteStatement::bindTextNoCopy(int index, const QString& value)
+{
+    static const char16_t empty = 0;
+    const void* data = value.isEmpty() ? static_cast<const void*>(&empty) : value.utf16();
+    check(sqlite3_bind_text16(FStmt, index, data, int(value.size() * 2), SQLITE_STATIC));
+    return *this;
+}
+
 SqliteStatement& SqliteStatement::bindBlob(int index, const QByteArray& value)
 {
     static const char empty = 0;

@@ -37,6 +37,8 @@ public:
     SqliteStatement& bindBlob(int index, const QByteArray& value);
     // Binds the bytes without copying them: they must stay unchanged until the statement is stepped.
     SqliteStatement& bindBlobNoCopy(int index, const QByteArray& value);
+    // The same for a text: a copied page's notes are megabytes, which SQLite would copy once more.
+    SqliteStatement& bindTextNoCopy(int index, const QString& value);
     SqliteStatement& bindZeroBlob(int index, qint64 size);
     SqliteStatement& bindNull(int index);
 
