@@ -15,14 +15,19 @@
 #include "platform/fake/FakePlatform.h"
 #include "richtext/ClipPicture.h"
 #include "richtext/RichEditBuffer.h"
+#include "ui/MainActions.h"
 #include "ui/MessageBox.h"
 #include "ui/TfrmMain.h"
+#include "ui/TfrmProperties.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -314,6 +319,28 @@ TEST_F(CommentsKeptTest, OnlyTheCommentsTypedAreStoredAndIntoTheirClip)
              t.w->close();
          },
          {{"no notes", "Notes", notes(QStringLiteral("closing\r\n"))}}},
+        {"a comment typed, then the clip's properties opened and confirmed",
+         [&](Test& t) {
+             t.click("two lines");
+             t.clickTab(ViewerTab::Comments);
+             t.type(QStringLiteral("typed before the properties"));
+             QTimer::singleShot(0, t.w.get(), [] {
+                 auto* dialog = qobject_cast<TfrmProperties*>(QApplication::activeModalWidget());
+                 ASSERT_NE(dialog, nullptr);
+                 EXPECT_EQ(dialog->memo->toPlainText(), QStringLiteral("typed before the properties"));
+                 dialog->btnOK->click();
+             });
+             t.w->actions()[Command::mnuProp]->trigger();
+             QApplication::processEvents();
+             t.click("page");
+         },
+         // The dialog stores its other fields as they stand too.
+         {{"two lines", "Notes", notes(QStringLiteral("typed before the properties\r\n"))},
+          {"two lines", "Window", notes(QString(QStringLiteral("")))},
+          {"two lines", "URL", notes(QString(QStringLiteral("")))},
+          {"two lines", "HotkeyChars", notes(QString(QStringLiteral("")))},
+          {"two lines", "HotkeyAction",
+           [](const Test& t) { return t.storedAs([](SqliteStatement& s) { s.bindInt64(1, 0); }); }}}},
         {"the memo of a clip without notes entered and left: its notes are empty now",
          [&](Test& t) {
              t.click("no notes");
