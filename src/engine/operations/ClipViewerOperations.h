@@ -39,7 +39,7 @@ public:
     void attach(const Running& running) { FRun.emplace(running); }
     void detach() { FRun.reset(); }
 
-    // Shows the list's selected clip on the Clip tab and loads its comments.
+    // Shows the list's selected clip on the Clip tab; its comments are read once the memo is shown or read.
     void ShowSelectedClip();
     // The viewer as a category shows it before one of its clips is chosen: the editor emptied, no
     // picture, the Clip tab. Edits and comments of the clip shown are stored into it first.
