@@ -32,6 +32,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 QRect FitPicture(QSize picture, QSize box)
 {
@@ -509,8 +510,9 @@ void ClipViewerControl::FitImageToView()
     ImageViewer->setGeometry(FitPicture(ImageViewer->pictureSize(), ImageView->size()));
 }
 
-QString ClipViewerControl::commentsText() const
+QString ClipViewerControl::commentsText()
 {
+    fillComments();
     // The raw text keeps every character (non-breaking spaces too); only its line ends become LF.
     QString text = memoComments->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
@@ -519,10 +521,32 @@ QString ClipViewerControl::commentsText() const
 
 void ClipViewerControl::setCommentsText(const QString& text)
 {
+    FCommentsReader = nullptr;
     FSettingComments = true;
     memoComments->setPlainText(text);
     FSettingComments = false;
     FCommentsChanged = false;
+}
+
+void ClipViewerControl::setCommentsLater(std::function<QString()> read)
+{
+    FCommentsReader = std::move(read);
+    if (memoComments->isVisible()) {
+        fillComments();
+    }
+}
+
+bool ClipViewerControl::commentsFilled() const
+{
+    return !FCommentsReader;
+}
+
+void ClipViewerControl::fillComments()
+{
+    if (FCommentsReader) {
+        const std::function<QString()> read = std::exchange(FCommentsReader, nullptr);
+        setCommentsText(read());
+    }
 }
 
 QString ClipViewerControl::commentsTextFor(const QString& text) const
@@ -545,7 +569,7 @@ QString ClipViewerControl::commentsTextFor(const QString& text) const
 
 bool ClipViewerControl::commentsChanged() const
 {
-    return FCommentsChanged;
+    return FCommentsChanged && !FCommentsReader;
 }
 
 void ClipViewerControl::setCommentsUnchanged()
@@ -657,6 +681,9 @@ const QTextDocument& ClipViewerControl::editorDocument() const
 
 bool ClipViewerControl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == memoComments && event->type() == QEvent::Show) {
+        fillComments(); // before it is painted: the memo never shows the clip shown before
+    }
     if (watched == memoComments && event->type() == QEvent::FocusOut) {
         memoCommentsExit();
     }

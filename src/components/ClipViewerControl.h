@@ -64,8 +64,10 @@ public:
     void clearEditor() override;
     void loadPicture(const ClipPicture& picture) override;
     void FitImageToView() override;
-    QString commentsText() const override;
+    QString commentsText() override;
     void setCommentsText(const QString& text) override;
+    void setCommentsLater(std::function<QString()> read) override;
+    bool commentsFilled() const override;
     QString commentsTextFor(const QString& text) const override;
     bool commentsChanged() const override;
     void setCommentsUnchanged() override;
@@ -140,6 +142,8 @@ private:
                      const std::function<void()>& shown);
     void setShowsPart(bool part);
     void applyReadOnly();
+    // Puts the notes of setCommentsLater into the memo when they are still to come.
+    void fillComments();
 
     // Where a clip read off the GUI thread goes; no viewer once it is gone.
     struct LoadTarget
@@ -167,6 +171,8 @@ private:
     // memoComments changed since setCommentsText (or setCommentsUnchanged).
     bool FCommentsChanged = false;
     bool FSettingComments = false;
+    // What reads the comments still to be put into the memo; null once it holds them.
+    std::function<QString()> FCommentsReader;
     ClipPicture FPicture;
     ClipPane FPane = ClipPane::Editor;
     int FImageScale = 0;

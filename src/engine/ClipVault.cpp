@@ -525,7 +525,11 @@ void ClipVault::close(CloseReason reason)
     // After a failed start the program ends at once, and a read-only database takes no writes.
     if (FDatabase && !FStartFailed && !FDatabase->readOnly()) {
         try {
-            // An edit still in the editor is kept, not lost with the window.
+            // An edit still in the editor is kept, not lost with the window, and so are comments typed
+            // into the memo not left yet (a close box takes no focus from it).
+            if (FViewerOps) {
+                FViewerOps->memoCommentsExit();
+            }
             if (FEditor) {
                 FEditor->savePendingEdit();
             }

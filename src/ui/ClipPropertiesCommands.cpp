@@ -2,6 +2,7 @@
 
 #include "engine/ClipVault.h"
 #include "engine/hotkeys/GlobalHotkeys.h"
+#include "engine/operations/ClipViewerOperations.h"
 #include "engine/views/ClipListView.h"
 #include "ui/MainActions.h"
 #include "ui/TfrmProperties.h"
@@ -23,6 +24,9 @@ void ClipPropertiesCommands::mnuPropClick()
     if (id.isEmpty()) {
         return;
     }
+    // Comments typed into the memo and not left yet go into the clip first: the dialog shows its
+    // stored notes and stores them back.
+    FVault.viewerOps().memoCommentsExit();
     {
         TfrmProperties frmProperties(FVault, id.toLongLong(), &FWindow);
         frmProperties.exec(); // a changed hotkey takes effect as it is stored

@@ -510,14 +510,14 @@ TEST_F(ClipListTest, CommentsAreWrittenBackToTheLoadedClipOnlyWhenChanged)
     vault->viewerOps().memoCommentsExit();
     EXPECT_EQ(notesOf(first), QStringLiteral("NULL")) << "an unchanged memo writes nothing";
 
-    views.viewer.FComments = QStringLiteral("a\nb");
+    views.viewer.typeComments(QStringLiteral("a\nb"));
     list().select({0}); // another clip is selected before the memo is left
     vault->viewerOps().memoCommentsExit();
     EXPECT_EQ(notesOf(first), QStringLiteral("a\r\nb\r\n"));
     EXPECT_EQ(notesOf(second), QStringLiteral("NULL"));
 
     // A capture shows a new clip while comments are being typed: they stay with their clip.
-    views.viewer.FComments = QStringLiteral("typed");
+    views.viewer.typeComments(QStringLiteral("typed"));
     vault->storeOps().AddTextClip(
         QStringLiteral("captured"),
         {.Name = QStringLiteral("captured"), .Size = 8, .Type = QStringLiteral("Text"), .CatID = FWork});

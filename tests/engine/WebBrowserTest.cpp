@@ -134,13 +134,13 @@ TEST_F(WebBrowserTest, ViewAsHtmlShowsCommentsHoldingHtmlOrElseTheClipsText)
 {
     startWith(true, 1);
     views.viewer.loadEditor(QByteArray("<b>first</b>\r\nsecond"));
-    views.viewer.FComments = QStringLiteral("<html><body>Grüße</body></html>\nline");
+    views.viewer.typeComments(QStringLiteral("<html><body>Grüße</body></html>\nline"));
     vault->web().mnuViewHTMLClick();
     ASSERT_EQ(views.viewer.FHtml.size(), 1);
     EXPECT_EQ(views.viewer.FHtml[0], QStringLiteral("<html><body>Grüße</body></html>\r\nline").toUtf8());
     EXPECT_EQ(views.viewer.FTab, ViewerTab::Web);
 
-    views.viewer.FComments = QStringLiteral("just a note");
+    views.viewer.typeComments(QStringLiteral("just a note"));
     vault->web().mnuViewHTMLClick();
     EXPECT_EQ(views.viewer.FHtml[1], QByteArray("<b>first</b>\r\nsecond"));
 }
@@ -150,7 +150,7 @@ TEST_F(WebBrowserTest, WithoutABrowserNothingReachesTheTab)
     startWith(false, 1);
     EXPECT_FALSE(vault->browserAvailable());
     EXPECT_EQ(vault->settings().FURLLaunch, 0);
-    views.viewer.FComments = QStringLiteral("<html></html>");
+    views.viewer.typeComments(QStringLiteral("<html></html>"));
     vault->web().mnuViewHTMLClick();
     selectClip(QStringLiteral("http://clip.example/"));
     vault->web().LaunchLocalClick();

@@ -19,6 +19,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <utility>
 
 class FakeClipList : public ClipListView
 {
@@ -134,7 +135,13 @@ public:
     void setEditorsReadOnly(bool readOnly) override;
 
     int tabIndex() const override { return FTab; }
-    void setTabIndex(int index) override { FTab = index; }
+    void setTabIndex(int index) override
+    {
+        FTab = index;
+        if (FTab == ViewerTab::Comments) {
+            fillComments();
+        }
+    }
     ClipPane clipPane() const override { return FPane; }
     void setClipPane(ClipPane pane) override
     {
@@ -150,8 +157,37 @@ public:
     }
     void loadPicture(const ClipPicture& picture) override;
     void FitImageToView() override { ++FFits; }
-    QString commentsText() const override { return FComments; }
-    void setCommentsText(const QString& text) override { FComments = text; }
+    // The memo is on view on the Comments tab: only then, or when read, is it filled.
+    QString commentsText() override
+    {
+        fillComments();
+        return FComments;
+    }
+    void setCommentsText(const QString& text) override
+    {
+        FCommentsReader = nullptr;
+        FComments = text;
+    }
+    void setCommentsLater(std::function<QString()> read) override
+    {
+        FCommentsReader = std::move(read);
+        if (FTab == ViewerTab::Comments) {
+            fillComments();
+        }
+    }
+    bool commentsFilled() const override { return !FCommentsReader; }
+    void fillComments()
+    {
+        if (FCommentsReader) {
+            FComments = std::exchange(FCommentsReader, nullptr)();
+        }
+    }
+    // The user types into the memo, which is shown (and so filled) for it.
+    void typeComments(const QString& text)
+    {
+        fillComments();
+        FComments = text;
+    }
     bool editorHasFocus() const override { return FEditorFocus; }
     RichTextPayload editorSelection() const override { return FSelection; }
     QImage pictureImage() const override { return FPicture; }
@@ -188,6 +224,7 @@ public:
     QImage FPicture;
     int FFits = 0;
     QString FComments;
+    std::function<QString()> FCommentsReader; // the comments still to be read into the memo
     bool FEditorFocus = false;
     RichTextPayload FSelection;
     int FSelectAlls = 0;

@@ -158,13 +158,27 @@ void ClipViewerOperations::ShowSelectedClip()
     tc1Change(false);
     setTextCommands(!pictureShown() && !viewer.editorShowsPart());
 
-    QString notes;
-    FShownNotesNull = !FRun->store.loadNotes(id, notes) || notes.isNull();
-    const QString shownNotes = LinesJoinedByLf(notes);
-    viewer.setCommentsText(shownNotes);
+    // The notes are read once the memo is shown or read: until then nothing of it is the user's.
     FShownClipId = id;
-    FShownComments = viewer.commentsTextFor(shownNotes);
+    FShownComments.clear();
+    FShownNotesNull = false;
+    viewer.setCommentsLater(
+        [this, alive = std::weak_ptr<const char>(FAlive), id] { return alive.expired() ? QString() : shownNotes(id); });
     views.commands.setCommandEnabled(Command::mnuProp, true);
+}
+
+QString ClipViewerOperations::shownNotes(qint64 clipId)
+{
+    FShownComments.clear();
+    FShownNotesNull = false;
+    if (clipId != FShownClipId || !isRunning()) {
+        return QString(); // the clip went before its memo was shown: no comments belong to it any more
+    }
+    QString notes;
+    FShownNotesNull = !FRun->store.loadNotes(clipId, notes) || notes.isNull();
+    const QString shown = LinesJoinedByLf(notes);
+    FShownComments = FViews.viewer.commentsTextFor(shown);
+    return shown;
 }
 
 void ClipViewerOperations::resetViewer()
@@ -218,6 +232,9 @@ void ClipViewerOperations::memoCommentsExit(bool memoLeft)
         return;
     }
     ClipViewerView& viewer = FViews.viewer;
+    if (!viewer.commentsFilled()) {
+        return; // the clip's comments were never shown: the memo holds nothing of the user's
+    }
     const bool nullNotesLeft = memoLeft && FShownNotesNull;
     if (!viewer.commentsChanged() && !nullNotesLeft) {
         return; // the memo holds the comments as shown

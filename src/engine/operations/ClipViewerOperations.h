@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,7 +39,7 @@ public:
     void attach(const Running& running) { FRun.emplace(running); }
     void detach() { FRun.reset(); }
 
-    // Shows the list's selected clip on the Clip tab and loads its comments.
+    // Shows the list's selected clip on the Clip tab; its comments are read once the memo is shown or read.
     void ShowSelectedClip();
     // The viewer as a category shows it before one of its clips is chosen: the editor emptied, no
     // picture, the Clip tab. Edits and comments of the clip shown are stored into it first.
@@ -81,6 +82,9 @@ private:
     bool isRunning() const { return FRun.has_value(); }
     // The reader of a clip of kReadLaterBytes or more; null for a smaller one or one without content.
     std::function<std::optional<QByteArray>()> bigClipReader(qint64 clipId);
+    // The shown clip's notes as the memo shows them, read when the memo is filled; FShownComments and
+    // FShownNotesNull follow them. Nothing for a clip no longer shown.
+    QString shownNotes(qint64 clipId);
 
     VaultViews FViews;
     ViewState& FState;
@@ -90,4 +94,6 @@ private:
     qint64 FShownClipId = -1;
     QString FShownComments;
     bool FShownNotesNull = false;
+    // The memo's reader of the notes holds this only weakly: it reads nothing once these operations are gone.
+    const std::shared_ptr<const char> FAlive = std::make_shared<const char>();
 };

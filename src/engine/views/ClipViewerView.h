@@ -75,9 +75,16 @@ public:
     // Fits the picture into ImageView when the picture sizing mode is 1.
     virtual void FitImageToView() = 0;
 
-    // memoComments' text, lines separated by LF.
-    virtual QString commentsText() const = 0;
+    // memoComments' text, lines separated by LF; a memo still to be filled (setCommentsLater) is
+    // filled first.
+    virtual QString commentsText() = 0;
     virtual void setCommentsText(const QString& text) = 0;
+    // As setCommentsText with read's text, but read and put into the memo only once the memo is shown
+    // or its text is asked for: a page's notes take a good part of a tenth of a second to go into the
+    // memo, mostly for a clip only looked at on its Clip tab. Until then the memo counts as unchanged.
+    virtual void setCommentsLater(std::function<QString()> read) { setCommentsText(read()); }
+    // False from setCommentsLater until the memo holds read's text: nothing in it is the user's then.
+    virtual bool commentsFilled() const { return true; }
     // What commentsText gives once the text is set, worked out without the memo (reading a memo of
     // a page's notes back takes a good part of a tenth of a second).
     virtual QString commentsTextFor(const QString& text) const { return text; }
