@@ -9,6 +9,16 @@
 //
 // A commit is seen as the deletion of the database's rollback journal (inotify), so the bench never
 // holds a lock on the file the program writes.
+//
+// The floor is a plain capture done by the bench between the program's copies: xclip copies to PRIMARY,
+// which the program does not capture, and the bench, from the owner change it sees, asks TARGETS and
+// the text at once, as the least a capture must ask, and commits one insert. Qt's own clipboard read
+// is no floor: it asks one after the other and waits in steps of its own.
+//
+// Diodon's database (Zeitgeist's, in WAL mode with synchronous=NORMAL) is not synced at a commit: its
+// first write is the commit's writing of the log, all there is. The program's rollback journal is synced
+// before the commit ends, so beside Diodon stands the program's own first write of the clip too (the
+// journal's), and the commit with its syncs.
 
 #include "BenchClips.h"
 #include "SpreadsheetCopy.h"
@@ -26,9 +36,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -109,6 +121,90 @@ private:
     std::unique_ptr<QSocketNotifier> FNotifier;
 };
 
+// A selection's text read as a capture must at least: TARGETS and the text asked together, both
+// answers waited for once and both properties read with one more wait for the server.
+class PlainSelectionRead
+{
+public:
+    explicit PlainSelectionRead(const char* selection)
+        : FC(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(FC)) {
+            return;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(FC)).data->root;
+        FWindow = xcb_generate_id(FC);
+        xcb_create_window(FC, XCB_COPY_FROM_PARENT, FWindow, root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        const char* names[] = {selection, "TARGETS", "UTF8_STRING", "BENCH_TARGETS", "BENCH_TEXT"};
+        xcb_intern_atom_cookie_t cookies[5];
+        for (int i = 0; i < 5; ++i) {
+            cookies[i] = xcb_intern_atom(FC, 0, quint16(qstrlen(names[i])), names[i]);
+        }
+        for (int i = 0; i < 5; ++i) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(FC, cookies[i], nullptr);
+            FAtoms[i] = reply ? reply->atom : XCB_NONE;
+            free(reply);
+        }
+    }
+    ~PlainSelectionRead() { xcb_disconnect(FC); }
+
+    // The text; empty when the owner gave none within a second.
+    QByteArray read()
+    {
+        enum
+        {
+            Selection,
+            Targets,
+            Utf8,
+            TargetsProperty,
+            TextProperty
+        };
+        if (xcb_connection_has_error(FC)) {
+            return {};
+        }
+        xcb_convert_selection(FC, FWindow, FAtoms[Selection], FAtoms[Targets], FAtoms[TargetsProperty],
+                              XCB_CURRENT_TIME);
+        xcb_convert_selection(FC, FWindow, FAtoms[Selection], FAtoms[Utf8], FAtoms[TextProperty], XCB_CURRENT_TIME);
+        xcb_flush(FC);
+        int answers = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (answers < 2 && clock.elapsed() < 1000) {
+            xcb_generic_event_t* event = xcb_poll_for_event(FC);
+            if (!event) {
+                pollfd fd{xcb_get_file_descriptor(FC), POLLIN, 0};
+                poll(&fd, 1, 100);
+                continue;
+            }
+            if ((event->response_type & ~0x80) == XCB_SELECTION_NOTIFY &&
+                reinterpret_cast<xcb_selection_notify_event_t*>(event)->requestor == FWindow) {
+                ++answers;
+            }
+            free(event);
+        }
+        if (answers < 2) {
+            return {};
+        }
+        const auto targets = xcb_get_property(FC, 1, FWindow, FAtoms[TargetsProperty], XCB_ATOM_ANY, 0, 16384);
+        const auto text = xcb_get_property(FC, 1, FWindow, FAtoms[TextProperty], XCB_ATOM_ANY, 0, 16384);
+        free(xcb_get_property_reply(FC, targets, nullptr));
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(FC, text, nullptr);
+        QByteArray bytes;
+        if (reply) {
+            bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+            free(reply);
+        }
+        return bytes;
+    }
+
+private:
+    xcb_connection_t* FC;
+    xcb_window_t FWindow = XCB_NONE;
+    xcb_atom_t FAtoms[5] = {};
+};
+
 // Runs the event loop until the condition holds or the time is up.
 bool spinUntil(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -132,14 +228,13 @@ void spinUntilQuiet(CommitWatch& watch, int quietMs)
     }
 }
 
-std::unique_ptr<QProcess> startXclip(const QByteArray& text)
+std::unique_ptr<QProcess> startXclip(const QByteArray& text, const QString& selection = QStringLiteral("clipboard"))
 {
     auto p = std::make_unique<QProcess>();
     p->setStandardOutputFile(QProcess::nullDevice());
     p->setStandardErrorFile(QProcess::nullDevice());
-    p->start(QStringLiteral("xclip"),
-             {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-              QStringLiteral("UTF8_STRING")});
+    p->start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"), selection,
+                                       QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
     p->waitForStarted();
     p->write(text);
     p->waitForBytesWritten();
@@ -310,16 +405,28 @@ void measure(int clipsBefore)
     QElapsedTimer clock;
     clock.start();
     qint64 ownerChangedNs = -1;
+    qint64 primaryChangedNs = -1;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::changed, clipboard, [&](QClipboard::Mode mode) {
+    const QObject scope; // the connection ends with this run
+    QObject::connect(clipboard, &QClipboard::changed, &scope, [&](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) {
             ownerChangedNs = clock.nsecsElapsed();
+        } else if (mode == QClipboard::Selection) {
+            primaryChangedNs = clock.nsecsElapsed();
         }
     });
     qint64 committedNs = -1;
     watch.onCommit = [&] {
         if (committedNs < 0 && ownerChangedNs >= 0) {
             committedNs = clock.nsecsElapsed();
+        }
+    };
+    // The clip's first write to the disk: the journal's first, before any sync.
+    qint64 firstWriteNs = -1;
+    auto firstWrite = std::make_unique<CommitWatch>(session.dataDir(), "snipvault.db3-journal", IN_MODIFY);
+    firstWrite->onCommit = [&] {
+        if (firstWriteNs < 0 && ownerChangedNs >= 0) {
+            firstWriteNs = clock.nsecsElapsed();
         }
     };
 
@@ -330,13 +437,15 @@ void measure(int clipsBefore)
     SqliteStatement insert = scratch.FDb().prepare(
         QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL) VALUES (?,?,?,?,?,?,?)"));
 
+    PlainSelectionRead plainRead("PRIMARY");
     const qint64 commitsBefore = watch.commits;
     const double threadBefore = windowThreadMs();
-    std::vector<double> latency, fromStart, readMs, insertMs, floorMs;
-    std::vector<std::unique_ptr<QProcess>> owners;
+    std::vector<double> latency, toFirstWrite, fromStart, readMs, insertMs, floorMs;
+    std::vector<std::unique_ptr<QProcess>> owners, primaryOwners;
+    int lostFloor = 0;
     int lostSingle = 0;
     for (int i = 0; i < kCopies; ++i) {
-        ownerChangedNs = committedNs = -1;
+        ownerChangedNs = committedNs = firstWriteNs = -1;
         const qint64 startNs = clock.nsecsElapsed();
         owners.push_back(startXclip(QStringLiteral("Latency copy %1").arg(i).toUtf8()));
         if (!spinUntil([&] { return ownerChangedNs >= 0 && committedNs >= 0; }, 5000)) {
@@ -344,6 +453,9 @@ void measure(int clipsBefore)
             continue;
         }
         latency.push_back(double(committedNs - ownerChangedNs) / 1e6);
+        if (firstWriteNs >= 0) {
+            toFirstWrite.push_back(double(firstWriteNs - ownerChangedNs) / 1e6);
+        }
         fromStart.push_back(double(committedNs - startNs) / 1e6);
         spinUntilQuiet(watch, 50);
         // The ones before the newest ended when they lost the clipboard.
@@ -352,12 +464,15 @@ void measure(int clipsBefore)
         finish(owners);
         owners.push_back(std::move(newest));
 
-        QElapsedTimer t;
-        t.start();
-        const QMimeData* md = clipboard->mimeData(QClipboard::Clipboard);
-        const bool read = md && md->formats().contains(QStringLiteral("text/plain")) && !md->text().isEmpty();
-        const double r = double(t.nsecsElapsed()) / 1e6;
-        t.restart();
+        // The floor's copy, read the moment its owner change is seen.
+        primaryChangedNs = -1;
+        primaryOwners.push_back(startXclip(QStringLiteral("Floor copy %1").arg(i).toUtf8(), QStringLiteral("primary")));
+        if (!spinUntil([&] { return primaryChangedNs >= 0; }, 5000)) {
+            ++lostFloor;
+            continue;
+        }
+        const bool read = !plainRead.read().isEmpty();
+        const qint64 readNs = clock.nsecsElapsed();
         insert.bindInt64(1, 1)
             .bindText(2, QStringLiteral("Latency copy %1").arg(i))
             .bindInt64(3, 176)
@@ -367,25 +482,38 @@ void measure(int clipsBefore)
             .bindText(7, QString())
             .step();
         insert.reset();
-        const double w = double(t.nsecsElapsed()) / 1e6;
+        const qint64 insertedNs = clock.nsecsElapsed();
         if (read) {
-            readMs.push_back(r);
-            insertMs.push_back(w);
-            floorMs.push_back(r + w);
+            readMs.push_back(double(readNs - primaryChangedNs) / 1e6);
+            insertMs.push_back(double(insertedNs - readNs) / 1e6);
+            floorMs.push_back(double(insertedNs - primaryChangedNs) / 1e6);
+        } else {
+            ++lostFloor;
         }
+        std::unique_ptr<QProcess> newestFloor = std::move(primaryOwners.back());
+        primaryOwners.pop_back();
+        finish(primaryOwners);
+        primaryOwners.push_back(std::move(newestFloor));
+        spinUntil([] { return false; }, 20);
     }
+    finish(primaryOwners);
     // The newest xclip still holds the clipboard; the burst's first copy takes it over.
     std::vector<std::unique_ptr<QProcess>> held = std::move(owners);
+    firstWrite.reset();
 
     std::printf("capture latency over %d copies (%d not seen within 5 s)\n", kCopies, lostSingle);
     if (!latency.empty() && !floorMs.empty()) {
         const Stats l = stats(latency);
         const Stats f = stats(floorMs);
         print("owner change -> committed row", l);
+        if (!toFirstWrite.empty()) {
+            print("owner change -> first write (journal)", stats(toFirstWrite));
+        }
         print("xclip start -> committed row", stats(fromStart));
-        print("floor: clipboard read over X", stats(readMs));
+        std::printf("floor: a plain capture of %d copies to PRIMARY (%d not read)\n", kCopies, lostFloor);
+        print("floor: owner change -> text read", stats(readMs));
         print("floor: one committed insert", stats(insertMs));
-        print("floor: read + insert", f);
+        print("floor: owner change -> committed", f);
         std::printf("ratio of medians (latency / floor)  %.2f   (aim: at most 1.5)\n", l.median / f.median);
     }
     std::printf("window thread per copy (CPU, whole pass: read, store, list, viewer)  %.2f ms\n",

@@ -108,6 +108,39 @@ TEST_F(X11DesktopTest, TitlesInEveryTextEncodingOfWmNameAreDecoded)
     }
 }
 
+// The title, process and existence of the window in front are asked together with it; they hold for
+// what the program does at once, and are asked anew once the event loop has turned.
+TEST_F(X11DesktopTest, WhatIsAskedWithTheWindowInFrontIsAskedAnewLater)
+{
+    auto edit = showWindow(QStringLiteral("Before"));
+    const WindowHandle handle = edit->winId();
+    const QString id = QString::number(handle);
+    qputenv("LC_ALL", "C.UTF-8");
+    const auto xprop = [&](const QStringList& arguments) {
+        runWithEvents(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), id} + arguments);
+    };
+    ASSERT_EQ(FWindows.foregroundWindow(), handle);
+    EXPECT_EQ(FWindows.windowText(handle), QStringLiteral("Before"));
+    EXPECT_TRUE(FWindows.isWindow(handle));
+    EXPECT_EQ(FWindows.processId(handle), getpid());
+
+    // Renamed meanwhile, as a program renames its window: a title only in WM_NAME, in Latin-1.
+    xprop({QStringLiteral("-remove"), QStringLiteral("_NET_WM_NAME")});
+    xprop({QStringLiteral("-f"), QStringLiteral("WM_NAME"), QStringLiteral("8t"), QStringLiteral("-set"),
+           QStringLiteral("WM_NAME"), QStringLiteral(u"Apr\u00e8s")});
+    EXPECT_EQ(FWindows.windowText(handle), QStringLiteral(u"Apr\u00e8s"));
+    ASSERT_EQ(FWindows.foregroundWindow(), handle);
+    EXPECT_EQ(FWindows.windowText(handle), QStringLiteral(u"Apr\u00e8s"));
+    EXPECT_EQ(FWindows.programFile(handle), QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
+
+    ASSERT_EQ(FWindows.foregroundWindow(), handle);
+    edit.reset();
+    pumpFor(200);
+    EXPECT_FALSE(FWindows.isWindow(handle));
+    EXPECT_TRUE(FWindows.windowText(handle).isEmpty());
+    EXPECT_EQ(FWindows.processId(handle), 0);
+}
+
 TEST_F(X11DesktopTest, ActivatesMinimisesAndRestores)
 {
     const auto first = showWindow(QStringLiteral("First"));

@@ -26,6 +26,9 @@ constexpr int kSliceMs = 50;
 constexpr int kSupersededGraceMs = 100;
 // The longest TARGETS answer taken (a few thousand types).
 constexpr qint64 kTargetsBytes = 64 * 1024;
+// A value up to this many 32-bit units comes whole with the first read of its property: a second read
+// for the rest, one more wait for the server, only for longer ones.
+constexpr quint32 kFirstReadUnits = 16 * 1024;
 // Units of 32 bits that take any one piece of a transfer whole (pieces are at most a request's size).
 constexpr quint32 kWholePiece = 0x01000000;
 
@@ -428,8 +431,14 @@ private:
             return false;
         }
         const xcb_atom_t waited = std::exchange(FProperty, FReader.textProperty);
-        auto head = getProperty(false, 1);
+        auto head = getProperty(false, firstReadUnits(FTextBytes));
         if (!head || head->type != FReader.incr) {
+            // Read whole already, it is kept for the text's turn.
+            if (head && head->type != XCB_NONE && head->bytes_after == 0 &&
+                xcb_get_property_value_length(head.get()) <= FTextBytes) {
+                FTextReply = wholeValue(head.get());
+                FTextAnswer.reset();
+            }
             FProperty = waited;
             return false;
         }
@@ -461,10 +470,22 @@ private:
 
     QByteArray typeName(xcb_atom_t type) { return FReader.names->names({type}).value(0); }
 
+    static quint32 firstReadUnits(qint64 maxBytes) { return std::min(unitsFor(maxBytes), kFirstReadUnits); }
+
+    // A value read whole without deleting it: deleted now, as the read of the rest would have.
+    Reply wholeValue(const xcb_get_property_reply_t* read)
+    {
+        xcb_delete_property(FC, FWindow, FProperty);
+        xcb_flush(FC);
+        return Reply{
+            Status::Ok, typeName(read->type), read->format,
+            QByteArray(static_cast<const char*>(xcb_get_property_value(read)), xcb_get_property_value_length(read))};
+    }
+
     Reply readProperty(qint64 maxBytes)
     {
         Reply reply;
-        auto head = getProperty(false, 1);
+        auto head = getProperty(false, firstReadUnits(maxBytes));
         if (!head || head->type == XCB_NONE) {
             return reply;
         }
@@ -476,6 +497,9 @@ private:
             xcb_delete_property(FC, FWindow, FProperty);
             reply.status = Status::TooLarge;
             return reply;
+        }
+        if (head->bytes_after == 0) {
+            return wholeValue(head.get());
         }
         auto whole = getProperty(true, unitsFor(total));
         if (!whole || whole->type == XCB_NONE) {

@@ -68,6 +68,10 @@ X11Windows::X11Windows(XcbSession& session)
 
 X11Windows::~X11Windows()
 {
+    // Answers not taken are let go while Qt's connection is still there.
+    if (qGuiApp) {
+        dropFacts();
+    }
     if (FFiltering && QCoreApplication::instance()) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
     }
@@ -107,13 +111,48 @@ std::optional<quint64> X11Windows::foregroundChanges()
 
 WindowHandle X11Windows::foregroundWindow()
 {
+    dropFacts();
     if (!FSession.isValid()) {
         return 0;
     }
-    if (FSession.windowManagerCheck()) {
-        const QList<quint32> active = FSession.cardinals(FSession.root(), FSession.atom("_NET_ACTIVE_WINDOW"));
-        return active.isEmpty() ? 0 : active.first();
+    // Asked together, with the window manager's check window and the window in front as they were last
+    // time: when neither changed, one wait for the server answers the pass's questions.
+    const xcb_window_t root = FSession.root();
+    const xcb_atom_t checkName = FSession.atom("_NET_SUPPORTING_WM_CHECK");
+    const xcb_get_property_cookie_t checkAsked = FSession.askProperty(root, checkName);
+    const xcb_get_property_cookie_t activeAsked = FSession.askProperty(root, FSession.atom("_NET_ACTIVE_WINDOW"));
+    std::optional<xcb_get_property_cookie_t> againAsked;
+    if (FLastCheck != XCB_NONE) {
+        againAsked = FSession.askProperty(FLastCheck, checkName);
     }
+    askFacts(FLastFront);
+    const QList<quint32> check = XcbSession::cardinalsOf(FSession.propertyAnswer(checkAsked));
+    const QList<quint32> active = XcbSession::cardinalsOf(FSession.propertyAnswer(activeAsked));
+    const xcb_window_t checkWindow = check.isEmpty() ? XCB_NONE : check.first();
+    if (againAsked && checkWindow != FLastCheck) {
+        xcb_discard_reply(FSession.connection(), againAsked->sequence);
+        againAsked.reset();
+    }
+    FLastCheck = XCB_NONE;
+    FLastFront = XCB_NONE;
+    if (checkWindow != XCB_NONE) {
+        if (!againAsked) {
+            againAsked = FSession.askProperty(checkWindow, checkName);
+        }
+        const quint32 front = active.isEmpty() ? XCB_NONE : active.first();
+        if (!FFacts || FFacts->window != front) {
+            dropFacts();
+            askFacts(front);
+        }
+        // A stale property of a window manager that has gone names a window that no longer has it.
+        const QList<quint32> again = XcbSession::cardinalsOf(FSession.propertyAnswer(*againAsked));
+        if (!again.isEmpty() && again.first() == checkWindow) {
+            FLastCheck = checkWindow;
+            FLastFront = front;
+            return front;
+        }
+    }
+    dropFacts();
     xcb_connection_t* c = FSession.connection();
     auto focus = makeReply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) {
@@ -133,10 +172,68 @@ WindowHandle X11Windows::foregroundWindow()
     }
 }
 
+void X11Windows::askFacts(quint32 window)
+{
+    if (window == XCB_NONE) {
+        return;
+    }
+    xcb_connection_t* c = FSession.connection();
+    FFacts = Facts{.window = window,
+                   .netName = FSession.askProperty(window, FSession.atom("_NET_WM_NAME")),
+                   .wmName = FSession.askProperty(window, XCB_ATOM_WM_NAME),
+                   .pid = FSession.askProperty(window, FSession.atom("_NET_WM_PID")),
+                   .attributes = xcb_get_window_attributes(c, window)};
+    // Answers are for the pass that asked: a later turn of the event loop asks the server again.
+    if (!FDropPosted && QCoreApplication::instance()) {
+        FDropPosted = true;
+        QMetaObject::invokeMethod(
+            &FTurn,
+            [this] {
+                FDropPosted = false;
+                dropFacts();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+const X11Windows::Facts* X11Windows::factsOf(WindowHandle window)
+{
+    if (!FFacts || FFacts->window != window) {
+        return nullptr;
+    }
+    Facts& f = *FFacts;
+    if (!f.answered) {
+        f.answered = true;
+        xcb_connection_t* c = FSession.connection();
+        f.exists = makeReply(xcb_get_window_attributes_reply(c, f.attributes, nullptr)) != nullptr;
+        const auto netName = FSession.propertyAnswer(f.netName);
+        const auto wmName = FSession.propertyAnswer(f.wmName);
+        f.title = titleOf(netName, wmName);
+        const QList<quint32> pid = XcbSession::cardinalsOf(FSession.propertyAnswer(f.pid));
+        f.processId = pid.isEmpty() ? 0 : pid.first();
+    }
+    return &f;
+}
+
+void X11Windows::dropFacts()
+{
+    if (FFacts && !FFacts->answered) {
+        xcb_connection_t* c = FSession.connection();
+        for (const unsigned int sequence :
+             {FFacts->netName.sequence, FFacts->wmName.sequence, FFacts->pid.sequence, FFacts->attributes.sequence}) {
+            xcb_discard_reply(c, sequence);
+        }
+    }
+    FFacts.reset();
+}
+
 bool X11Windows::isWindow(WindowHandle window)
 {
     if (!FSession.isValid() || window == 0 || window > 0xFFFFFFFFu) {
         return false;
+    }
+    if (const Facts* facts = factsOf(window)) {
+        return facts->exists;
     }
     xcb_connection_t* c = FSession.connection();
     auto attributes =
@@ -146,21 +243,32 @@ bool X11Windows::isWindow(WindowHandle window)
 
 QString X11Windows::windowText(WindowHandle window)
 {
-    if (const auto name = FSession.property(quint32(window), FSession.atom("_NET_WM_NAME"))) {
-        return QString::fromUtf8(name->value);
+    if (const Facts* facts = factsOf(window)) {
+        return facts->title;
     }
-    const auto name = FSession.property(quint32(window), XCB_ATOM_WM_NAME);
-    if (!name) {
+    if (const auto name = FSession.property(quint32(window), FSession.atom("_NET_WM_NAME"))) {
+        return titleOf(name, std::nullopt);
+    }
+    return titleOf(std::nullopt, FSession.property(quint32(window), XCB_ATOM_WM_NAME));
+}
+
+QString X11Windows::titleOf(const std::optional<XcbSession::Property>& netName,
+                            const std::optional<XcbSession::Property>& wmName)
+{
+    if (netName) {
+        return QString::fromUtf8(netName->value);
+    }
+    if (!wmName) {
         return {};
     }
-    if (name->type == FSession.atom("UTF8_STRING")) {
-        return QString::fromUtf8(name->value);
+    if (wmName->type == FSession.atom("UTF8_STRING")) {
+        return QString::fromUtf8(wmName->value);
     }
     // COMPOUND_TEXT, STRING and the locale's own encodings: Xlib knows them all.
-    if (const auto text = textOfProperty(name->type, name->format, name->value)) {
+    if (const auto text = textOfProperty(wmName->type, wmName->format, wmName->value)) {
         return *text;
     }
-    return QString::fromLatin1(name->value);
+    return QString::fromLatin1(wmName->value);
 }
 
 QString X11Windows::className(WindowHandle window)
@@ -364,6 +472,9 @@ bool X11Windows::setForegroundWindow(WindowHandle window)
 
 qint64 X11Windows::processId(WindowHandle window)
 {
+    if (const Facts* facts = factsOf(window)) {
+        return facts->processId;
+    }
     const QList<quint32> pid = FSession.cardinals(quint32(window), FSession.atom("_NET_WM_PID"));
     return pid.isEmpty() ? 0 : pid.first();
 }

@@ -2,11 +2,12 @@
 // Windows of the X11 desktop through EWMH, with plain raise-and-focus when no window manager runs.
 
 #include "platform/Windows.h"
+#include "platform/x11/XcbSession.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QObject>
 #include <QtGlobal>
-
-class XcbSession;
+#include <optional>
 
 class X11Windows : public Windows, public QAbstractNativeEventFilter
 {
@@ -40,6 +41,26 @@ public:
     QRect taskbarRect() override;
 
 private:
+    // What is asked of the window in front together with it, answered from the same moment; dropped at
+    // the event loop's next turn.
+    struct Facts
+    {
+        quint32 window = 0;
+        xcb_get_property_cookie_t netName{};
+        xcb_get_property_cookie_t wmName{};
+        xcb_get_property_cookie_t pid{};
+        xcb_get_window_attributes_cookie_t attributes{};
+        bool answered = false;
+        bool exists = false;
+        QString title;
+        qint64 processId = 0;
+    };
+    void askFacts(quint32 window);
+    // The facts of this window when they were asked for it, else null.
+    const Facts* factsOf(WindowHandle window);
+    void dropFacts();
+    QString titleOf(const std::optional<XcbSession::Property>& netName,
+                    const std::optional<XcbSession::Property>& wmName);
     bool isClient(quint32 window);
     bool hasInputFocus(quint32 window);
     bool waitForeground(WindowHandle window, int milliseconds);
@@ -50,4 +71,10 @@ private:
     std::function<void()> FChangeHandler;
     bool FManager = false;
     std::optional<quint64> FManagerKnownAt;
+    std::optional<Facts> FFacts;
+    // As the last look found them, asked again beside the root's answers.
+    quint32 FLastCheck = 0;
+    quint32 FLastFront = 0;
+    QObject FTurn; // what the drop of the facts runs on
+    bool FDropPosted = false;
 };

@@ -34,7 +34,16 @@ std::optional<XcbSession::Property> XcbSession::property(xcb_window_t window, xc
     if (!FConnection || window == XCB_NONE || name == XCB_NONE) {
         return std::nullopt;
     }
-    const auto cookie = xcb_get_property(FConnection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, maxBytes / 4);
+    return propertyAnswer(askProperty(window, name, maxBytes));
+}
+
+xcb_get_property_cookie_t XcbSession::askProperty(xcb_window_t window, xcb_atom_t name, quint32 maxBytes)
+{
+    return xcb_get_property(FConnection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, maxBytes / 4);
+}
+
+std::optional<XcbSession::Property> XcbSession::propertyAnswer(xcb_get_property_cookie_t cookie)
+{
     auto reply = makeReply(xcb_get_property_reply(FConnection, cookie, nullptr));
     if (!reply || reply->type == XCB_NONE) {
         return std::nullopt;
@@ -49,8 +58,12 @@ std::optional<XcbSession::Property> XcbSession::property(xcb_window_t window, xc
 
 QList<quint32> XcbSession::cardinals(xcb_window_t window, xcb_atom_t name)
 {
+    return cardinalsOf(property(window, name));
+}
+
+QList<quint32> XcbSession::cardinalsOf(const std::optional<Property>& prop)
+{
     QList<quint32> values;
-    const auto prop = property(window, name);
     if (!prop || prop->format != 32) {
         return values;
     }

@@ -37,6 +37,10 @@ public:
     };
     // No value when the window is gone or has no such property.
     std::optional<Property> property(xcb_window_t window, xcb_atom_t name, quint32 maxBytes = 1 << 20);
+    // The same read in two halves, so that several can be asked before the first answer is waited for.
+    xcb_get_property_cookie_t askProperty(xcb_window_t window, xcb_atom_t name, quint32 maxBytes = 1 << 20);
+    std::optional<Property> propertyAnswer(xcb_get_property_cookie_t cookie);
+    static QList<quint32> cardinalsOf(const std::optional<Property>& property);
     QList<quint32> cardinals(xcb_window_t window, xcb_atom_t name);
     // The window manager's EWMH check window, 0 when no EWMH window manager runs.
     xcb_window_t windowManagerCheck();
