@@ -381,7 +381,7 @@ TEST_F(ClipShownInPartTest, PrintOfABigClipLeavesTheWindowAnswering)
 
         printToFile();
         const QString out = dir.filePath(QStringLiteral("printed-%1.pdf").arg(i));
-        answerNextPrintDialog({QString(), out, 0, 0, 1});
+        answerNextPrintDialog({QString(), out, 0, 0, 1, false, 600000});
         bool printed = false;
         QObject probe;
         QObject::connect(&printer, &TPreviewPrinter::OnStatus, &probe,
