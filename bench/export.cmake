@@ -2,4 +2,4 @@
 # (scripts/xsession).
 add_executable(export_bench ${CMAKE_CURRENT_LIST_DIR}/export_bench.cpp)
 target_link_libraries(export_bench PRIVATE snipvault_options snipvault_ui snipvault_platform_fake
-    benchmark::benchmark Qt6::Widgets)
+    snipvault_test_ping benchmark::benchmark Qt6::Widgets)

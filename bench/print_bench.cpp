@@ -8,9 +8,16 @@
 //                            the rest, not timed)
 //   BM_PrintRichText/clip    the pagination alone: PrintRichText into the pages with their frames
 //   BM_LayoutFloor/clip      the floor: Qt copying the same document and laying it out in pages
+//   BM_PrintBigClip          File > Print of a 20 MB clip in paragraphs (too big to edit, shown in
+//                            part) to a PDF file, from the command until the file is written:
+//                            longest_ping_ms, the longest wait for the window's answer to a ping
+//                            (_NET_WM_PING every 20 ms), beside floor_ping_ms, the same while idle
+//                            (needs the xcb platform: scripts/xsession)
 // Counters: pages, rtf_bytes of the clip and its characters.
 
 #include "BenchClips.h"
+#include "PingWatch.h"
+#include "PrintTestSupport.h"
 #include "components/ClipListControl.h"
 #include "components/ClipViewerControl.h"
 #include "components/PrevForm.h"
@@ -28,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -46,7 +54,19 @@ QByteArray formattedDocument()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The main window with both 1 MB clips in the list, one of them shown, printing to a PDF file.
+// A text of 20 MB in paragraphs of some 600 characters, as a copied long document is.
+QByteArray twentyMegabytes()
+{
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int paragraph = 0; out.size() < 20 * 1000 * 1000; ++paragraph) {
+        out += "paragraph " + QByteArray::number(paragraph) + ", \\b every\\b0  copy kept ";
+        out += QByteArray(600, 'w') + "\\par\n";
+    }
+    return out + '}';
+}
+
+// The main window with both 1 MB clips and the 20 MB one in the list, one of them shown, printing to
+// a PDF file.
 struct PrintingWindow
 {
     PrintingWindow()
@@ -60,9 +80,10 @@ struct PrintingWindow
         ClipVault& vault = window->vault();
         rich[0] = BenchClips::richText(1024 * 1024);
         rich[1] = formattedDocument();
+        rich[2] = twentyMegabytes();
         SqliteConnection& db = vault.database().FDb();
         // Newest first in the list: row 0 is clip 0.
-        for (int clip = 1; clip >= 0; --clip) {
+        for (int clip = 2; clip >= 0; --clip) {
             db.prepare(
                   QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Type) VALUES (?, ?, ?, ?, 'RTF')"))
                 .bindText(1, vault.categories().FDefaultCat)
@@ -102,7 +123,7 @@ struct PrintingWindow
     QTemporaryDir dir;
     FakePlatform fake;
     std::unique_ptr<TfrmMain> window;
-    QByteArray rich[2];
+    QByteArray rich[3];
     int shownClip = -1;
 };
 
@@ -176,6 +197,52 @@ void BM_LayoutFloor(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 
+// Runs the event loop for the milliseconds.
+void spin(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+void BM_PrintBigClip(benchmark::State& state)
+{
+    data->show(2);
+    const auto window = quint32(data->window->winId());
+    TPreviewPrinter& printer = data->printer();
+    int longest = 0;
+    int floor = 0;
+    int run = 0;
+    for (auto _ : state) {
+        {
+            PingWatch idle(window);
+            spin(2000);
+            floor = std::max(floor, idle.stop());
+        }
+        const QString out = data->dir.filePath(QStringLiteral("big-%1.pdf").arg(run++));
+        answerNextPrintDialog({QString(), out, 0, 0, 1, false, 600000});
+        bool printed = false;
+        QObject probe;
+        QObject::connect(&printer, &TPreviewPrinter::OnStatus, &probe,
+                         [&printed](const QString&, int, TStatusType type) { printed |= type == stPrintFinished; });
+        QElapsedTimer clock;
+        clock.start();
+        PingWatch ping(window);
+        data->window->actions()[Command::Print1]->trigger();
+        while (!printed || QGuiApplication::overrideCursor() || !QFile::exists(out)) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        longest = std::max(longest, ping.stop());
+    }
+    state.counters["longest_ping_ms"] = longest;
+    state.counters["floor_ping_ms"] = floor;
+    state.counters["pages"] = printer.PageCount();
+    state.counters["rtf_bytes"] = double(data->rich[2].size());
+}
+
 } // namespace
 
 BENCHMARK(BM_PreviewRichTextClip)
@@ -185,6 +252,7 @@ BENCHMARK(BM_PreviewRichTextClip)
     ->Iterations(5);
 BENCHMARK(BM_PrintRichText)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LayoutFloor)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrintBigClip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {

@@ -5,6 +5,7 @@
 #include "components/PrevForm.h"
 #include "components/RichTextPages.h"
 #include "engine/EngineError.h"
+#include "engine/operations/OffThreadJob.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,20 +16,39 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QThread>
 #include <QToolButton>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
 constexpr int TwipsPerInch = 1440;
 
+// Only on the window's thread: pages made or printed on another one leave the cursor be.
 class WaitCursor
 {
 public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor()
+        : FShown(QThread::currentThread() == qApp->thread())
+    {
+        if (FShown) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    }
+    ~WaitCursor()
+    {
+        if (FShown) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    const bool FShown;
 };
 
 int twipsToPixels(int twips, int dpi)
@@ -67,10 +87,40 @@ QString FormatPageNumber(const QString& text, int page)
     return result;
 }
 
+class TPreviewPrinter::Users
+{
+public:
+    // Held while the work runs; the printer waits for it to be let go.
+    std::shared_ptr<void> hold()
+    {
+        const std::lock_guard lock(FMutex);
+        ++FCount;
+        return std::shared_ptr<void>(nullptr, [this](void*) {
+            const std::lock_guard lock(FMutex);
+            --FCount;
+            FIdle.notify_all();
+        });
+    }
+    bool stopping() const { return FStop; }
+    void stopAndWait()
+    {
+        FStop = true;
+        std::unique_lock lock(FMutex);
+        FIdle.wait(lock, [this] { return FCount == 0; });
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FIdle;
+    int FCount = 0;
+    std::atomic_bool FStop = false;
+};
+
 TPreviewPrinter::TPreviewPrinter(Registry& registry, Prompts& prompts, QObject* parent)
     : QObject(parent)
     , FRegistry(registry)
     , FPrompts(prompts)
+    , FUsers(std::make_unique<Users>())
 {}
 
 QPrinter& TPreviewPrinter::Printer() const
@@ -96,6 +146,8 @@ QPrinter& TPreviewPrinter::Printer() const
 
 TPreviewPrinter::~TPreviewPrinter()
 {
+    // Pages still being made for it stop; a job being printed is printed to its end.
+    FUsers->stopAndWait();
     ClearPages();
 }
 
@@ -132,25 +184,40 @@ void TPreviewPrinter::applyOrientation()
     Printer().setPageOrientation(FOrientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-void TPreviewPrinter::ReadPageMetrics(const QPaintDevice& device)
+TPreviewPrinter::Metrics TPreviewPrinter::metricsOf(const QPaintDevice& device)
 {
-    FPixelsPerInchX = device.logicalDpiX();
-    FPixelsPerInchY = device.logicalDpiY();
+    Metrics m;
+    m.dpiX = device.logicalDpiX();
+    m.dpiY = device.logicalDpiY();
     const auto* printer = dynamic_cast<const QPrinter*>(&device);
     if (!printer) {
         // A display has no sheet: US Letter at its resolution.
-        FPageWidth = int(std::lround(8.5 * FPixelsPerInchX));
-        FPageHeight = 11 * FPixelsPerInchY;
-        FOffsetX = 0;
-        FOffsetY = 0;
-        return;
+        m.width = int(std::lround(8.5 * m.dpiX));
+        m.height = 11 * m.dpiY;
+        return m;
     }
     const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
     const QRectF printable = printer->pageRect(QPrinter::DevicePixel);
-    FPageWidth = int(std::lround(paper.width()));
-    FPageHeight = int(std::lround(paper.height()));
-    FOffsetX = int(std::lround(printable.left() - paper.left()));
-    FOffsetY = int(std::lround(printable.top() - paper.top()));
+    m.width = int(std::lround(paper.width()));
+    m.height = int(std::lround(paper.height()));
+    m.offsetX = int(std::lround(printable.left() - paper.left()));
+    m.offsetY = int(std::lround(printable.top() - paper.top()));
+    return m;
+}
+
+void TPreviewPrinter::setMetrics(const Metrics& m)
+{
+    FPixelsPerInchX = m.dpiX;
+    FPixelsPerInchY = m.dpiY;
+    FPageWidth = m.width;
+    FPageHeight = m.height;
+    FOffsetX = m.offsetX;
+    FOffsetY = m.offsetY;
+}
+
+void TPreviewPrinter::ReadPageMetrics(const QPaintDevice& device)
+{
+    setMetrics(metricsOf(device));
 }
 
 void TPreviewPrinter::UpdatePageMetrics()
@@ -171,17 +238,26 @@ void TPreviewPrinter::BeginDoc()
     NewPage();
 }
 
-void TPreviewPrinter::NewPage()
+TPreviewPrinter::Sheet TPreviewPrinter::readSheet()
 {
-    FReferenceIsPrinter = false;
+    Metrics m;
+    bool printer = false;
     if (hasPrinter()) {
         applyOrientation();
-        ReadPageMetrics(Printer());
-        FReferenceIsPrinter = FPageWidth > 0 && FPageHeight > 0 && FPixelsPerInchX > 0 && FPixelsPerInchY > 0;
+        m = metricsOf(Printer());
+        printer = m.width > 0 && m.height > 0 && m.dpiX > 0 && m.dpiY > 0;
     }
-    if (!FReferenceIsPrinter) {
-        ReadPageMetrics(PagePicture(0, 0, QSize()));
+    if (!printer) {
+        m = metricsOf(PagePicture(0, 0, QSize()));
     }
+    return {m.dpiX, m.dpiY, m.width, m.height, m.offsetX, m.offsetY, printer ? &Printer() : nullptr};
+}
+
+void TPreviewPrinter::NewPage()
+{
+    const Sheet sheet = FFixedSheet ? *FFixedSheet : readSheet();
+    setMetrics({sheet.dpiX, sheet.dpiY, sheet.width, sheet.height, sheet.offsetX, sheet.offsetY});
+    FReferenceIsPrinter = sheet.reference != nullptr;
     FPages.push_back(std::make_unique<PagePicture>(FPixelsPerInchX, FPixelsPerInchY, QSize(FPageWidth, FPageHeight)));
 
     auto canvas = std::make_unique<QPainter>(FPages.back().get());
@@ -337,16 +413,55 @@ void TPreviewPrinter::BeginRichText(const QTextDocument& document, const QRect& 
 {
     WaitCursor cursor;
     BeginDoc();
+    startRichText(PageRect, [this, &document]() -> QTextDocument& { return printCopy(document); });
+}
+
+void TPreviewPrinter::startRichText(const QRect& PageRect, const std::function<QTextDocument&()>& copy)
+{
     auto pagination = std::make_unique<Pagination>();
     pagination->body = bodyRect(PageRect);
     // Margins that leave no body lay nothing out: the page keeps its frame.
     if (!pagination->body.isEmpty()) {
-        pagination->layout =
-            std::make_unique<RichTextPages>(printCopy(document), FReferenceIsPrinter ? &Printer() : nullptr,
-                                            pagination->body.size(), RichTextPages::Drawing::OnceInOrder);
+        QPaintDevice* reference = nullptr;
+        if (FReferenceIsPrinter) {
+            reference = FFixedSheet ? FFixedSheet->reference : &Printer();
+        }
+        pagination->layout = std::make_unique<RichTextPages>(copy(), reference, pagination->body.size(),
+                                                             RichTextPages::Drawing::OnceInOrder);
     }
     FPagination = std::move(pagination);
     makeRichTextPage();
+}
+
+std::function<TPreviewPrinter::MadePages(QTextDocument&)> TPreviewPrinter::richTextPageMaker(const QRect& PageRect)
+{
+    const Sheet sheet = readSheet();
+    return [this, sheet, PageRect, options = FTextOptions, units = FUnits, hold = FUsers->hold()](QTextDocument& copy) {
+        // A printer of this thread's own, for the sheet read: only its pages are made here.
+        TPreviewPrinter maker(FRegistry, FPrompts);
+        maker.FTextOptions = options;
+        maker.setUnits(units);
+        maker.FFixedSheet = sheet;
+        maker.BeginDoc();
+        maker.startRichText(PageRect, [&copy]() -> QTextDocument& { return copy; });
+        while (maker.FPagination && !FUsers->stopping()) {
+            maker.makeRichTextPage();
+        }
+        maker.FPagination.reset();
+        maker.FCanvas.reset();
+        return MadePages{std::move(maker.FPages), sheet};
+    };
+}
+
+void TPreviewPrinter::adoptPages(MadePages made)
+{
+    ClearPages();
+    FPages = std::move(made.pages);
+    const Sheet& sheet = made.sheet;
+    setMetrics({sheet.dpiX, sheet.dpiY, sheet.width, sheet.height, sheet.offsetX, sheet.offsetY});
+    FReferenceIsPrinter = sheet.reference != nullptr;
+    FPageUsed = false;
+    Q_EMIT OnStatus(PrinterTexts::PaginationComplete, -1, stPaginationFinished);
 }
 
 void TPreviewPrinter::makeRichTextPage()
@@ -479,7 +594,7 @@ bool TPreviewPrinter::RemakePages()
     return true;
 }
 
-bool TPreviewPrinter::Print()
+std::optional<TPreviewPrinter::Job> TPreviewPrinter::askForJob()
 {
     FinishPages();
     const int count = PageCount();
@@ -490,46 +605,96 @@ bool TPreviewPrinter::Print()
     Printer().setPrintRange(QPrinter::AllPages);
     Printer().setFromTo(1, std::max(1, count));
     if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    Job job;
+    job.last = count - 1;
+    if (Printer().printRange() == QPrinter::PageRange) {
+        job.first = Printer().fromPage() - 1;
+        job.last = Printer().toPage() - 1;
+    }
+    job.copies = Printer().copyCount();
+    job.toFile = !Printer().outputFileName().isEmpty();
+    return job;
+}
+
+std::optional<TPreviewPrinter::Metrics> TPreviewPrinter::runJob(const Job& job)
+{
+    std::optional<Metrics> printed;
+    if (job.toFile) {
+        // Every copy goes into the one file; a job per copy would write over the last.
+        if (job.copies > 0) {
+            printed = printJob(job.first, job.last, job.copies);
+        }
+    } else {
+        for (int copy = 0; copy < job.copies; ++copy) {
+            printed = printJob(job.first, job.last, 1);
+        }
+    }
+    return printed;
+}
+
+bool TPreviewPrinter::Print()
+{
+    const std::optional<Job> job = askForJob();
+    if (!job) {
         return false;
     }
-    int first = 0;
-    int last = count - 1;
-    if (Printer().printRange() == QPrinter::PageRange) {
-        first = Printer().fromPage() - 1;
-        last = Printer().toPage() - 1;
-    }
-    const int copies = Printer().copyCount();
     Printer().setCopyCount(1);
+    std::optional<Metrics> printed;
     try {
-        if (!Printer().outputFileName().isEmpty()) {
-            // Every copy goes into the one file; a job per copy would write over the last.
-            if (copies > 0) {
-                printJob(first, last, copies);
-            }
-        } else {
-            for (int copy = 0; copy < copies; ++copy) {
-                printJob(first, last, 1);
-            }
-        }
+        printed = runJob(*job);
     } catch (...) {
-        Printer().setCopyCount(copies);
+        Printer().setCopyCount(job->copies);
         throw;
     }
-    Printer().setCopyCount(copies);
+    Printer().setCopyCount(job->copies);
+    if (printed) {
+        setMetrics(*printed);
+    }
+    return true;
+}
+
+bool TPreviewPrinter::PrintOffThread(std::function<void(std::exception_ptr)> finished)
+{
+    const std::optional<Job> job = askForJob();
+    if (!job) {
+        return false;
+    }
+    Printer().setCopyCount(1);
+    struct Done
+    {
+        std::optional<Metrics> printed;
+        std::exception_ptr error;
+    };
+    OffThreadJob::run<Done>(
+        this,
+        [this, job = *job, hold = FUsers->hold()] {
+            return Done{runJob(job), nullptr};
+        },
+        [this, copies = job->copies, finished = std::move(finished)](Done& done) {
+            Printer().setCopyCount(copies);
+            if (done.printed) {
+                setMetrics(*done.printed);
+            }
+            finished(done.error);
+        });
     return true;
 }
 
 bool TPreviewPrinter::PrintPages(int first, int last)
 {
     FinishPages();
-    printJob(first, last, 1);
+    if (const std::optional<Metrics> printed = printJob(first, last, 1)) {
+        setMetrics(*printed);
+    }
     return true;
 }
 
-void TPreviewPrinter::printJob(int first, int last, int repeats)
+std::optional<TPreviewPrinter::Metrics> TPreviewPrinter::printJob(int first, int last, int repeats)
 {
     if (first > last) {
-        return;
+        return std::nullopt;
     }
     WaitCursor cursor;
     applyOrientation();
@@ -538,7 +703,7 @@ void TPreviewPrinter::printJob(int first, int last, int repeats)
     if (!painter.begin(&Printer())) {
         throw EngineError(PrinterTexts::JobNotStarted);
     }
-    ReadPageMetrics(Printer());
+    const Metrics sheet = metricsOf(Printer());
     bool firstSheet = true;
     for (int repeat = 0; repeat < repeats; ++repeat) {
         for (int i = first; i <= last; ++i) {
@@ -549,15 +714,16 @@ void TPreviewPrinter::printJob(int first, int last, int repeats)
             Q_EMIT OnStatus(PrinterTexts::Printing.arg(i + 1), i + 1, stPrinting);
             const PagePicture& page = Pages(i);
             // Page pixels are measured from the sheet's corner; the printer's from its printable area.
-            const QSizeF size(double(page.sheetSize().width()) * FPixelsPerInchX / page.dpiX(),
-                              double(page.sheetSize().height()) * FPixelsPerInchY / page.dpiY());
-            page.drawInto(painter, QRectF(QPointF(-FOffsetX, -FOffsetY), size));
+            const QSizeF size(double(page.sheetSize().width()) * sheet.dpiX / page.dpiX(),
+                              double(page.sheetSize().height()) * sheet.dpiY / page.dpiY());
+            page.drawInto(painter, QRectF(QPointF(-sheet.offsetX, -sheet.offsetY), size));
         }
     }
     if (!painter.end() || Printer().printerState() == QPrinter::Error) {
         throw EngineError(PrinterTexts::JobFailed);
     }
     Q_EMIT OnStatus(PrinterTexts::PrintJobComplete, -1, stPrintFinished);
+    return sheet;
 }
 
 int TPreviewPrinter::PageSetup()

@@ -9,8 +9,10 @@
 #include <QPrinter>
 #include <QRect>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PagePicture;
@@ -175,6 +177,31 @@ public:
     // As PrintRichText, but only the first page is made: the others follow from MakeMorePages, or
     // from FinishPages, which everything that needs the whole document calls first.
     void BeginRichText(const QTextDocument& document, const QRect& PageRect = QRect());
+    using PageList = std::vector<std::unique_ptr<PagePicture>>;
+    // The sheet pages are made for: the printer's (its pixels, offsets and the printer as what the
+    // text is laid out against), or the screen's when there is no printer.
+    struct Sheet
+    {
+        int dpiX = 0;
+        int dpiY = 0;
+        int width = 0;
+        int height = 0;
+        int offsetX = 0;
+        int offsetY = 0;
+        QPaintDevice* reference = nullptr;
+    };
+    struct MadePages
+    {
+        PageList pages;
+        Sheet sheet;
+    };
+    // What PrintRichText makes of a document, made by the function returned on any thread from a
+    // copy of it (RichTextPages::copyOf) that it lays out: the sheet and the options are this
+    // printer's as they are now, read here. Until the function and what it made go, nothing may change
+    // the printer; the pages become this printer's with adoptPages. It stops early once this printer
+    // is going.
+    std::function<MadePages(QTextDocument& copy)> richTextPageMaker(const QRect& PageRect = QRect());
+    void adoptPages(MadePages made);
     // A copy of document made beforehand (RichTextPages::copyOf, on any thread, then moved to this
     // one), which the pages of document are laid out in while it stays as it is: a big document's
     // copy is made off the window's thread.
@@ -212,6 +239,10 @@ public:
     bool RemakePages();
     // The print dialog, then the chosen pages once per copy; false when it was cancelled.
     bool Print();
+    // As Print, but the pages are drawn into the printer on another thread while this one goes on:
+    // finished runs here once the job is done, with its error or none. Until then nothing may change
+    // the printer or the pages. False, with no job, when the dialog was cancelled.
+    bool PrintOffThread(std::function<void(std::exception_ptr)> finished);
     // One print job with the pages first to last (indexes); true when it returns.
     bool PrintPages(int first, int last);
     // The page setup dialog on this printer and its options; its result.
@@ -225,8 +256,35 @@ Q_SIGNALS:
     void OnStatus(const QString& StatMsg, int PageNum, TStatusType StatusType);
 
 private:
+    // The pages and repeats the print dialog asked for.
+    struct Job
+    {
+        int first = 0;
+        int last = -1;
+        int copies = 1;
+        bool toFile = false;
+    };
+    struct Metrics
+    {
+        int dpiX = 0;
+        int dpiY = 0;
+        int width = 0;
+        int height = 0;
+        int offsetX = 0;
+        int offsetY = 0;
+    };
+    static Metrics metricsOf(const QPaintDevice& device);
+    void setMetrics(const Metrics& metrics);
+    // The sheet the next page is made for, read from the printer as it is now.
+    Sheet readSheet();
+    std::optional<Job> askForJob();
+    // The job's copies, as one job into a file or one job each; the printer's copy count is 1 meanwhile.
+    // Touches nothing of this object but the printer and the pages: the metrics of the printer the
+    // last job was printed on; none when no job was printed.
+    std::optional<Metrics> runJob(const Job& job);
     // The repeats of the range go into the one job (a file can hold only one job).
-    void printJob(int first, int last, int repeats);
+    std::optional<Metrics> printJob(int first, int last, int repeats);
+    void startRichText(const QRect& PageRect, const std::function<QTextDocument&()>& copy);
     void applyOrientation();
     // The body rectangle in the reference device's pixels, by way of twips as the layout measures.
     QRect bodyRect(const QRect& pageRect) const;
@@ -273,4 +331,9 @@ private:
     double FUnitFactor = 1.0;
     // The pages are being made against the printer (not the screen).
     bool FReferenceIsPrinter = false;
+    // Pages made for a sheet read elsewhere: the printer is not asked.
+    std::optional<Sheet> FFixedSheet;
+    // Work on other threads that uses the printer: this printer waits for it before it goes.
+    class Users;
+    const std::unique_ptr<Users> FUsers;
 };

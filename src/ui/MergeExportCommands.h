@@ -2,6 +2,7 @@
 // File > Merge Clips (and the list's Merge to Clip, Merge to File) and File > Export Category List.
 
 #include <QObject>
+#include <functional>
 
 class ClipVault;
 class MainActions;
@@ -20,6 +21,9 @@ public:
 
 private:
     QString chooseFile(const QString& filter);
+    // A merge whose big clips are read off the window's thread.
+    void merge(bool toFile);
+    void writeOffThread(std::function<void()> write);
 
     ClipVault& FVault;
     QWidget& FWindow;

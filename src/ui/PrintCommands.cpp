@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -90,19 +91,43 @@ PrintCommands::PrintCommands(ClipVault& vault, MainActions& actions, ClipViewerC
 
 PrintCommands::~PrintCommands() = default;
 
+void PrintCommands::whenPrinterFree(std::function<void()> command)
+{
+    if (FPrintingOffThread) {
+        FWaiting.push_back(std::move(command));
+    } else {
+        command();
+    }
+}
+
+void PrintCommands::printedOffThread(const std::exception_ptr& error)
+{
+    FPrintingOffThread = false;
+    if (error) {
+        showLateError(error);
+    }
+    // The commands given meanwhile, in turn; one that prints off the thread again keeps the rest waiting.
+    while (!FPrintingOffThread && !FWaiting.empty()) {
+        std::function<void()> command = std::move(FWaiting.front());
+        FWaiting.erase(FWaiting.begin());
+        command();
+    }
+}
+
+// A print command given while a print is made off the window's thread waits for it: the printer is the job's.
 void PrintCommands::PageSetup1Click()
 {
-    FPreviewPrinter1->PageSetup();
+    whenPrinterFree([this] { FPreviewPrinter1->PageSetup(); });
 }
 
 void PrintCommands::PrintPreview1Click()
 {
-    PrintIt(true);
+    whenPrinterFree([this] { PrintIt(true); });
 }
 
 void PrintCommands::Print1Click()
 {
-    PrintIt(false);
+    whenPrinterFree([this] { PrintIt(false); });
 }
 
 void PrintCommands::PrintIt(bool preview)
@@ -160,6 +185,10 @@ void PrintCommands::printWholeClip(bool preview)
         printDocument(*clip, preview);
         return;
     }
+    if (!preview) {
+        printBigClip(std::move(read));
+        return;
+    }
     // A big clip is read, made a document and copied for the layout off the window's thread; only
     // its layout into pages is the window's.
     struct Read
@@ -203,6 +232,63 @@ void PrintCommands::printWholeClip(bool preview)
             } catch (const std::exception&) {
                 showLateError(std::current_exception());
             }
+        });
+}
+
+void PrintCommands::printBigClip(std::function<std::optional<QByteArray>()> read)
+{
+    // The clip is read, made a document, laid out in pages and printed off the window's thread; the
+    // window asks for the printer and the pages between.
+    struct Made
+    {
+        std::optional<TPreviewPrinter::MadePages> pages;
+        std::exception_ptr error;
+    };
+    const qint64 id = FVault.viewerOps().shownClipId();
+    FPrintingOffThread = true;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    OffThreadJob::run<Made>(
+        this,
+        [read = std::move(read), makePages = FPreviewPrinter1->richTextPageMaker()] {
+            Made made;
+            if (const std::optional<QByteArray> content = read()) {
+                RichEditBuffer clip;
+                clip.SetPlainText(false);
+                clip.LoadFromStream(*content);
+                const std::unique_ptr<QTextDocument> copy = RichTextPages::copyOf(clip.document());
+                made.pages = makePages(*copy);
+            }
+            return made;
+        },
+        [this, id](Made& made) {
+            // The pages are made: the print dialog asks with the window's own cursor.
+            QGuiApplication::restoreOverrideCursor();
+            try {
+                if (made.error) {
+                    std::rethrow_exception(made.error);
+                }
+                if (made.pages) {
+                    FPreviewPrinter1->adoptPages(std::move(*made.pages));
+                    FPreviewPrinter1->setTitle(PrintCommandTexts::DocumentTitle);
+                    if (FPreviewPrinter1->PrintOffThread([this](const std::exception_ptr& error) {
+                            QGuiApplication::restoreOverrideCursor();
+                            printedOffThread(error);
+                        })) {
+                        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+                        return;
+                    }
+                } else {
+                    // The file could not be read from beside the window: as the window reads it.
+                    RichEditBuffer clip;
+                    clip.SetPlainText(false);
+                    clip.LoadFromStream(FVault.viewerOps().clipContent(id));
+                    printDocument(clip, false);
+                }
+            } catch (const std::exception&) {
+                printedOffThread(std::current_exception());
+                return;
+            }
+            printedOffThread(nullptr);
         });
 }
 
@@ -256,6 +342,11 @@ void PrintCommands::drawCommentLines(const QStringList& lines, const QFont& font
 }
 
 void PrintCommands::PrintSelectedClips1Click()
+{
+    whenPrinterFree([this] { printSelectedClips(); });
+}
+
+void PrintCommands::printSelectedClips()
 {
     QPrinter& printer = FPreviewPrinter1->Printer();
     // PrintDialog1: the printer and its settings. Its page range, which the dialog always offers,

@@ -6,7 +6,11 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class ClipPicture;
 class ClipVault;
@@ -43,7 +47,13 @@ public:
 private:
     // The stored clip whole, for a clip the editor shows in part; a big one is read off the window's thread.
     void printWholeClip(bool preview);
+    // Print of a big clip, read by read: it is laid out and printed off the window's thread.
+    void printBigClip(std::function<std::optional<QByteArray>()> read);
     void printDocument(const RichEditBuffer& clip, bool preview);
+    // Runs command now, or once the print made off the window's thread is done.
+    void whenPrinterFree(std::function<void()> command);
+    void printedOffThread(const std::exception_ptr& error);
+    void printSelectedClips();
     void DrawGraphicOnPreview(const ClipPicture& picture, const QRect& rect);
     // Lines one and a third font heights apart from (x, y) down; a page that is full goes on to the next.
     void drawCommentLines(const QStringList& lines, const QFont& font, int x, int y);
@@ -57,4 +67,7 @@ private:
     std::unique_ptr<TPreviewPrinter> FPreviewPrinter1;
     // The ROWID of the clip being printed.
     QString WorkClipID;
+    // A print is made off the window's thread: the printer and its pages are its own until it is done.
+    bool FPrintingOffThread = false;
+    std::vector<std::function<void()>> FWaiting;
 };

@@ -122,8 +122,8 @@ void answerNextPrintDialog(const PrintDialogAnswer& a)
                 return;
             }
         }
-        // Gives up after ten seconds: the test then fails on what did not print.
-        if (++*tries < 1000) {
+        // Gives up after the wait: the test then fails on what did not print.
+        if (++*tries < a.waitMs / 10) {
             QTimer::singleShot(10, *poll);
         } else {
             *poll = nullptr;

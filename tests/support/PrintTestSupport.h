@@ -35,6 +35,8 @@ struct PrintDialogAnswer
     int toPage = 0;
     int copies = 1;
     bool cancel = false;
+    // How long the dialog is waited for; work before it may take longer than the usual ten seconds.
+    int waitMs = 10000;
 };
 
 // Answers the next print dialog that opens (once the event loop runs).

@@ -10,6 +10,7 @@
 #include "components/ClipViewerControl.h"
 #include "components/EditToolBar.h"
 #include "components/LookUpComboBox.h"
+#include "components/PrevPrinter.h"
 #include "engine/ClipVault.h"
 #include "engine/EngineError.h"
 #include "engine/categories/CategoryModel.h"
@@ -23,6 +24,7 @@
 #include "richtext/RichEditBuffer.h"
 #include "ui/MainActions.h"
 #include "ui/MessageBox.h"
+#include "ui/PrintCommands.h"
 #include "ui/SaveFileDialog.h"
 #include "ui/TfrmMain.h"
 #include "ui/TfrmSMTP.h"
@@ -315,36 +317,101 @@ TEST_F(ClipShownInPartTest, SaveAsOfABigClipLeavesTheWindowAnswering)
     MessageBox::clearAnswers();
 }
 
-// Print of a clip shown in part, big enough to be read off the window's thread: the pages hold the
-// stored clip whole.
-TEST_F(ClipShownInPartTest, PrintTakesTheStoredClipWhole)
+// Print of a clip shown in part, big enough to be read off the window's thread: the window answers
+// while the stored clip is laid out in pages and printed, and the file holds the pages the window's
+// own layout makes of the stored clip whole, page for page.
+TEST_F(ClipShownInPartTest, PrintOfABigClipLeavesTheWindowAnswering)
 {
-    constexpr int kWords = 40000; // 320,000 characters in one paragraph
-    bigContent = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+        QString first;
+        QString last;
+    };
+    std::vector<Case> cases(2);
+    QByteArray& paragraph = cases[0].content;
+    paragraph = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    constexpr int kWords = 250000; // 2,000,000 characters in one paragraph
     for (int word = 0; word < kWords; ++word) {
-        bigContent += 'w' + QByteArray::number(word).rightJustified(6, '0') + ' ';
+        paragraph += 'w' + QByteArray::number(word).rightJustified(6, '0') + ' ';
     }
-    bigContent += "\\par}";
+    paragraph += "\\par}";
+    cases[0] = {"one paragraph", paragraph, QStringLiteral("w000000 w000001"),
+                QStringLiteral("w%1").arg(kWords - 1, 6, 10, QLatin1Char('0'))};
+    QByteArray& paragraphs = cases[1].content;
+    paragraphs = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int count = 0; paragraphs.size() < 20 * 1000 * 1000; ++count) {
+        paragraphs += "paragraph " + QByteArray::number(count) + ", \\b every\\b0  copy kept ";
+        paragraphs += QByteArray(600, 'w') + "\\par\n";
+    }
+    paragraphs += "}";
+    // Its last pages lie beyond the farthest the layout places a line at the printer's resolution
+    // (some 33 million pixels down): they are empty whichever thread lays them out.
+    cases[1] = {"20 MB", paragraphs, QStringLiteral("paragraph 0, every copy kept"), QString()};
+
     open(false);
     ASSERT_FALSE(HasFatalFailure());
-    show(big);
-    ASSERT_TRUE(viewer->editorShowsPart());
-    ASSERT_LT(viewer->editorText().size(), kWords * 8);
-
-    const QString out = dir.filePath(QStringLiteral("printed.pdf"));
-    answerNextPrintDialog({QString(), out, 0, 0, 1});
-    const int dialogs = printDialogsAnswered();
-    w->actions()[Command::Print1]->trigger();
-    QElapsedTimer clock;
-    clock.start();
-    while (printDialogsAnswered() == dialogs && clock.elapsed() < 120000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::vector<qint64> ids;
+    for (const Case& c : cases) {
+        ids.push_back(add(w->vault().categories().FDefaultCat.toLongLong(), QString::fromLatin1(c.name), c.content));
     }
-    const std::vector<PdfPage> pages = readPdf(out);
-    ASSERT_GT(pages.size(), 10u);
-    EXPECT_TRUE(pages.front().text().contains(QLatin1String("w000000 w000001")));
-    EXPECT_TRUE(pages.back().text().contains(QStringLiteral("w%1").arg(kWords - 1, 6, 10, QLatin1Char('0'))))
-        << "the clip is printed to its end";
+    w->vault().LoadClipList();
+    TPreviewPrinter& printer = w->printCommands().PreviewPrinter1();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        show(ids[i]);
+        ASSERT_TRUE(viewer->editorShowsPart());
+        // The printer as the last print left it: a PDF file, the sheet the pages are made for.
+        const auto printToFile = [&] {
+            printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+            printer.Printer().setOutputFileName(dir.filePath(QStringLiteral("last.pdf")));
+        };
+
+        // The same clip laid out and printed on the window's thread.
+        printToFile();
+        RichEditBuffer whole;
+        whole.SetPlainText(false);
+        whole.LoadFromStream(stored(ids[i]));
+        const QString expected = dir.filePath(QStringLiteral("expected-%1.pdf").arg(i));
+        answerNextPrintDialog({QString(), expected, 0, 0, 1});
+        printer.PrintRichText(whole.document());
+        ASSERT_TRUE(printer.Print());
+
+        printToFile();
+        const QString out = dir.filePath(QStringLiteral("printed-%1.pdf").arg(i));
+        answerNextPrintDialog({QString(), out, 0, 0, 1, false, 600000});
+        bool printed = false;
+        QObject probe;
+        QObject::connect(&printer, &TPreviewPrinter::OnStatus, &probe,
+                         [&printed](const QString&, int, TStatusType type) { printed |= type == stPrintFinished; });
+        QElapsedTimer clock;
+        clock.start();
+        w->actions()[Command::Print1]->trigger();
+        qint64 longest = clock.elapsed();
+        // Done once the job is through and the cursor is the window's again.
+        const auto done = [&printed] { return printed && !QGuiApplication::overrideCursor(); };
+        for (qint64 last = clock.elapsed(); !done() && clock.elapsed() < 600000;) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        }
+        ASSERT_TRUE(done());
+        EXPECT_LT(longest, 1000) << "the window answers while the pages are made and printed";
+
+        const std::vector<PdfPage> pages = readPdf(out);
+        const std::vector<PdfPage> wanted = readPdf(expected);
+        ASSERT_GT(pages.size(), 10u);
+        ASSERT_EQ(pages.size(), wanted.size());
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            ASSERT_EQ(pages[page].text(), wanted[page].text()) << "page " << page + 1;
+        }
+        EXPECT_TRUE(pages.front().text().contains(c.first));
+        if (!c.last.isEmpty()) {
+            EXPECT_TRUE(pages.back().text().contains(c.last)) << "the clip is printed to its end";
+        }
+    }
 }
 
 // Send Clip by Email of a clip of 12 MB stored as plain text, too big to edit: the window answers

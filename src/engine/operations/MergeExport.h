@@ -5,6 +5,7 @@
 #include "engine/operations/ListExport.h"
 #include "engine/views/VaultViews.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -52,6 +53,28 @@ public:
     // "Merged Clip" of the category shown, or into the file chooseFile names: rich text for ".RTF",
     // plain text otherwise. Nothing without a selection.
     void MergeClips(bool toFile, const ChooseFile& chooseFile = {});
+    // MergeClips in steps, so that the clips too big to read at once are read and made text, and the
+    // merged text is made, off the window's thread (readBig), and the file is written there too.
+    struct Merge
+    {
+        bool toFile = false;
+        qint64 category = -1;
+        std::vector<qint64> ids; // the text clips, in list order
+        // By clip: its text once known (the small ones' read by prepareMerge), and the reader of a big
+        // one (its content read on a connection of its own).
+        std::vector<std::optional<QString>> texts;
+        std::vector<std::function<std::optional<QByteArray>()>> bigReaders;
+        bool hasBig() const;
+    };
+    // Nothing when there is nothing to merge.
+    std::optional<Merge> prepareMerge(bool toFile);
+    // On any thread: the big clips' texts, then the merged text; none when a big clip could not be read
+    // there.
+    static std::optional<QString> readBig(Merge& merge);
+    // The rest on the window's thread, with the merged text (made here when there is none): the new
+    // clip stored; or for a file, the writing of the file chooseFile names, which may run on any thread
+    // (null when none was chosen).
+    std::function<void()> finishMerge(Merge& merge, std::optional<QString> merged, const ChooseFile& chooseFile);
     void ToNewClip1Click() { MergeClips(false); }
     void ToFile1Click(const ChooseFile& chooseFile) { MergeClips(true, chooseFile); }
 
@@ -64,8 +87,11 @@ public:
     static QByteArray mergedTextFile(const QString& merged);
 
 private:
-    // Fills EditCache with the merged text of the clips in the default font; returns that text.
-    QString mergeIntoEditCache(const std::vector<qint64>& clipIds);
+    // EditCache emptied, in rich-text mode and the default font.
+    void resetEditCache();
+    // The texts of the clips not known yet (but the big ones unless bigOnes), made in EditCache.
+    void readTexts(Merge& merge, bool bigOnes);
+    static QString joined(const Merge& merge);
 
     bool isRunning() const { return FRun.has_value(); }
 
