@@ -5,6 +5,7 @@
 #include "FakeViews.h"
 #include "PrintTestSupport.h"
 #include "components/PagePicture.h"
+#include "components/RichEditPrint.h"
 #include "platform/fake/FakeRegistry.h"
 #include "richtext/RichEditBuffer.h"
 
@@ -226,6 +227,61 @@ TEST_F(PrintLayout, PagesMadeOneAtATimeAreThoseMadeAtOnce)
     EXPECT_EQ(FPrinter.PageCount(), 1);
     FPrinter.PrintPages(0, 0);
     EXPECT_EQ(FPrinter.PageCount(), pages);
+}
+
+// The layout keeps its places in 26.6 fixed point: past some 33.5 million pixels down a document it
+// has no place left. At a very high resolution a few hundred pages reach that far; each path that
+// lays a clip out for a printer prints every line, in order, on pages broken as the first ones are.
+TEST_F(PrintLayout, DocumentReachingTheLayoutsLastPlaceIsPrintedToItsEnd)
+{
+    constexpr int Lines = 10000;
+    QStringList text;
+    for (int i = 1; i <= Lines; ++i) {
+        text << QStringLiteral("Line%1").arg(i, 5, 10, QLatin1Char('0'));
+    }
+
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Arial"), 24));
+    document.setPlainText(text.join(u'\n'));
+    QPrinter& printer = FPrinter.Printer();
+    printer.setResolution(9600);
+
+    const auto check = [&](const std::vector<PdfPage>& pages) {
+        ASSERT_GT(pages.size(), 2u);
+        // The pages before the last hold more than the layout has places for.
+        const std::vector<PdfWord> first = bodyWords(pages[0]);
+        ASSERT_FALSE(first.empty());
+        const double filled = first.back().box.bottom() - first.front().box.top();
+        ASSERT_GT(double(pages.size() - 1) * filled / PointsPerInch * 9600, 33554432.0);
+        QStringList printed;
+        const std::size_t full = bodyWords(pages[0]).size();
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            const std::vector<PdfWord> body = bodyWords(pages[p]);
+            ASSERT_FALSE(body.empty());
+            if (p + 1 < pages.size()) {
+                EXPECT_EQ(body.size(), full);
+            }
+            for (const PdfWord& w : body) {
+                printed << w.text;
+            }
+        }
+        EXPECT_EQ(printed.size(), Lines);
+        EXPECT_EQ(printed.join(u' ').toStdString(), text.join(u' ').toStdString());
+        EXPECT_EQ(bodyWords(pages.back()).back().text, text.back());
+    };
+    {
+        SCOPED_TRACE("preview pages");
+        FPrinter.PrintRichText(document);
+        const std::vector<PdfPage> pages = printAll();
+        EXPECT_EQ(int(pages.size()), FPrinter.PageCount());
+        check(pages);
+    }
+    {
+        SCOPED_TRACE("rich edit's own printing");
+        ASSERT_TRUE(PrintRichEdit(printer, document, QRect(), QStringLiteral("Long")));
+        check(readPdf(pdfPath()));
+    }
 }
 
 struct MarginCase
