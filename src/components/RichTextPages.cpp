@@ -115,20 +115,7 @@ bool RichTextPages::cutAfterLastPart()
             prepare(*rest, false);
             rest->documentLayout()->setPaintDevice(FDocument.documentLayout()->paintDevice());
             rest->setPageSize(FBody);
-            // Laid out to its end, as a page count does, a part would run past the last place with
-            // what follows: its pages are drawn from a copy that ends where the next part begins.
-            std::unique_ptr<QTextDocument> ending(document.clone());
-            ending->setUndoRedoEnabled(false);
-            QTextCursor tail(ending.get());
-            tail.setPosition(position);
-            tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            tail.removeSelectedText();
-            prepare(*ending, false);
-            ending->documentLayout()->setPaintDevice(FDocument.documentLayout()->paintDevice());
-            ending->setPageSize(FBody);
-            part.document = ending.get();
-            part.owned = std::move(ending);
-            part.nextBlock = 0;
+            part.end = position;
             const int firstPage = part.firstPage + page;
             QTextDocument* next = rest.get();
             FParts.push_back(Part{next, std::move(rest), firstPage});
@@ -178,9 +165,43 @@ void RichTextPages::releaseShapedText()
     }
 }
 
+void RichTextPages::endAtNextPart(Part& part)
+{
+    // Laid out to its end, as a page count does, a part would run past the last place with what
+    // follows: its pages are drawn from a copy that ends where the next part begins.
+    std::unique_ptr<QTextDocument> ending(part.document->clone());
+    ending->setUndoRedoEnabled(false);
+    QTextCursor tail(ending.get());
+    tail.setPosition(part.end);
+    tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    tail.removeSelectedText();
+    prepare(*ending, false);
+    ending->documentLayout()->setPaintDevice(FDocument.documentLayout()->paintDevice());
+    ending->setPageSize(FBody);
+    part.document = ending.get();
+    part.owned = std::move(ending);
+    part.nextBlock = 0;
+    part.end = -1;
+}
+
 bool RichTextPages::drawPage(QPainter& painter, int page, const QPoint& topLeft)
 {
     Part& part = partOf(page);
+    if (part.end >= 0) {
+        endAtNextPart(part);
+    }
+    if (FDrawing == Drawing::OnceInOrder) {
+        // The pages of the parts before are drawn: their copies and layouts go.
+        for (Part& done : FParts) {
+            if (&done == &part) {
+                break;
+            }
+            if (done.owned) {
+                done.owned.reset();
+                done.document = nullptr;
+            }
+        }
+    }
     const QRectF clip(0, qreal(page - part.firstPage) * FBody.height(), FBody.width(), FBody.height());
     painter.save();
     painter.translate(topLeft.x(), topLeft.y() - clip.top());

@@ -49,12 +49,15 @@ private:
         int nextBlock = 0;
         // No part follows: the document ends in this one.
         bool last = false;
+        // Where the next part begins, until the pages left to draw come from a copy that ends there.
+        int end = -1;
     };
 
     // The part that holds page, making the parts before it as they are needed.
     Part& partOf(int page);
     // Makes the part after the last one; false when the document ends in the last one.
     bool cutAfterLastPart();
+    void endAtNextPart(Part& part);
     void prepare(QTextDocument& document, bool keepShapedText);
     // Whether any text lies below page's bottom edge; lays out no further than it must to tell.
     bool textAfter(int page);
