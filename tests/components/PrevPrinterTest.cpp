@@ -252,7 +252,7 @@ TEST_F(PrintLayout, DocumentReachingTheLayoutsLastPlaceIsPrintedToItsEnd)
         ASSERT_FALSE(first.empty());
         const QRectF body(first.front().box.topLeft(), first.back().box.bottomRight());
         // The pages before the last hold more than the layout has places for.
-        ASSERT_GT(double(pages.size() - 1) * body.height() / PointsPerInch * 9600, 33554432.0);
+        EXPECT_GT(double(pages.size() - 1) * body.height() / PointsPerInch * 9600, 33554432.0);
         QStringList printed;
         for (std::size_t p = 0; p < pages.size(); ++p) {
             SCOPED_TRACE(p + 1);
