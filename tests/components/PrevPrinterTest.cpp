@@ -5,6 +5,7 @@
 #include "FakeViews.h"
 #include "PrintTestSupport.h"
 #include "components/PagePicture.h"
+#include "components/RichEditPrint.h"
 #include "platform/fake/FakeRegistry.h"
 #include "richtext/RichEditBuffer.h"
 
@@ -226,6 +227,76 @@ TEST_F(PrintLayout, PagesMadeOneAtATimeAreThoseMadeAtOnce)
     EXPECT_EQ(FPrinter.PageCount(), 1);
     FPrinter.PrintPages(0, 0);
     EXPECT_EQ(FPrinter.PageCount(), pages);
+}
+
+// The layout keeps its places in 26.6 fixed point: past some 33.5 million pixels down a document it
+// has no place left. At a very high resolution a few hundred pages reach that far; each path that
+// lays a clip out for a printer prints every line, in order, on pages broken as the first ones are.
+TEST_F(PrintLayout, DocumentReachingTheLayoutsLastPlaceIsPrintedToItsEnd)
+{
+    struct Case
+    {
+        const char* name;
+        int words;
+        int wordsAParagraph; // more than a line's: a paragraph's lines break inside it
+        int pointSize;
+    };
+    const Case cases[] = {{"a line each", 10000, 1, 24}, {"paragraphs of many lines", 10000, 400, 48}};
+    QPrinter& printer = FPrinter.Printer();
+    printer.setResolution(9600);
+
+    QStringList words;
+    const auto check = [&](const std::vector<PdfPage>& pages, const Case& c) {
+        ASSERT_GT(pages.size(), 2u);
+        const std::vector<PdfWord> first = bodyWords(pages[0]);
+        ASSERT_FALSE(first.empty());
+        const QRectF body(first.front().box.topLeft(), first.back().box.bottomRight());
+        // The pages before the last hold more than the layout has places for.
+        EXPECT_GT(double(pages.size() - 1) * body.height() / PointsPerInch * 9600, 33554432.0);
+        QStringList printed;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            const std::vector<PdfWord> onPage = bodyWords(pages[p]);
+            ASSERT_FALSE(onPage.empty());
+            // Each page begins at the body's top and, but for the last, is full: no line less.
+            EXPECT_NEAR(onPage.front().box.top(), body.top(), 1.0);
+            if (p + 1 < pages.size()) {
+                EXPECT_GT(onPage.back().box.bottom(), body.bottom() - c.pointSize);
+            }
+            for (const PdfWord& w : onPage) {
+                printed << w.text;
+            }
+        }
+        EXPECT_EQ(printed.join(u' ').toStdString(), words.join(u' ').toStdString());
+        EXPECT_EQ(bodyWords(pages.back()).back().text, words.back());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        words.clear();
+        for (int i = 1; i <= c.words; ++i) {
+            words << QStringLiteral("Line%1").arg(i, 5, 10, QLatin1Char('0'));
+        }
+        QString text;
+        for (int i = 0; i < c.words; ++i) {
+            text += (i == 0 ? QString() : i % c.wordsAParagraph == 0 ? QStringLiteral("\n") : QStringLiteral(" "));
+            text += words[i];
+        }
+        QTextDocument document;
+        document.setDefaultFont(QFont(QStringLiteral("Arial"), c.pointSize));
+        document.setPlainText(text);
+        {
+            SCOPED_TRACE("preview pages");
+            FPrinter.PrintRichText(document);
+            const std::vector<PdfPage> pages = printAll();
+            EXPECT_EQ(int(pages.size()), FPrinter.PageCount());
+            check(pages, c);
+        }
+        {
+            SCOPED_TRACE("rich edit's own printing");
+            ASSERT_TRUE(PrintRichEdit(printer, document, QRect(), QStringLiteral("Long")));
+            check(readPdf(pdfPath()), c);
+        }
+    }
 }
 
 struct MarginCase

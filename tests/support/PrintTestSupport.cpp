@@ -89,7 +89,8 @@ std::vector<PdfPage> readPdf(const QString& path)
 {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
+    // A clip of thousands of pages takes a minute or more on a loaded machine.
+    if (!pdftotext.waitForFinished(600000) || pdftotext.exitCode() != 0) {
         return {};
     }
     const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());

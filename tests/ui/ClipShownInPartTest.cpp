@@ -341,14 +341,16 @@ TEST_F(ClipShownInPartTest, PrintOfABigClipLeavesTheWindowAnswering)
                 QStringLiteral("w%1").arg(kWords - 1, 6, 10, QLatin1Char('0'))};
     QByteArray& paragraphs = cases[1].content;
     paragraphs = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
-    for (int count = 0; paragraphs.size() < 20 * 1000 * 1000; ++count) {
+    int count = 0;
+    for (; paragraphs.size() < 20 * 1000 * 1000; ++count) {
         paragraphs += "paragraph " + QByteArray::number(count) + ", \\b every\\b0  copy kept ";
         paragraphs += QByteArray(600, 'w') + "\\par\n";
     }
     paragraphs += "}";
     // Its last pages lie beyond the farthest the layout places a line at the printer's resolution
-    // (some 33 million pixels down): they are empty whichever thread lays them out.
-    cases[1] = {"20 MB", paragraphs, QStringLiteral("paragraph 0, every copy kept"), QString()};
+    // (some 33 million pixels down): they are printed all the same.
+    cases[1] = {"20 MB", paragraphs, QStringLiteral("paragraph 0, every copy kept"),
+                QStringLiteral("paragraph %1, every copy kept").arg(count - 1)};
 
     open(false);
     ASSERT_FALSE(HasFatalFailure());
