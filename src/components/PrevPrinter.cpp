@@ -250,13 +250,13 @@ TPreviewPrinter::Sheet TPreviewPrinter::readSheet()
     if (!printer) {
         m = metricsOf(PagePicture(0, 0, QSize()));
     }
-    return {m.dpiX, m.dpiY, m.width, m.height, m.offsetX, m.offsetY, printer ? &Printer() : nullptr};
+    return {m, printer ? &Printer() : nullptr};
 }
 
 void TPreviewPrinter::NewPage()
 {
     const Sheet sheet = FFixedSheet ? *FFixedSheet : readSheet();
-    setMetrics({sheet.dpiX, sheet.dpiY, sheet.width, sheet.height, sheet.offsetX, sheet.offsetY});
+    setMetrics(sheet.metrics);
     FReferenceIsPrinter = sheet.reference != nullptr;
     FPages.push_back(std::make_unique<PagePicture>(FPixelsPerInchX, FPixelsPerInchY, QSize(FPageWidth, FPageHeight)));
 
@@ -458,7 +458,7 @@ void TPreviewPrinter::adoptPages(MadePages made)
     ClearPages();
     FPages = std::move(made.pages);
     const Sheet& sheet = made.sheet;
-    setMetrics({sheet.dpiX, sheet.dpiY, sheet.width, sheet.height, sheet.offsetX, sheet.offsetY});
+    setMetrics(sheet.metrics);
     FReferenceIsPrinter = sheet.reference != nullptr;
     FPageUsed = false;
     Q_EMIT OnStatus(PrinterTexts::PaginationComplete, -1, stPaginationFinished);

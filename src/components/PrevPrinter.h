@@ -178,9 +178,7 @@ public:
     // from FinishPages, which everything that needs the whole document calls first.
     void BeginRichText(const QTextDocument& document, const QRect& PageRect = QRect());
     using PageList = std::vector<std::unique_ptr<PagePicture>>;
-    // The sheet pages are made for: the printer's (its pixels, offsets and the printer as what the
-    // text is laid out against), or the screen's when there is no printer.
-    struct Sheet
+    struct Metrics
     {
         int dpiX = 0;
         int dpiY = 0;
@@ -188,6 +186,12 @@ public:
         int height = 0;
         int offsetX = 0;
         int offsetY = 0;
+    };
+    // The sheet pages are made for: the printer's (its pixels, offsets and the printer as what the
+    // text is laid out against), or the screen's when there is no printer.
+    struct Sheet
+    {
+        Metrics metrics;
         QPaintDevice* reference = nullptr;
     };
     struct MadePages
@@ -263,15 +267,6 @@ private:
         int last = -1;
         int copies = 1;
         bool toFile = false;
-    };
-    struct Metrics
-    {
-        int dpiX = 0;
-        int dpiY = 0;
-        int width = 0;
-        int height = 0;
-        int offsetX = 0;
-        int offsetY = 0;
     };
     static Metrics metricsOf(const QPaintDevice& device);
     void setMetrics(const Metrics& metrics);
